@@ -1,0 +1,3 @@
+#pragma once
+/// The game's version text.
+const char* GameVersion();

@@ -1,0 +1,124 @@
+#pragma once
+// Routines: C++20 coroutines that wait, started on a host component.
+//
+//   Routine Blink(Ref<GameObject> icon) {
+//     icon->SetActive(true);
+//     co_await WaitForSeconds(0.5f);   // game time, stands still at time scale 0
+//     icon->SetActive(false);
+//   }
+//   StartCoroutine(Blink(icon));
+//
+// A routine runs at once up to its first wait (like any call), then resumes
+// in the frame loop when the wait is over: next frame, game seconds and
+// predicates after Update, end of frame after rendering. Awaiting another
+// Routine runs it to completion first. A routine is stopped with its host
+// (destroyed, or its object deactivated) or by StopCoroutine; a stopped
+// routine's frame is destroyed and never resumed. An exception thrown inside
+// a routine is logged and ends that routine only.
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+class RoutineScheduler;
+struct RoutineTask;
+
+/// The return type of every coroutine the engine can run. Move-only; owns
+/// its coroutine frame until it is started or awaited.
+class Routine {
+ public:
+  struct promise_type;
+  using Handle = std::coroutine_handle<promise_type>;
+
+  struct FinalAwaiter {
+    bool await_ready() noexcept { return false; }
+    std::coroutine_handle<> await_suspend(Handle done) noexcept;
+    void await_resume() noexcept {}
+  };
+
+  struct promise_type {
+    RoutineTask* task = nullptr;
+    std::coroutine_handle<> continuation;
+    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception();
+  };
+
+  /// Awaiting a Routine inside another runs it and resumes when it ends.
+  struct Awaiter {
+    Handle child;
+    bool await_ready() const noexcept { return !child || child.done(); }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_resume() const noexcept {}
+  };
+
+  Routine() = default;
+  Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  Routine& operator=(Routine&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      handle_ = std::exchange(other.handle_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() { Reset(); }
+
+  bool valid() const { return static_cast<bool>(handle_); }
+  Awaiter operator co_await() && noexcept { return Awaiter{handle_}; }
+  Awaiter operator co_await() & noexcept { return Awaiter{handle_}; }
+
+  /// Gives up ownership of the frame (the scheduler takes it).
+  Handle Release() { return std::exchange(handle_, {}); }
+
+ private:
+  explicit Routine(Handle handle) : handle_(handle) {}
+  void Reset() {
+    if (handle_) handle_.destroy();
+    handle_ = {};
+  }
+  Handle handle_;
+};
+
+/// Handle of a started routine, for StopCoroutine. 0 means none.
+struct Coroutine {
+  uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+};
+
+/// What a suspended routine waits for.
+enum class RoutineWait { None, NextFrame, GameSeconds, RealSeconds, EndOfFrame, Until, While };
+
+/// Internal: registers a wait on the routine's task. Used by the awaitables.
+void SetRoutineWait(Routine::Handle handle, RoutineWait kind, double seconds, std::function<bool()> predicate);
+
+/// Base of the wait awaitables below.
+struct RoutineWaitAwaiter {
+  RoutineWait kind;
+  double seconds = 0;
+  std::function<bool()> predicate;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle handle) { SetRoutineWait(handle, kind, seconds, std::move(predicate)); }
+  void await_resume() const noexcept {}
+};
+
+/// Resumes on the next frame, after Update.
+inline RoutineWaitAwaiter NextFrame() { return {RoutineWait::NextFrame}; }
+/// Resumes once this many seconds of game time (scaled) have passed.
+inline RoutineWaitAwaiter WaitForSeconds(float seconds) { return {RoutineWait::GameSeconds, seconds}; }
+/// Resumes once this many seconds of real time (unscaled) have passed.
+inline RoutineWaitAwaiter WaitForSecondsRealtime(float seconds) { return {RoutineWait::RealSeconds, seconds}; }
+/// Resumes at the end of the current frame, after rendering.
+inline RoutineWaitAwaiter WaitForEndOfFrame() { return {RoutineWait::EndOfFrame}; }
+/// Resumes on the first frame (checked after Update) where the predicate holds.
+inline RoutineWaitAwaiter WaitUntil(std::function<bool()> predicate) {
+  return {RoutineWait::Until, 0, std::move(predicate)};
+}
+/// Resumes on the first frame (checked after Update) where the predicate fails.
+inline RoutineWaitAwaiter WaitWhile(std::function<bool()> predicate) {
+  return {RoutineWait::While, 0, std::move(predicate)};
+}

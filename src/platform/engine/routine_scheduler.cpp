@@ -1,0 +1,158 @@
+#include "platform/engine/routine_scheduler.h"
+
+#include <exception>
+
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+
+namespace {
+// Waits compare accumulated double time against a target; this tolerance
+// keeps "0.3 s" from missing its frame by a rounding error.
+constexpr double kTimeEpsilon = 1e-6;
+}  // namespace
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle done) noexcept {
+  promise_type& promise = done.promise();
+  if (promise.continuation && !(promise.task && promise.task->stopRequested)) {
+    if (promise.task) promise.task->current = promise.continuation;
+    return promise.continuation;
+  }
+  return std::noop_coroutine();
+}
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    Log::Error(std::string("Routine stopped by an error: ") + error.what());
+  } catch (...) {
+    Log::Error("Routine stopped by an error");
+  }
+  if (task) task->stopRequested = true;
+}
+
+std::coroutine_handle<> Routine::Awaiter::await_suspend(Handle parent) noexcept {
+  RoutineTask* task = parent.promise().task;
+  child.promise().task = task;
+  child.promise().continuation = parent;
+  if (task) task->current = child;
+  return child;
+}
+
+void SetRoutineWait(Routine::Handle handle, RoutineWait kind, double seconds, std::function<bool()> predicate) {
+  RoutineTask* task = handle.promise().task;
+  if (!task) return;  // a routine resumed outside the scheduler has nothing to wait on
+  World::Current().routines().SetWait(*task, handle, kind, seconds, std::move(predicate));
+}
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+void RoutineScheduler::Clear() {
+  for (auto& task : tasks_) {
+    if (!task->done && task->root) task->root.destroy();
+    task->done = true;
+  }
+  tasks_.clear();
+}
+
+Coroutine RoutineScheduler::Start(Component* host, Routine routine) {
+  if (!routine.valid() || !host) return {};
+  auto owned = std::make_unique<RoutineTask>();
+  RoutineTask& task = *owned;
+  task.id = ++lastId_;
+  task.host = host;
+  task.hostId = host->id();
+  task.root = routine.Release();
+  task.root.promise().task = &task;
+  task.current = task.root;
+  task.frame = world_.time().frameCount;
+  tasks_.push_back(std::move(owned));
+  Resume(task);
+  return {task.id};
+}
+
+void RoutineScheduler::SetWait(RoutineTask& task, std::coroutine_handle<> handle, RoutineWait kind, double seconds,
+                               std::function<bool()> predicate) {
+  const TimeState& time = world_.time();
+  task.current = handle;
+  task.wait = kind;
+  task.frame = time.frameCount;
+  task.predicate = std::move(predicate);
+  if (kind == RoutineWait::GameSeconds) task.until = time.time + seconds;
+  if (kind == RoutineWait::RealSeconds) task.until = time.realtimeSinceStartup + seconds;
+}
+
+void RoutineScheduler::Resume(RoutineTask& task) {
+  task.running = true;
+  task.wait = RoutineWait::None;
+  task.current.resume();
+  task.running = false;
+  if (task.root.done() || task.stopRequested) Finish(task);
+}
+
+void RoutineScheduler::Finish(RoutineTask& task) {
+  if (task.done) return;
+  task.done = true;
+  task.predicate = nullptr;
+  if (task.root) task.root.destroy();
+  task.root = {};
+  needsCompact_ = true;
+}
+
+void RoutineScheduler::Stop(Coroutine coroutine) {
+  for (auto& task : tasks_) {
+    if (task->id != coroutine.id || task->done) continue;
+    if (task->running) task->stopRequested = true;
+    else Finish(*task);
+  }
+}
+
+void RoutineScheduler::StopAll(const Component* host) {
+  for (auto& task : tasks_) {
+    if (task->host != host || task->done) continue;
+    if (task->running) task->stopRequested = true;
+    else Finish(*task);
+  }
+}
+
+void RoutineScheduler::ResumeDue(bool endOfFrame) {
+  const TimeState& time = world_.time();
+  const size_t count = tasks_.size();  // routines started meanwhile wait for the next pass
+  for (size_t i = 0; i < count; ++i) {
+    RoutineTask& task = *tasks_[i];
+    if (task.done || task.running) continue;
+    if (!Object::IsAlive(task.hostId) || !task.host->gameObject()->activeInHierarchy()) {
+      Finish(task);
+      continue;
+    }
+    bool later = time.frameCount > task.frame;
+    bool due = false;
+    switch (task.wait) {
+      case RoutineWait::None: due = false; break;
+      case RoutineWait::EndOfFrame: due = endOfFrame; break;
+      case RoutineWait::NextFrame: due = !endOfFrame && later; break;
+      case RoutineWait::GameSeconds: due = !endOfFrame && later && time.time + kTimeEpsilon >= task.until; break;
+      case RoutineWait::RealSeconds:
+        due = !endOfFrame && later && time.realtimeSinceStartup + kTimeEpsilon >= task.until;
+        break;
+      case RoutineWait::Until: due = !endOfFrame && later && task.predicate && task.predicate(); break;
+      case RoutineWait::While: due = !endOfFrame && later && !(task.predicate && task.predicate()); break;
+    }
+    if (due) Resume(task);
+  }
+  Compact();
+}
+
+void RoutineScheduler::Compact() {
+  if (!needsCompact_) return;
+  std::erase_if(tasks_, [](const std::unique_ptr<RoutineTask>& task) { return task->done; });
+  needsCompact_ = false;
+}
+
+size_t RoutineScheduler::activeCount() const {
+  size_t n = 0;
+  for (const auto& task : tasks_) n += !task->done;
+  return n;
+}

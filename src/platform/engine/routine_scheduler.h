@@ -1,0 +1,64 @@
+#pragma once
+// Runs the routines of one World: starts them on their host, resumes them at
+// the frame stage their wait belongs to, and stops them with their host.
+
+#include <memory>
+#include <vector>
+
+#include "platform/engine/object.h"
+#include "platform/engine/routine.h"
+
+class Component;
+class World;
+
+/// One started routine with the wait of its innermost running coroutine.
+struct RoutineTask {
+  uint64_t id = 0;
+  Component* host = nullptr;
+  ObjectId hostId;
+  Routine::Handle root;
+  std::coroutine_handle<> current;
+  RoutineWait wait = RoutineWait::None;
+  double until = 0;
+  int frame = 0;
+  std::function<bool()> predicate;
+  bool running = false;
+  bool done = false;
+  bool stopRequested = false;
+};
+
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(World& world) : world_(world) {}
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  /// Starts `routine` on `host`, running it to its first wait now.
+  Coroutine Start(Component* host, Routine routine);
+  /// Stops one routine; safe from inside that routine (it ends at its next wait).
+  void Stop(Coroutine coroutine);
+  /// Stops every routine hosted by `host`.
+  void StopAll(const Component* host);
+  /// Resumes the routines whose wait is over. `endOfFrame` selects the
+  /// end-of-frame waits; otherwise every other kind is checked.
+  void ResumeDue(bool endOfFrame);
+  /// Number of live routines (for tests and benchmarks).
+  size_t activeCount() const;
+  /// Destroys every routine at once (world shutdown).
+  void Clear();
+
+  /// Records the wait of the task that owns `handle`.
+  void SetWait(RoutineTask& task, std::coroutine_handle<> handle, RoutineWait kind, double seconds,
+               std::function<bool()> predicate);
+
+ private:
+  void Resume(RoutineTask& task);
+  void Finish(RoutineTask& task);
+  void Compact();
+
+  World& world_;
+  std::vector<std::unique_ptr<RoutineTask>> tasks_;
+  uint64_t lastId_ = 0;
+  bool needsCompact_ = false;
+};

@@ -1,0 +1,431 @@
+#include "platform/engine/world.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "platform/engine/clone_context.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+
+World* World::current_ = nullptr;
+
+World::World(std::unique_ptr<Clock> clock, uint32_t seed)
+    : previous_(current_), clock_(clock ? std::move(clock) : std::make_unique<ManualClock>()), random_(seed) {
+  current_ = this;
+  startClockNow_ = lastClockNow_ = clock_->Now();
+}
+
+World::~World() {
+  Shutdown();
+  current_ = previous_;
+}
+
+World& World::Current() {
+  if (!current_) {
+    std::fprintf(stderr, "No World is current\n");
+    std::abort();
+  }
+  return *current_;
+}
+
+bool World::HasCurrent() { return current_ != nullptr; }
+
+void World::CallHook(Component* component, const char* hook, void (*call)(Component*)) {
+  try {
+    call(component);
+  } catch (const std::exception& error) {
+    Log::Error(std::string(hook) + " of '" + component->name() + "' stopped by an error: " + error.what());
+  } catch (...) {
+    Log::Error(std::string(hook) + " of '" + component->name() + "' stopped by an error");
+  }
+}
+
+void World::RunStage(const char* hook, void (*call)(Component*), bool needsStart) {
+  snapshot_.assign(components_.begin(), components_.end());
+  for (Component* c : snapshot_) {
+    // A component freed mid-frame cannot happen (frees wait for the end),
+    // but one removed from its object's list earlier this frame can be null.
+    if (!c || !c->isActiveAndEnabled()) continue;
+    if (needsStart) {
+      if (!c->started_) continue;
+    } else {
+      // The Start stage itself.
+      if (c->started_ || !c->awoken_) continue;
+      c->started_ = true;
+    }
+    CallHook(c, hook, call);
+  }
+}
+
+void World::Frame() {
+  if (inFrame_) return;
+  inFrame_ = true;
+
+  // 1. Time.
+  clock_->BeginFrame();
+  double now = clock_->Now();
+  double frameStart = now;
+  double step = std::clamp(now - lastClockNow_, 0.0, static_cast<double>(time_.maximumDeltaTime));
+  lastClockNow_ = now;
+  ++time_.frameCount;
+  time_.unscaledDeltaTime = step;
+  time_.unscaledTime += step;
+  time_.realtimeSinceStartup = now - startClockNow_;
+  time_.deltaTime = step * time_.timeScale;
+  time_.time += time_.deltaTime;
+  for (auto& system : systems_) system->BeginFrame();
+
+  // 2. Start.
+  RunStage("Start", [](Component* c) { c->Start(); }, false);
+
+  // 3. Fixed steps.
+  const double fixed = time_.fixedDeltaTime;
+  while (fixed > 0 && time_.fixedTime + fixed <= time_.time + 1e-9) {
+    time_.fixedTime += fixed;
+    time_.inFixedStep = true;
+    RunStage("FixedUpdate", [](Component* c) { c->FixedUpdate(); }, true);
+    for (auto& system : systems_) system->FixedStep(static_cast<float>(fixed));
+    time_.inFixedStep = false;
+  }
+
+  // 4. Input.
+  for (auto& system : systems_) system->ProcessInput();
+
+  // 5-7. Update, routines, LateUpdate.
+  RunStage("Update", [](Component* c) { c->Update(); }, true);
+  routines_.ResumeDue(false);
+  RunStage("LateUpdate", [](Component* c) { c->LateUpdate(); }, true);
+
+  // 8-9. Render, end of frame.
+  for (auto& system : systems_) system->Render();
+  routines_.ResumeDue(true);
+
+  // 10. Destruction, scene load.
+  ProcessDestroyQueue();
+  if (scenePending_) {
+    scenePending_ = false;
+    ApplySceneLoad(pendingScene_);
+    ProcessDestroyQueue();
+  }
+  CompactLists();
+  for (auto& system : systems_) system->EndFrame();
+  inFrame_ = false;
+  clock_->EndFrame(frameStart, time_.targetFrameRate);
+}
+
+void World::RunFrames(int count) {
+  for (int i = 0; i < count; ++i) Frame();
+}
+
+void World::RunGameSeconds(double seconds) {
+  double end = time_.time + seconds - 1e-9;
+  // A time scale of 0 would never get there; stop after a generous bound.
+  for (int guard = 0; time_.time < end && guard < 100000000; ++guard) Frame();
+}
+
+// --- objects ---------------------------------------------------------------
+
+GameObject* World::CreateObject(std::string name, bool isTemplate) {
+  auto object = std::make_unique<GameObject>(std::move(name));
+  GameObject* raw = object.get();
+  raw->isTemplate_ = isTemplate;
+  objects_.push_back(std::move(object));
+  raw->RefreshActive();
+  return raw;
+}
+
+void World::RegisterComponent(Component* component) { components_.push_back(component); }
+
+void World::Wake(GameObject* object) {
+  // Index walk: Awake may add components to this very object.
+  for (size_t i = 0; i < object->components_.size(); ++i) {
+    Component* c = object->components_[i].get();
+    if (!object->activeInHierarchy_) return;  // an earlier hook deactivated it
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      CallHook(c, "Awake", [](Component* x) { x->Awake(); });
+    }
+    if (object->activeInHierarchy_ && c->enabled_ && !c->enabledCalled_ && !c->destroyQueued_) {
+      c->enabledCalled_ = true;
+      CallHook(c, "OnEnable", [](Component* x) { x->OnEnable(); });
+    }
+  }
+}
+
+void World::Sleep(GameObject* object) {
+  for (size_t i = 0; i < object->components_.size(); ++i) {
+    Component* c = object->components_[i].get();
+    routines_.StopAll(c);
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      CallHook(c, "OnDisable", [](Component* x) { x->OnDisable(); });
+    }
+  }
+}
+
+void World::QueueDestroy(GameObject* object) {
+  if (object->destroyQueued_) return;
+  std::vector<GameObject*> stack{object};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    o->destroyQueued_ = true;
+    for (Transform* c : o->transform_.children()) stack.push_back(c->gameObject());
+  }
+  destroyQueue_.push_back(object);
+  if (!inFrame_) ProcessDestroyQueue();
+}
+
+void World::QueueDestroy(Component* component) {
+  if (component->destroyQueued_) return;
+  component->destroyQueued_ = true;
+  destroyComponentQueue_.push_back(component);
+  if (!inFrame_) ProcessDestroyQueue();
+}
+
+void World::ProcessDestroyQueue() {
+  // OnDestroy may destroy more; loop until nothing is left.
+  while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
+    std::vector<Ref<Component>> components;
+    components.swap(destroyComponentQueue_);
+    for (Ref<Component>& c : components)
+      if (Component* raw = c.get()) DestroyComponentNow(raw);
+    std::vector<Ref<GameObject>> objects;
+    objects.swap(destroyQueue_);
+    for (Ref<GameObject>& o : objects)
+      if (GameObject* raw = o.get()) DestroyNow(raw);
+  }
+  CompactLists();
+}
+
+void World::DestroyComponentNow(Component* component) {
+  GameObject* owner = component->gameObject_;
+  routines_.StopAll(component);
+  if (component->enabledCalled_) {
+    component->enabledCalled_ = false;
+    CallHook(component, "OnDisable", [](Component* c) { c->OnDisable(); });
+  }
+  if (component->awoken_) CallHook(component, "OnDestroy", [](Component* c) { c->OnDestroy(); });
+  auto it = std::find(components_.begin(), components_.end(), component);
+  if (it != components_.end()) *it = nullptr;
+  listsDirty_ = true;
+  auto& list = owner->components_;
+  list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; }), list.end());
+}
+
+void World::DestroyNow(GameObject* object) {
+  // Pre-order list of the subtree.
+  std::vector<GameObject*> subtree{object};
+  for (size_t i = 0; i < subtree.size(); ++i)
+    for (Transform* c : subtree[i]->transform_.children()) subtree.push_back(c->gameObject());
+  for (GameObject* o : subtree) o->destroyQueued_ = true;
+  for (GameObject* o : subtree) {
+    if (o->activeInHierarchy_) Sleep(o);
+    for (auto& c : o->components_) routines_.StopAll(c.get());
+  }
+  for (GameObject* o : subtree)
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->awoken_) CallHook(c, "OnDestroy", [](Component* x) { x->OnDestroy(); });
+    }
+  object->transform_.DetachFromParent();
+  // Free children before parents so no child outlives its parent's list.
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) FreeObject(*it);
+}
+
+void World::FreeObject(GameObject* object) {
+  for (auto& c : object->components_) {
+    auto it = std::find(components_.begin(), components_.end(), c.get());
+    if (it != components_.end()) *it = nullptr;
+  }
+  for (auto& slot : objects_) {
+    if (slot.get() == object) {
+      slot.reset();
+      break;
+    }
+  }
+  listsDirty_ = true;
+}
+
+void World::CompactLists() {
+  if (!listsDirty_) return;
+  std::erase(components_, nullptr);
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+  listsDirty_ = false;
+}
+
+GameObject* World::Clone(const GameObject* original, Transform* parent, bool worldPositionStays,
+                         const Vector3* position) {
+  CloneContext context;
+  // Copy the hierarchy without waking anything yet.
+  struct Pair {
+    const GameObject* from;
+    GameObject* to;
+  };
+  std::vector<Pair> pairs;
+  auto copyNode = [&](const GameObject* from) {
+    auto object = std::make_unique<GameObject>(from->name);
+    GameObject* to = object.get();
+    objects_.push_back(std::move(object));
+    to->tag = from->tag;
+    to->layer = from->layer;
+    to->activeSelf_ = from->activeSelf_;
+    to->transform_.localPosition = from->transform_.localPosition;
+    to->transform_.localRotation = from->transform_.localRotation;
+    to->transform_.localScale = from->transform_.localScale;
+    context.Map(from, to);
+    context.Map(&from->transform_, &to->transform_);
+    pairs.push_back({from, to});
+    return to;
+  };
+  GameObject* root = copyNode(original);
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const GameObject* from = pairs[i].from;
+    GameObject* to = pairs[i].to;
+    for (Transform* child : from->transform_.children()) {
+      GameObject* childCopy = copyNode(child->gameObject());
+      childCopy->transform_.parent_ = &to->transform_;
+      to->transform_.children_.push_back(&childCopy->transform_);
+    }
+  }
+  for (const Pair& pair : pairs) {
+    for (const auto& component : pair.from->components_) {
+      std::unique_ptr<Component> copy = component->CloneComponent();
+      Component* raw = copy.get();
+      raw->gameObject_ = pair.to;
+      pair.to->components_.push_back(std::move(copy));
+      components_.push_back(raw);
+      context.Map(component.get(), raw);
+    }
+  }
+  context.RemapRefs();
+
+  if (parent) {
+    if (worldPositionStays) {
+      root->transform_.SetParent(parent, true);
+    } else {
+      root->transform_.parent_ = parent;
+      parent->children_.push_back(&root->transform_);
+      root->isTemplate_ = parent->gameObject()->isTemplate_;
+      for (const Pair& pair : pairs) pair.to->isTemplate_ = root->isTemplate_;
+    }
+  }
+  if (position) root->transform_.SetPosition(*position);
+  root->RefreshActive();
+  return root;
+}
+
+// --- scenes ----------------------------------------------------------------
+
+void World::RegisterScene(const std::string& name, std::function<void()> builder) {
+  sceneBuilders_[name] = std::move(builder);
+}
+
+void World::LoadScene(const std::string& name) {
+  if (inFrame_) {
+    pendingScene_ = name;
+    scenePending_ = true;
+  } else {
+    ApplySceneLoad(name);
+    ProcessDestroyQueue();
+  }
+}
+
+void World::ApplySceneLoad(const std::string& name) {
+  auto builder = sceneBuilders_.find(name);
+  if (builder == sceneBuilders_.end()) {
+    Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
+    return;
+  }
+  std::vector<Ref<GameObject>> doomed;
+  for (const auto& o : objects_)
+    if (o && !o->transform_.parent() && !o->isTemplate_ && !o->persistent_) doomed.push_back(o.get());
+  for (Ref<GameObject>& o : doomed)
+    if (GameObject* raw = o.get()) DestroyNow(raw);
+  CompactLists();
+  activeScene_ = name;
+  builder->second();
+  std::vector<Ref<Component>> listeners(components_.begin(), components_.end());
+  for (Ref<Component>& c : listeners) {
+    Component* raw = c.get();
+    if (raw && raw->awoken_ && raw->gameObject()->activeInHierarchy()) {
+      try {
+        raw->OnSceneLoaded(name);
+      } catch (const std::exception& error) {
+        Log::Error("OnSceneLoaded of '" + raw->name() + "' stopped by an error: " + error.what());
+      }
+    }
+  }
+  sceneLoaded_.Invoke(name);
+}
+
+// --- resources -------------------------------------------------------------
+
+void World::RegisterResource(const std::string& name, GameObject* templateObject) { resources_[name] = templateObject; }
+
+GameObject* World::LoadResource(const std::string& name) const {
+  auto it = resources_.find(name);
+  return it == resources_.end() ? nullptr : it->second.get();
+}
+
+void World::RegisterText(const std::string& name, std::string text) { texts_[name] = std::move(text); }
+
+const std::string* World::LoadText(const std::string& name) const {
+  auto it = texts_.find(name);
+  return it == texts_.end() ? nullptr : &it->second;
+}
+
+// --- application -----------------------------------------------------------
+
+void World::SendApplicationPause(bool paused) {
+  std::vector<Ref<Component>> targets(components_.begin(), components_.end());
+  for (Ref<Component>& c : targets) {
+    Component* raw = c.get();
+    if (!raw || !raw->awoken_ || raw->gameObject()->isTemplate()) continue;
+    try {
+      raw->OnApplicationPause(paused);
+    } catch (const std::exception& error) {
+      Log::Error("OnApplicationPause of '" + raw->name() + "' stopped by an error: " + error.what());
+    }
+  }
+}
+
+void World::SendApplicationFocus(bool focused) {
+  std::vector<Ref<Component>> targets(components_.begin(), components_.end());
+  for (Ref<Component>& c : targets) {
+    Component* raw = c.get();
+    if (!raw || !raw->awoken_ || raw->gameObject()->isTemplate()) continue;
+    try {
+      raw->OnApplicationFocus(focused);
+    } catch (const std::exception& error) {
+      Log::Error("OnApplicationFocus of '" + raw->name() + "' stopped by an error: " + error.what());
+    }
+  }
+}
+
+void World::Shutdown() {
+  if (shutDown_) return;
+  shutDown_ = true;
+  quitting_ = true;
+  World* previous = current_;
+  current_ = this;
+  std::vector<Ref<Component>> targets(components_.begin(), components_.end());
+  for (Ref<Component>& c : targets) {
+    Component* raw = c.get();
+    if (raw && raw->awoken_ && !raw->gameObject()->isTemplate())
+      CallHook(raw, "OnApplicationQuit", [](Component* x) { x->OnApplicationQuit(); });
+  }
+  ProcessDestroyQueue();
+  std::vector<Ref<GameObject>> roots;
+  for (const auto& o : objects_)
+    if (o && !o->transform_.parent()) roots.push_back(o.get());
+  for (Ref<GameObject>& o : roots)
+    if (GameObject* raw = o.get()) DestroyNow(raw);
+  ProcessDestroyQueue();
+  CompactLists();
+  routines_.Clear();
+  while (!systems_.empty()) systems_.pop_back();
+  current_ = previous;
+}

@@ -1,0 +1,177 @@
+#pragma once
+// World: the running engine — the scene's objects, the clock, the routines,
+// the platform systems and the frame loop.
+//
+// One World is current at a time (tests make a fresh one per case). The
+// static facades (Time, Random, SceneManager, Resources, Application, the
+// lookups in game_object.h) all act on World::Current().
+//
+// One frame, in this order:
+//   1. advance time (clock, frameCount, deltaTime scaled by timeScale);
+//      systems' BeginFrame
+//   2. Start for components that are awake, active and not yet started
+//      (a snapshot: components created during the frame start next frame)
+//   3. fixed steps while scaled time is owed (0.02 s each): FixedUpdate,
+//      then each system's FixedStep (physics step and contact callbacks)
+//   4. systems' ProcessInput (pointer state, pointer-down and exit callbacks)
+//   5. Update
+//   6. routines waiting for the next frame, for seconds or for a predicate
+//   7. LateUpdate
+//   8. systems' Render
+//   9. routines waiting for the end of the frame
+//  10. deferred destruction (OnDisable, OnDestroy, then the object is freed
+//      and every Ref to it reads as none); then a requested scene load;
+//      systems' EndFrame; the clock may sleep to honour targetFrameRate
+// Every stage walks a snapshot of the component list in creation order.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/engine/clock.h"
+#include "platform/engine/event.h"
+#include "platform/engine/frame_system.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/routine_scheduler.h"
+#include "platform/engine/time_state.h"
+#include "platform/engine/vector3.h"
+
+class Component;
+class GameObject;
+class Transform;
+
+class World {
+ public:
+  /// Makes a world current. Without a clock it runs on a ManualClock of 1/60 s.
+  explicit World(std::unique_ptr<Clock> clock = nullptr, uint32_t seed = 1);
+  /// Shuts down (see Shutdown) and stops being current.
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  /// The current world. Calling it with none is a programming error (aborts).
+  static World& Current();
+  static bool HasCurrent();
+
+  /// Runs one frame (see the order above). Not re-entrant.
+  void Frame();
+  void RunFrames(int count);
+  /// Runs frames until `seconds` more of game time have passed.
+  void RunGameSeconds(double seconds);
+
+  TimeState& time() { return time_; }
+  Clock& clock() { return *clock_; }
+  RoutineScheduler& routines() { return routines_; }
+  std::mt19937& random() { return random_; }
+  bool inFrame() const { return inFrame_; }
+
+  /// Takes ownership of a platform system; systems run in the order added.
+  template <class S, class... Args>
+  S& AddSystem(Args&&... args) {
+    auto system = std::make_unique<S>(std::forward<Args>(args)...);
+    S& raw = *system;
+    systems_.push_back(std::move(system));
+    return raw;
+  }
+  template <class S>
+  S* GetSystem() const {
+    for (const auto& s : systems_)
+      if (auto* found = dynamic_cast<S*>(s.get())) return found;
+    return nullptr;
+  }
+
+  /// Every registered component in creation order; may hold nullptr for
+  /// components freed this frame.
+  const std::vector<Component*>& allComponents() const { return components_; }
+  /// Every object (templates included); may hold nullptr for freed ones.
+  const std::vector<std::unique_ptr<GameObject>>& allObjects() const { return objects_; }
+
+  // Scenes.
+  /// Registers how to build a scene by name.
+  void RegisterScene(const std::string& name, std::function<void()> builder);
+  /// Loads a scene: at the end of the current frame, or at once between frames.
+  /// Non-persistent objects are destroyed, the builder runs, scene-loaded is raised.
+  void LoadScene(const std::string& name);
+  const std::string& activeSceneName() const { return activeScene_; }
+  Event<const std::string&>& sceneLoaded() { return sceneLoaded_; }
+
+  // Resources by name.
+  void RegisterResource(const std::string& name, GameObject* templateObject);
+  GameObject* LoadResource(const std::string& name) const;
+  void RegisterText(const std::string& name, std::string text);
+  /// The text asset, or nullptr when there is none of that name.
+  const std::string* LoadText(const std::string& name) const;
+
+  // Application.
+  /// Delivers OnApplicationPause(paused) to every awake component.
+  void SendApplicationPause(bool paused);
+  void SendApplicationFocus(bool focused);
+  /// Asks the main loop to stop after this frame.
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  bool isQuitting() const { return quitting_; }
+  /// OnApplicationQuit to every awake component, then every object is
+  /// destroyed (OnDisable, OnDestroy), then the systems. Idempotent.
+  void Shutdown();
+
+  // Engine internals used by GameObject and Component.
+  GameObject* CreateObject(std::string name, bool isTemplate);
+  void RegisterComponent(Component* component);
+  void QueueDestroy(GameObject* object);
+  void QueueDestroy(Component* component);
+  /// Awake then OnEnable for the components of an object that just became active.
+  void Wake(GameObject* object);
+  /// OnDisable for the components of an object that just became inactive.
+  void Sleep(GameObject* object);
+  /// Copies a hierarchy (see Instantiate in game_object.h).
+  GameObject* Clone(const GameObject* original, Transform* parent, bool worldPositionStays,
+                    const Vector3* position = nullptr);
+  /// Runs a hook, logging (not propagating) what it throws.
+  static void CallHook(Component* component, const char* hook, void (*call)(Component*));
+
+ private:
+  void RunStage(const char* hook, void (*call)(Component*), bool needsStart);
+  void ProcessDestroyQueue();
+  void DestroyNow(GameObject* object);
+  void DestroyComponentNow(Component* component);
+  void FreeObject(GameObject* object);
+  void ApplySceneLoad(const std::string& name);
+  void CompactLists();
+
+  static World* current_;
+  World* previous_ = nullptr;
+
+  std::unique_ptr<Clock> clock_;
+  TimeState time_;
+  double lastClockNow_ = 0;
+  double startClockNow_ = 0;
+  RoutineScheduler routines_{*this};
+  std::mt19937 random_;
+  std::vector<std::unique_ptr<FrameSystem>> systems_;
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;
+  std::vector<Component*> snapshot_;
+  bool listsDirty_ = false;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> destroyComponentQueue_;
+
+  std::map<std::string, std::function<void()>> sceneBuilders_;
+  std::string activeScene_;
+  std::string pendingScene_;
+  bool scenePending_ = false;
+  Event<const std::string&> sceneLoaded_;
+
+  std::map<std::string, Ref<GameObject>> resources_;
+  std::map<std::string, std::string> texts_;
+
+  bool inFrame_ = false;
+  bool quitRequested_ = false;
+  bool quitting_ = false;
+  bool shutDown_ = false;
+};
