@@ -107,13 +107,13 @@ struct RoutineWaitAwaiter {
 };
 
 /// Resumes on the next frame, after Update.
-inline RoutineWaitAwaiter NextFrame() { return {RoutineWait::NextFrame}; }
+inline RoutineWaitAwaiter NextFrame() { return {RoutineWait::NextFrame, 0, nullptr}; }
 /// Resumes once this many seconds of game time (scaled) have passed.
-inline RoutineWaitAwaiter WaitForSeconds(float seconds) { return {RoutineWait::GameSeconds, seconds}; }
+inline RoutineWaitAwaiter WaitForSeconds(float seconds) { return {RoutineWait::GameSeconds, seconds, nullptr}; }
 /// Resumes once this many seconds of real time (unscaled) have passed.
-inline RoutineWaitAwaiter WaitForSecondsRealtime(float seconds) { return {RoutineWait::RealSeconds, seconds}; }
+inline RoutineWaitAwaiter WaitForSecondsRealtime(float seconds) { return {RoutineWait::RealSeconds, seconds, nullptr}; }
 /// Resumes at the end of the current frame, after rendering.
-inline RoutineWaitAwaiter WaitForEndOfFrame() { return {RoutineWait::EndOfFrame}; }
+inline RoutineWaitAwaiter WaitForEndOfFrame() { return {RoutineWait::EndOfFrame, 0, nullptr}; }
 /// Resumes on the first frame (checked after Update) where the predicate holds.
 inline RoutineWaitAwaiter WaitUntil(std::function<bool()> predicate) {
   return {RoutineWait::Until, 0, std::move(predicate)};

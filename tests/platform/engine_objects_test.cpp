@@ -1,0 +1,242 @@
+// Scene objects: deferred destruction seen through Ref, cloning with
+// re-aimed references, templates, scenes and persistence, lookups.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/message_registry.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+
+namespace {
+
+class Counter : public Behaviour<Counter> {
+ public:
+  int value = 0;
+  int awakes = 0;
+  Ref<GameObject> buddy;
+  Ref<Counter> childCounter;
+  std::vector<Ref<Transform>> marks;
+  void Awake() override { ++awakes; }
+};
+
+class DestroyOnUpdate : public Behaviour<DestroyOnUpdate> {
+ public:
+  Ref<GameObject> target;
+  bool seenAliveAfterDestroy = false;
+  void Update() override {
+    if (!target) return;
+    Destroy(target.get());
+    seenAliveAfterDestroy = static_cast<bool>(target);
+  }
+};
+
+TEST(Destruction, TakesEffectAtTheEndOfTheFrameWithTheChildren) {
+  World world;
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* child = GameObject::Create("child");
+  child->transform()->SetParent(parent->transform());
+  Ref<GameObject> parentRef = parent;
+  Ref<GameObject> childRef = child;
+  Ref<Counter> componentRef = child->AddComponent<Counter>();
+
+  auto* killer = GameObject::Create("killer")->AddComponent<DestroyOnUpdate>();
+  killer->target = parent;
+  world.Frame();
+
+  EXPECT_TRUE(killer->seenAliveAfterDestroy);
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(componentRef);
+  EXPECT_EQ(GameObject::Find("child"), nullptr);
+}
+
+TEST(Destruction, DestroyingTwiceIsHarmless) {
+  World world;
+  GameObject* object = GameObject::Create("o");
+  Ref<GameObject> ref = object;
+  class DoubleDestroy : public Behaviour<DoubleDestroy> {
+   public:
+    void Update() override {
+      Destroy(gameObject());
+      Destroy(gameObject());
+    }
+  };
+  object->AddComponent<DoubleDestroy>();
+  world.RunFrames(2);
+  EXPECT_FALSE(ref);
+}
+
+TEST(Destruction, OneComponentCanBeRemovedAlone) {
+  World world;
+  GameObject* object = GameObject::Create("o");
+  Ref<Counter> counter = object->AddComponent<Counter>();
+  Destroy(counter.get());
+  EXPECT_FALSE(counter);
+  EXPECT_EQ(object->GetComponent<Counter>(), nullptr);
+  EXPECT_EQ(GameObject::Find("o"), object);
+}
+
+TEST(Instantiate, CopiesFieldsRunsAwakeAndReaimsInternalRefs) {
+  World world;
+  GameObject* original = GameObject::CreateTemplate("ball");
+  GameObject* trail = GameObject::Create("trail");
+  trail->transform()->SetParent(original->transform());
+  trail->transform()->localPosition = {0, -0.5f, 0};
+  GameObject* outside = GameObject::Create("outside");
+
+  auto* counter = original->AddComponent<Counter>();
+  counter->value = 7;
+  counter->buddy = outside;  // outside the hierarchy: kept as is
+  counter->childCounter = trail->AddComponent<Counter>();
+  counter->marks = {trail->transform(), outside->transform()};
+  EXPECT_EQ(counter->awakes, 0);  // templates do not wake
+
+  GameObject* copy = Instantiate(original, Vector3{1, 2, 0});
+  auto* copied = copy->GetComponent<Counter>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->value, 7);
+  EXPECT_EQ(copied->awakes, 1);
+  EXPECT_EQ(copied->buddy.get(), outside);
+  GameObject* copiedTrail = copy->transform()->GetChild(0)->gameObject();
+  EXPECT_EQ(copied->childCounter.get(), copiedTrail->GetComponent<Counter>());
+  EXPECT_EQ(copied->childCounter->awakes, 1);
+  EXPECT_EQ(copied->marks[0].get(), copiedTrail->transform());
+  EXPECT_EQ(copied->marks[1].get(), outside->transform());
+  EXPECT_FALSE(copy->isTemplate());
+  EXPECT_TRUE(copy->activeInHierarchy());
+  EXPECT_FLOAT_EQ(copiedTrail->transform()->position().y, 1.5f);
+  // The template itself is untouched and still asleep.
+  EXPECT_EQ(counter->awakes, 0);
+  EXPECT_EQ(counter->childCounter->gameObject(), trail);
+}
+
+TEST(Instantiate, UnderAParentKeepsLocalValues) {
+  World world;
+  GameObject* root = GameObject::Create("root");
+  root->transform()->localPosition = {0, 8, 0};
+  root->transform()->localScale = {2, 2, 2};
+  GameObject* block = GameObject::CreateTemplate("block");
+  block->transform()->localPosition = {1, 0, 0};
+  GameObject* copy = Instantiate(block, root->transform());
+  EXPECT_EQ(copy->transform()->parent(), root->transform());
+  EXPECT_FLOAT_EQ(copy->transform()->position().x, 2.0f);
+  EXPECT_FLOAT_EQ(copy->transform()->position().y, 8.0f);
+}
+
+TEST(Transforms, WorldValuesComeFromTheHierarchy) {
+  World world;
+  GameObject* parent = GameObject::Create("p");
+  GameObject* child = GameObject::Create("c");
+  child->transform()->SetParent(parent->transform(), false);
+  parent->transform()->localPosition = {1, 1, 0};
+  parent->transform()->localRotation = 90;
+  parent->transform()->localScale = {2, 2, 1};
+  child->transform()->localPosition = {1, 0, 0};
+  Vector3 p = child->transform()->position();
+  EXPECT_NEAR(p.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(p.y, 3.0f, 1e-5f);
+  EXPECT_NEAR(child->transform()->lossyScale().x, 2.0f, 1e-5f);
+  // Re-parenting keeps the world position by default.
+  child->transform()->SetParent(nullptr);
+  EXPECT_NEAR(child->transform()->position().y, 3.0f, 1e-5f);
+  EXPECT_NEAR(child->transform()->localScale.x, 2.0f, 1e-5f);
+  // A parent inside the subtree is refused.
+  child->transform()->SetParent(parent->transform());
+  EXPECT_FALSE(parent->transform()->SetParent(child->transform()));
+}
+
+TEST(Scenes, PersistentObjectsSurviveALoadAndTheOthersDoNot) {
+  World world;
+  int built = 0;
+  SceneManager::RegisterScene("main", [&] {
+    ++built;
+    GameObject::Create("scenery");
+  });
+  SceneManager::LoadScene("main");
+  GameObject* keeper = GameObject::Create("keeper");
+  DontDestroyOnLoad(keeper);
+  Ref<GameObject> keeperRef = keeper;
+  Ref<GameObject> scenery = GameObject::Find("scenery");
+  GameObject* templ = GameObject::CreateTemplate("template");
+  Ref<GameObject> templRef = templ;
+  std::vector<std::string> loaded;
+  SceneManager::sceneLoaded().Add([&](const std::string& name) { loaded.push_back(name); });
+
+  class Loader : public Behaviour<Loader> {
+   public:
+    void Update() override {
+      if (Time::frameCount() == 2) SceneManager::LoadScene("main");
+    }
+  };
+  keeper->AddComponent<Loader>();
+  world.Frame();
+  EXPECT_TRUE(scenery);
+  world.Frame();  // the load happens at the end of this frame
+  EXPECT_TRUE(keeperRef);
+  EXPECT_TRUE(templRef);
+  EXPECT_FALSE(scenery);
+  EXPECT_NE(GameObject::Find("scenery"), nullptr);  // built again
+  EXPECT_EQ(built, 2);
+  EXPECT_EQ(loaded, (std::vector<std::string>{"main"}));
+}
+
+TEST(Lookups, ByTypeNameAndTagRespectActivityAndTemplates) {
+  World world;
+  GameObject* active = GameObject::Create("active");
+  active->tag = "Block";
+  active->AddComponent<Counter>()->value = 1;
+  GameObject* sleeping = GameObject::Create("sleeping");
+  sleeping->AddComponent<Counter>()->value = 2;
+  sleeping->SetActive(false);
+  GameObject::CreateTemplate("template")->AddComponent<Counter>()->value = 3;
+
+  EXPECT_EQ(FindObjectOfType<Counter>()->value, 1);
+  EXPECT_EQ(FindObjectsOfType<Counter>().size(), 1u);
+  EXPECT_EQ(FindObjectsOfType<Counter>(true).size(), 2u);
+  EXPECT_EQ(FindObjectsOfTypeAll<Counter>().size(), 3u);
+  EXPECT_EQ(GameObject::Find("sleeping"), nullptr);
+  EXPECT_EQ(GameObject::FindWithTag("Block"), active);
+
+  GameObject* child = GameObject::Create("child");
+  child->transform()->SetParent(active->transform());
+  child->AddComponent<Counter>()->value = 4;
+  child->SetActive(false);
+  EXPECT_EQ(active->GetComponentsInChildren<Counter>().size(), 1u);
+  EXPECT_EQ(active->GetComponentsInChildren<Counter>(true).size(), 2u);
+}
+
+class Receiver : public Behaviour<Receiver> {
+ public:
+  std::string got;
+  void OnAnswer(const std::string& text) { got = text; }
+};
+
+TEST(Messages, DeliveredByObjectNameAndMethodName) {
+  World world;
+  MessageRegistry::Register<Receiver>("OnAnswer", &Receiver::OnAnswer);
+  auto* receiver = GameObject::Create("GDPR")->AddComponent<Receiver>();
+  EXPECT_TRUE(SendMessage("GDPR", "OnAnswer", "yes"));
+  EXPECT_EQ(receiver->got, "yes");
+  LogCapture log;
+  EXPECT_FALSE(SendMessage("Nobody", "OnAnswer", "x"));
+  EXPECT_TRUE(log.Contains("SendMessage OnAnswer to 'Nobody' has no receiver!"));
+}
+
+TEST(ResourcesByName, TemplatesAndTexts) {
+  World world;
+  GameObject* templ = GameObject::CreateTemplate("perfectWave0");
+  Resources::Register("perfectWave0", templ);
+  Resources::RegisterText("vpnList", "a\nb");
+  EXPECT_EQ(Resources::Load("perfectWave0"), templ);
+  EXPECT_EQ(Resources::Load("perfectWave9"), nullptr);
+  ASSERT_NE(Resources::LoadText("vpnList"), nullptr);
+  EXPECT_EQ(*Resources::LoadText("vpnList"), "a\nb");
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// Routines: waits in game and real time, nesting, stopping, and never
+// resuming a dead or sleeping host.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/time.h"
+#include "platform/engine/world.h"
+
+namespace {
+
+class Host : public Behaviour<Host> {
+ public:
+  std::vector<std::string>* log = nullptr;
+  void Say(const std::string& text) { log->push_back(text + "@" + std::to_string(Time::frameCount())); }
+
+  Routine GameWait(float seconds) {
+    co_await WaitForSeconds(seconds);
+    Say("game");
+  }
+  Routine RealWait(float seconds) {
+    co_await WaitForSecondsRealtime(seconds);
+    Say("real");
+  }
+  Routine Inner() {
+    Say("inner-start");
+    co_await NextFrame();
+    Say("inner-end");
+  }
+  Routine Outer() {
+    Say("outer-start");
+    co_await Inner();
+    Say("outer-after-inner");
+    co_await NextFrame();
+    Say("outer-end");
+  }
+  Routine Forever() {
+    for (;;) {
+      co_await NextFrame();
+      Say("tick");
+    }
+  }
+  Routine Thrower() {
+    co_await NextFrame();
+    throw std::runtime_error("bad routine");
+  }
+};
+
+struct RoutineTest : ::testing::Test {
+  // 1/10 s frames keep the arithmetic readable.
+  World world{std::make_unique<ManualClock>(0.1)};
+  std::vector<std::string> said;
+  Host* host = nullptr;
+  void SetUp() override {
+    host = GameObject::Create("host")->AddComponent<Host>();
+    host->log = &said;
+  }
+};
+
+TEST_F(RoutineTest, GameTimeWaitsStandStillAtTimeScaleZeroWhileRealTimeWaitsRun) {
+  host->StartCoroutine(host->GameWait(0.3f));
+  host->StartCoroutine(host->RealWait(0.3f));
+  Time::SetTimeScale(0);
+  world.RunFrames(5);
+  EXPECT_EQ(said, (std::vector<std::string>{"real@3"}));
+  Time::SetTimeScale(1);
+  world.RunFrames(3);
+  EXPECT_EQ(said, (std::vector<std::string>{"real@3", "game@8"}));
+}
+
+TEST_F(RoutineTest, NestedRoutineRunsToItsEndBeforeTheOuterGoesOn) {
+  host->StartCoroutine(host->Outer());
+  world.RunFrames(3);
+  std::vector<std::string> expected = {"outer-start@0", "inner-start@0", "inner-end@1", "outer-after-inner@1",
+                                       "outer-end@2"};
+  EXPECT_EQ(said, expected);
+}
+
+TEST_F(RoutineTest, StopCoroutineEndsOnlyThatRoutine) {
+  Coroutine first = host->StartCoroutine(host->Forever());
+  host->StartCoroutine(host->GameWait(0.25f));
+  world.Frame();
+  host->StopCoroutine(first);
+  world.RunFrames(3);
+  EXPECT_EQ(said, (std::vector<std::string>{"tick@1", "game@3"}));
+  EXPECT_EQ(world.routines().activeCount(), 0u);
+}
+
+TEST_F(RoutineTest, NeverResumesAfterTheHostIsDestroyedOrDeactivated) {
+  host->StartCoroutine(host->Forever());
+  world.Frame();
+  host->gameObject()->SetActive(false);
+  world.RunFrames(2);
+  host->gameObject()->SetActive(true);  // routines do not come back
+  world.RunFrames(2);
+  EXPECT_EQ(said, (std::vector<std::string>{"tick@1"}));
+
+  host->StartCoroutine(host->Forever());
+  Destroy(host->gameObject());  // between frames: at once
+  world.RunFrames(2);
+  EXPECT_EQ(said, (std::vector<std::string>{"tick@1"}));
+  EXPECT_EQ(world.routines().activeCount(), 0u);
+}
+
+TEST_F(RoutineTest, AnInactiveHostCannotStartRoutines) {
+  LogCapture log;
+  host->gameObject()->SetActive(false);
+  EXPECT_FALSE(host->StartCoroutine(host->Forever()));
+  EXPECT_TRUE(log.ContainsPart("inactive"));
+}
+
+TEST_F(RoutineTest, AnErrorEndsTheRoutineAndIsLogged) {
+  LogCapture log;
+  host->StartCoroutine(host->Thrower());
+  world.RunFrames(3);
+  EXPECT_TRUE(log.Contains("Routine stopped by an error: bad routine"));
+  EXPECT_EQ(world.routines().activeCount(), 0u);
+}
+
+TEST_F(RoutineTest, WaitUntilAndWhileAreCheckedEachFrameAfterUpdate) {
+  int counter = 0;
+  auto until = [&]() -> Routine {
+    co_await WaitUntil([&] { return counter >= 3; });
+    host->Say("until");
+  };
+  auto whileRoutine = [&]() -> Routine {
+    co_await WaitWhile([&] { return counter < 2; });
+    host->Say("while");
+  };
+  host->StartCoroutine(until());
+  host->StartCoroutine(whileRoutine());
+  for (int i = 0; i < 4; ++i) {
+    ++counter;
+    world.Frame();
+  }
+  EXPECT_EQ(said, (std::vector<std::string>{"while@2", "until@3"}));
+}
+
+}  // namespace
