@@ -138,8 +138,21 @@ TEST(PreferenceStoreValues, ALaterWriteOfAnotherTypeReplacesTheEntry) {
 TEST(PreferenceStoreValues, KeysAreStoredLiterally) {
   // Quotes, SQL, LIKE wildcards, parameter markers and near-duplicates.
   const std::vector<std::string> keys = {
-      "'", "\"", "'; DROP TABLE prefs; --", "\" OR 1=1 --", "k%", "%", "_", "k_", "?1", "",
-      "key with spaces", "ключ", std::string("a\0b", 3), "a", "A",
+      "'",
+      "\"",
+      "'; DROP TABLE prefs; --",
+      "\" OR 1=1 --",
+      "k%",
+      "%",
+      "_",
+      "k_",
+      "?1",
+      "",
+      "key with spaces",
+      "ключ",
+      std::string("a\0b", 3),
+      "a",
+      "A",
   };
   auto store = PreferenceStore::InMemory();
   for (const std::string& key : keys) store->SetString(key, key + "!");
@@ -153,7 +166,7 @@ TEST(PreferenceStoreValues, KeysAreStoredLiterally) {
   EXPECT_FALSE(store->HasKey("%"));
   EXPECT_FALSE(store->HasKey("a"));
   for (const std::string& key : keys) {
-    if (key != "%" && key != "a") EXPECT_TRUE(store->HasKey(key)) << key;
+    EXPECT_EQ(store->HasKey(key), key != "%" && key != "a") << key;
   }
 }
 
@@ -326,8 +339,10 @@ TEST_F(PreferenceStoreProcessTest, TwoProcessesWritingAtOnceKeepEveryEntry) {
   const std::string path = PathOf("prefs.sqlite");
   auto store = PreferenceStore::Open(path);  // a third connection, reading throughout
   const std::string dir = dir_.string();
-  ChildProcess a({{kJobVariable, "write"}, {kPathVariable, path}, {kPrefixVariable, "A"}, {kDirVariable, dir}});
-  ChildProcess b({{kJobVariable, "write"}, {kPathVariable, path}, {kPrefixVariable, "B"}, {kDirVariable, dir}});
+  ChildProcess a(
+      {{kJobVariable, "write"}, {kPathVariable, path}, {kPrefixVariable, "A"}, {kDirVariable, dir}});
+  ChildProcess b(
+      {{kJobVariable, "write"}, {kPathVariable, path}, {kPrefixVariable, "B"}, {kDirVariable, dir}});
   // Both open the store first, then start writing together.
   ASSERT_TRUE(WaitForFile(dir_ / "ready-A", [&] { return !a.Running(); }));
   ASSERT_TRUE(WaitForFile(dir_ / "ready-B", [&] { return !b.Running(); }));

@@ -27,9 +27,13 @@ PreferenceStore& PlayerPrefs::Store() {
   return *state.fallback;
 }
 
-int32_t PlayerPrefs::GetInt(std::string_view key, int32_t defaultValue) { return Store().GetInt(key, defaultValue); }
+int32_t PlayerPrefs::GetInt(std::string_view key, int32_t defaultValue) {
+  return Store().GetInt(key, defaultValue);
+}
 void PlayerPrefs::SetInt(std::string_view key, int32_t value) { Store().SetInt(key, value); }
-float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) { return Store().GetFloat(key, defaultValue); }
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+  return Store().GetFloat(key, defaultValue);
+}
 void PlayerPrefs::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
   return Store().GetString(key, defaultValue);

@@ -1,7 +1,7 @@
 #include "platform/engine/preference_store.h"
 
-#include <sqlite3.h>
 #include <pwd.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +12,13 @@
 #include "platform/engine/log.h"
 
 namespace fs = std::filesystem;
+
+// Why a store could not be opened, and whether the file itself is to blame.
+struct PreferenceStoreOpenFailure {
+  std::string problem;
+  bool fileIsBad = false;
+};
+using OpenFailure = PreferenceStoreOpenFailure;
 
 namespace {
 
@@ -54,30 +61,50 @@ struct StatementReset {
 
 std::string Message(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
-// Runs a statement without bound parameters; false with `problem` set on failure.
-bool Execute(sqlite3* db, const char* sql, std::string& problem) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) == SQLITE_OK) return true;
-  problem = error ? error : Message(db);
-  sqlite3_free(error);
+// A lock held too long by another process, a full disk or a lack of memory
+// says nothing about the file: moving it aside would lose a sound store.
+bool BlamesTheFile(int rc) {
+  switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_FULL:
+    case SQLITE_INTERRUPT:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool Fail(sqlite3* db, int rc, OpenFailure& failure) {
+  failure.problem = Message(db);
+  failure.fileIsBad = BlamesTheFile(rc);
   return false;
 }
 
+// Runs a statement without bound parameters.
+bool Execute(sqlite3* db, const char* sql, OpenFailure& failure) {
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+  return rc == SQLITE_OK || Fail(db, rc, failure);
+}
+
 // PRAGMA quick_check answers a single "ok" row for a sound file.
-bool QuickCheck(sqlite3* db, std::string& problem) {
+bool QuickCheck(sqlite3* db, OpenFailure& failure) {
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr) != SQLITE_OK) {
-    problem = Message(db);
-    return false;
-  }
+  int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr);
+  if (rc != SQLITE_OK) return Fail(db, rc, failure);
   bool ok = false;
-  int rc = sqlite3_step(statement);
+  rc = sqlite3_step(statement);
   if (rc == SQLITE_ROW) {
     const unsigned char* text = sqlite3_column_text(statement, 0);
     ok = text && std::string_view(reinterpret_cast<const char*>(text)) == "ok";
-    if (!ok) problem = std::string("quick check: ") + (text ? reinterpret_cast<const char*>(text) : "no answer");
+    if (!ok) {
+      failure.problem =
+          std::string("quick check: ") + (text ? reinterpret_cast<const char*>(text) : "no answer");
+      failure.fileIsBad = true;
+    }
   } else {
-    problem = Message(db);
+    Fail(db, rc, failure);
   }
   sqlite3_finalize(statement);
   return ok;
@@ -125,20 +152,25 @@ bool MoveAside(const std::string& path, const std::string& aside, std::string& p
 PreferenceStore::PreferenceStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
 
 PreferenceStore::~PreferenceStore() {
-  for (sqlite3_stmt* statement : {select_, upsert_, exists_, delete_, deleteAll_}) sqlite3_finalize(statement);
+  for (sqlite3_stmt* statement : {select_, upsert_, exists_, delete_, deleteAll_})
+    sqlite3_finalize(statement);
   // The last connection to close checkpoints the WAL back into the file.
   sqlite3_close(db_);
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::TryOpen(const std::string& path, std::string& problem) {
-  const bool inMemory = path == kInMemoryPath;
-  if (!inMemory) {
+std::unique_ptr<PreferenceStore> PreferenceStore::TryOpen(const std::string& path, OpenFailure& failure) {
+  // SQLite would take an empty name as a private temporary file.
+  if (path.empty()) {
+    failure.problem = "no path given";
+    return nullptr;
+  }
+  if (path != kInMemoryPath) {
     fs::path parent = fs::path(path).parent_path();
     std::error_code ec;
     if (!parent.empty() && !fs::is_directory(parent, ec)) {
       fs::create_directories(parent, ec);
       if (ec) {
-        problem = "cannot create directory " + parent.string() + ": " + ec.message();
+        failure.problem = "cannot create directory " + parent.string() + ": " + ec.message();
         return nullptr;
       }
     }
@@ -148,11 +180,12 @@ std::unique_ptr<PreferenceStore> PreferenceStore::TryOpen(const std::string& pat
   // From here the store owns the handle, so every early return closes it.
   std::unique_ptr<PreferenceStore> store(new PreferenceStore(path, db));
   if (rc != SQLITE_OK) {
-    problem = Message(db);
+    Fail(db, rc, failure);
     return nullptr;
   }
   if (sqlite3_db_readonly(db, "main") == 1) {
-    problem = "the file is read-only";
+    failure.problem = "the file is read-only";
+    failure.fileIsBad = true;
     return nullptr;
   }
   // Until the file has passed its checks, closing must not checkpoint: that
@@ -161,19 +194,20 @@ std::unique_ptr<PreferenceStore> PreferenceStore::TryOpen(const std::string& pat
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   // Checked before anything is written: a file that is not a database fails
-  // on its first read.
-  if (!QuickCheck(db, problem)) return nullptr;
-  // In memory the journal mode stays "memory".
-  if (!Execute(db, "PRAGMA journal_mode = WAL", problem)) return nullptr;
-  if (!Execute(db, kSchema, problem)) return nullptr;
+  // on its first read. In memory the journal mode stays "memory".
+  if (!QuickCheck(db, failure) || !Execute(db, "PRAGMA journal_mode = WAL", failure) ||
+      !Execute(db, kSchema, failure)) {
+    return nullptr;
+  }
   // A "prefs" table of another shape fails to prepare these.
   const std::pair<const char*, sqlite3_stmt**> statements[] = {
       {kSelect, &store->select_}, {kUpsert, &store->upsert_},       {kExists, &store->exists_},
       {kDelete, &store->delete_}, {kDeleteAll, &store->deleteAll_},
   };
   for (const auto& [sql, slot] : statements) {
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr) != SQLITE_OK) {
-      problem = Message(db);
+    rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
+    if (rc != SQLITE_OK) {
+      Fail(db, rc, failure);
       return nullptr;
     }
   }
@@ -183,30 +217,32 @@ std::unique_ptr<PreferenceStore> PreferenceStore::TryOpen(const std::string& pat
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path,
                                                        std::chrono::system_clock::time_point now) {
-  std::string problem;
-  if (auto store = TryOpen(path, problem)) return store;
-  // Only a file of ours can be moved aside; a directory or device under the
-  // store's name is left alone.
+  OpenFailure failure;
+  if (auto store = TryOpen(path, failure)) return store;
+  // Only a file of ours that is itself at fault is moved aside; a directory
+  // under the store's name, or a file locked by another process, stays.
   std::error_code ec;
-  if (path != kInMemoryPath && fs::is_regular_file(path, ec)) {
+  if (failure.fileIsBad && path != kInMemoryPath && fs::is_regular_file(path, ec)) {
     const std::string aside = AsidePath(path, now);
-    if (MoveAside(path, aside, problem)) {
+    if (MoveAside(path, aside, failure.problem)) {
       Log::Warning("Preference store " + path + " could not be read; moved it to " + aside +
                    " and started a fresh one");
-      if (auto store = TryOpen(path, problem)) return store;
+      failure = OpenFailure();
+      if (auto store = TryOpen(path, failure)) return store;
     }
   }
-  Log::Error("Preference store " + path + " could not be opened (" + problem +
+  Log::Error("Preference store " + path + " could not be opened (" + failure.problem +
              "); keeping preferences in memory for this run");
   return InMemory();
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::InMemory() {
-  std::string problem;
-  if (auto store = TryOpen(kInMemoryPath, problem)) return store;
+  OpenFailure failure;
+  if (auto store = TryOpen(kInMemoryPath, failure)) return store;
   // Only when SQLite itself cannot start (out of memory): a store without a
   // database answers every read with the default and drops every write.
-  Log::Error("Preference store in memory could not be created (" + problem + "); preferences are not kept");
+  Log::Error("Preference store in memory could not be created (" + failure.problem +
+             "); preferences are not kept");
   return std::unique_ptr<PreferenceStore>(new PreferenceStore(kInMemoryPath, nullptr));
 }
 

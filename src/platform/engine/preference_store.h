@@ -2,10 +2,13 @@
 // The persistent preference store: integers, floats and texts by key, kept in
 // one SQLite file under the user's data directory.
 //
-// Every write is one upsert in its own transaction, so whatever was written
-// before a crash is kept and Save() has nothing left to do. The file runs in
-// WAL mode with a busy timeout: a second process on the same file (a second
-// copy of the game, a test's child) waits for the lock instead of failing.
+// Every write is one upsert in its own transaction, synced to disk before the
+// setter returns (about 0.3 ms on a desktop disk; the game writes every few
+// seconds at most), so whatever was written before a crash or a power cut is
+// kept and Save() has nothing left to do. Reads cost a few microseconds.
+// The file runs in WAL mode with a busy timeout: a second process on the same
+// file (a second copy of the game, a test's child) waits for the lock
+// instead of failing.
 // Each entry carries its type; reading it as another type gives the caller's
 // default, exactly as an absent key does.
 //
@@ -27,6 +30,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct PreferenceStoreOpenFailure;  // why an open failed; private to the .cpp
 
 /// A typed key-value store backed by SQLite. Owned by whoever opens it (the
 /// executable, or a test); PlayerPrefs only observes it.
@@ -87,8 +91,10 @@ class PreferenceStore {
 
  private:
   PreferenceStore(std::string path, sqlite3* db);
-  /// Opens, checks and prepares a store at `path`; null with `problem` set on failure.
-  static std::unique_ptr<PreferenceStore> TryOpen(const std::string& path, std::string& problem);
+  /// Opens, checks and prepares a store at `path`; null with `failure`
+  /// filled in when it cannot.
+  static std::unique_ptr<PreferenceStore> TryOpen(const std::string& path,
+                                                  PreferenceStoreOpenFailure& failure);
   /// Steps `select_` onto the entry of `key` with `type`; true when found.
   /// The caller resets the statement.
   bool FindValue(std::string_view key, const char* type) const;
