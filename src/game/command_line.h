@@ -1,0 +1,31 @@
+#pragma once
+// The executable's options, parsed from argv:
+//   --headless            no window: manual clock, offscreen renderer
+//   --autoplay            a bot plays (through the same input as a player)
+//   --frames N            stop after N frames
+//   --seconds N           stop after N seconds of game time
+//   --seed N              random seed (default 1)
+//   --screenshot FILE     save a PNG of the last frame
+//   --data-dir DIR        where the preference store lives
+//   --set KEY=VALUE       override a setting (repeatable)
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+  bool headless = false;
+  bool autoplay = false;
+  std::optional<long long> frames;
+  std::optional<double> seconds;
+  unsigned seed = 1;
+  std::string screenshot;
+  std::string dataDir;
+  std::vector<std::string> settings;
+
+  /// Parses the arguments; on a bad one returns nullopt and sets `error` to
+  /// a message naming it.
+  static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
+  /// The usage text printed with an error.
+  static const char* Usage();
+};
