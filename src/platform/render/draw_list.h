@@ -37,10 +37,15 @@ struct DrawItem {
   // Shape.
   const Sprite* sprite = nullptr;  // nullptr draws a plain box
   FillMethod fill = FillMethod::None;
+  /// Visible share of the shape, 0..1 (values outside are held within).
   float fillAmount = 1;
-  /// 0: fill from left/bottom/top-of-circle; 1: from the other side.
+  /// 0: fill from left / bottom / top of the circle; 1: from the other
+  /// side (right / top / bottom). Radial fills run clockwise.
   int fillOrigin = 0;
-  // Text: the string, its glyph height in target units, alignment in the box.
+  // Text: the string, its glyph (em) height in target units (world units or
+  // pixels, after the transform), horizontal alignment inside the box the
+  // transform maps the unit square onto; vertically centred in the box.
+  // Backends draw text upright (a rotated box places it, does not turn it).
   std::string_view text;
   float fontSize = 0;
   TextAlign align = TextAlign::Center;

@@ -1,0 +1,102 @@
+#include "platform/render/particle_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/mathf.h"
+#include "platform/engine/random.h"
+#include "platform/engine/time.h"
+#include "platform/render/draw_list.h"
+
+namespace {
+constexpr float kGravity = -9.81f;
+
+const Sprite* DefaultParticleSprite() {
+  static const SpriteRef circle = Sprite::Make("Particle", SpriteShape::Circle);
+  return circle.get();
+}
+}  // namespace
+
+void ParticleSystem::Awake() {
+  if (playOnAwake) Play();
+}
+
+void ParticleSystem::Play() { pendingBurst_ = true; }
+
+void ParticleSystem::Clear() {
+  aliveCount_ = 0;
+  pendingBurst_ = false;
+}
+
+void ParticleSystem::Emit(int count) {
+  if (count <= 0 || maxParticles <= 0) return;
+  // The pool is sized once; later bursts reuse it.
+  if (static_cast<int>(pool_.size()) != maxParticles) {
+    pool_.resize(maxParticles);
+    aliveCount_ = std::min(aliveCount_, maxParticles);
+  }
+  Vector2 origin = transform()->position().xy();
+  int room = maxParticles - aliveCount_;
+  count = std::min(count, room);
+  for (int i = 0; i < count; ++i) {
+    Particle& p = pool_[aliveCount_++];
+    float angle = Random::Range(0.0f, 360.0f) * Mathf::Deg2Rad;
+    float speed = startSpeed * Random::Range(1.0f - Mathf::Clamp01(speedRandomness), 1.0f);
+    p.position = origin;
+    p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
+    p.age = 0;
+    p.lifetime = std::max(startLifetime, 1e-3f);
+    p.size = startSize;
+    p.color = startColor;
+  }
+  wasPlaying_ = true;
+}
+
+void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
+
+void ParticleSystem::Simulate(float dt) {
+  if (pendingBurst_) {
+    pendingBurst_ = false;
+    Emit(burstCount);
+  }
+  float fall = kGravity * gravityModifier * dt;
+  for (int i = 0; i < aliveCount_;) {
+    Particle& p = pool_[i];
+    p.age += dt;
+    if (p.age >= p.lifetime) {
+      // Swap-remove: particles have no order worth keeping.
+      p = pool_[--aliveCount_];
+      continue;
+    }
+    p.velocity.y += fall;
+    p.position += p.velocity * dt;
+    ++i;
+  }
+  if (wasPlaying_ && !isPlaying()) {
+    wasPlaying_ = false;
+    if (destroyOnStop) Destroy(gameObject());
+  }
+}
+
+void ParticleSystem::Submit(DrawList& list) {
+  const Sprite* shape = sprite ? sprite.get() : DefaultParticleSprite();
+  for (int i = 0; i < aliveCount_; ++i) {
+    const Particle& p = pool_[i];
+    float life = 1.0f - p.age / p.lifetime;
+    float size = shrinkOverLifetime ? p.size * life : p.size;
+    if (size <= 0) continue;
+    DrawItem item;
+    item.kind = DrawKind::Shape;
+    item.space = DrawSpace::World;
+    item.layer = sortingOrder;
+    item.transform.a = size;
+    item.transform.d = size;
+    item.transform.tx = p.position.x;
+    item.transform.ty = p.position.y;
+    item.color = p.color;
+    item.color.a *= life;
+    item.sprite = shape;
+    list.Add(item);
+  }
+}

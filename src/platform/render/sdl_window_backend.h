@@ -1,0 +1,62 @@
+#pragma once
+// SdlWindowBackend: the desktop window (540x960 by default, resizable).
+// Frames are rasterised in software at the window's size and presented
+// through a streaming texture on an accelerated SDL renderer when one is
+// available, else SDL's software renderer. The window's size is the Screen
+// size (updated on every resize).
+//
+// BeginFrame pumps the SDL event queue: resize and close are handled here,
+// and every event is passed to the handler the input layer registers. The
+// handler receives SDL's own event type, forward-declared so this header
+// needs no SDL include; only code inside src/platform includes SDL to read it.
+// Frame pacing is the RealClock's job, not the window's (no vsync wait).
+
+#include <functional>
+#include <memory>
+
+#include "platform/render/pixel_canvas.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/software_rasterizer.h"
+#include "platform/render/text_cache.h"
+
+union SDL_Event;
+
+class SdlWindowBackend : public RenderBackend {
+ public:
+  /// Called for every SDL event pumped; main thread, during BeginFrame.
+  using EventHandler = std::function<void(const SDL_Event&)>;
+
+  SdlWindowBackend(int width = 540, int height = 960, const char* title = "Cannonfall");
+  ~SdlWindowBackend() override;
+  SdlWindowBackend(const SdlWindowBackend&) = delete;
+  SdlWindowBackend& operator=(const SdlWindowBackend&) = delete;
+
+  /// Whether the window opened; a backend that failed draws nothing.
+  bool isOpen() const;
+  /// Whether the SDL renderer is hardware accelerated.
+  bool isAccelerated() const;
+
+  std::string_view name() const override { return "window"; }
+  void BeginFrame() override;
+  void Draw(const DrawList& list, const RenderView& view) override;
+  /// Reads the window's pixels back and writes them as a PNG.
+  bool SavePng(const std::string& path) override;
+  int width() const override { return canvas_.width(); }
+  int height() const override { return canvas_.height(); }
+  TextCache* textCache() override { return &text_; }
+  bool quitRequested() const override { return quitRequested_; }
+
+  /// Replaces the event handler (one at a time; empty removes it).
+  void SetEventHandler(EventHandler handler) { handler_ = std::move(handler); }
+  /// Drains the SDL event queue now (BeginFrame calls it).
+  void PumpEvents();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  PixelCanvas canvas_;
+  TextCache text_;
+  SoftwareRasterizer rasterizer_{&text_};
+  EventHandler handler_;
+  bool quitRequested_ = false;
+};
