@@ -1,0 +1,19 @@
+#pragma once
+// LoadingScreen: the splash; reveals the game after 2.6 s, then hides itself 0.4 s later.
+
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/routine.h"
+
+class LoadingScreen : public Behaviour<LoadingScreen> {
+ public:
+  /// Scene data: the game content revealed after the splash.
+  Ref<GameObject> game;
+
+  void Start() override;
+
+ private:
+  /// The splash routine (game time).
+  Routine StartGame();
+};

@@ -1,0 +1,3 @@
+#include "play/random_sprite.h"
+
+void RandomSprite::OnEnable() {}

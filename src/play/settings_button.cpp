@@ -1,0 +1,6 @@
+#include "play/settings_button.h"
+
+void SettingsButton::ChangeState() {
+  if (!holder) return;
+  holder->SetActive(!holder->activeSelf());
+}

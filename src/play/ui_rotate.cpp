@@ -1,0 +1,4 @@
+#include "play/ui_rotate.h"
+
+void UIRotate::Awake() {}
+void UIRotate::Update() {}

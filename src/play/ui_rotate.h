@@ -1,0 +1,18 @@
+#pragma once
+// UIRotate: spins a user-interface element at a steady rate.
+
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+
+class RectTransform;
+
+class UIRotate : public Behaviour<UIRotate> {
+ public:
+  /// The object's own rectangle, looked up when created.
+  Ref<RectTransform> rect;
+  /// Degrees per second, counter-clockwise positive; the default turns clockwise.
+  float speed = -20;
+
+  void Awake() override;
+  void Update() override;
+};
