@@ -1,0 +1,4 @@
+#include "play/boss_modifier.h"
+
+void BossModifier::Start() {}
+Routine BossModifier::ApplyMultiplier() { co_return; }
