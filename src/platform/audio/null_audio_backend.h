@@ -1,0 +1,37 @@
+#pragma once
+// NullAudioBackend: plays nothing and records what it was asked to play,
+// for tests and headless runs.
+
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_backend.h"
+
+class NullAudioBackend : public AudioBackend {
+ public:
+  /// One Play request as it arrived.
+  struct PlayRecord {
+    std::string clipName;
+    float volume;
+    bool loop;
+    AudioVoice voice;
+  };
+
+  std::string_view name() const override { return "null"; }
+  AudioVoice Play(const AudioClipRef& clip, float volume, bool loop) override;
+  void Stop(AudioVoice voice) override;
+  void SetVolume(AudioVoice voice, float volume) override;
+  void StopAll() override;
+
+  /// Number of Play requests so far.
+  int playCount() const { return static_cast<int>(plays_.size()); }
+  const std::vector<PlayRecord>& plays() const { return plays_; }
+  int stopCount() const { return stops_; }
+  /// The last volume set for `voice` (its play volume, or a later SetVolume).
+  float volumeOf(AudioVoice voice) const;
+
+ private:
+  std::vector<PlayRecord> plays_;
+  int stops_ = 0;
+  AudioVoice next_ = 0;
+};

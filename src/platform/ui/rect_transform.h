@@ -1,0 +1,82 @@
+#pragma once
+// RectTransform: the rectangle of a UI element relative to its parent's.
+//
+// It lives beside the object's Transform: rotation and scale are the
+// Transform's localRotation and localScale, and the Transform's
+// localPosition is the pivot's place in the parent rectangle's space.
+// The rectangle follows the classic engines' rules:
+//   size          = parentSize * (anchorMax - anchorMin) + sizeDelta
+//   anchor point  = parentRect.min + parentSize * Lerp(anchorMin, anchorMax, pivot)
+//   localPosition = anchor point + anchoredPosition
+// The anchored position is kept when the parent rectangle, the anchors or
+// the pivot change (the object moves with its anchors, as there), and game
+// code may still write the Transform's localPosition directly: the next
+// access or layout reads the new anchored position from it. After a
+// re-parent the local position is kept, as SetParent keeps it.
+//
+// The root of a canvas is sized and placed by its Canvas (screen size over
+// the scale factor, centred on the screen), so the world space of every UI
+// element is screen pixels with the origin at the bottom left.
+
+#include <array>
+
+#include "platform/engine/component.h"
+#include "platform/engine/vector2.h"
+#include "platform/engine/vector3.h"
+#include "platform/ui/rect.h"
+
+class Canvas;
+
+class RectTransform : public Behaviour<RectTransform> {
+ public:
+  enum class Axis { Horizontal, Vertical };
+
+  /// Lower-left anchor as a fraction of the parent rectangle (0..1 each).
+  Vector2 anchorMin{0.5f, 0.5f};
+  /// Upper-right anchor as a fraction of the parent rectangle.
+  Vector2 anchorMax{0.5f, 0.5f};
+  /// The point of this rectangle that localPosition places, as a fraction of its size.
+  Vector2 pivot{0.5f, 0.5f};
+  /// Size beyond the anchors' span (the plain size when both anchors coincide).
+  Vector2 sizeDelta{100, 100};
+
+  /// Pivot position relative to the anchor point; any time on the main thread.
+  Vector2 anchoredPosition();
+  void SetAnchoredPosition(Vector2 position);
+  /// Lower-left corner relative to the lower-left anchor.
+  Vector2 offsetMin();
+  void SetOffsetMin(Vector2 offset);
+  /// Upper-right corner relative to the upper-right anchor.
+  Vector2 offsetMax();
+  void SetOffsetMax(Vector2 offset);
+  /// Sets the size along one axis keeping the anchors (sizeDelta follows).
+  void SetSizeWithCurrentAnchors(Axis axis, float size);
+
+  /// This rectangle in its own local space (the pivot at the origin).
+  Rect rect() const;
+  /// Corners in local space: bottom-left, top-left, top-right, bottom-right.
+  std::array<Vector3, 4> GetLocalCorners() const;
+  /// Corners in world space (screen pixels under a canvas), same order.
+  std::array<Vector3, 4> GetWorldCorners();
+  /// The parent's rectangle this one is laid out in (zero-size at the origin
+  /// without a rectangle parent).
+  Rect parentRect() const;
+  /// The outermost Canvas above (or on) this object, or nullptr.
+  Canvas* rootCanvas() const;
+
+  /// Brings localPosition up to date with a changed parent rectangle,
+  /// anchors or pivot. Called by the canvas layout and by the accessors.
+  void SyncWithParent();
+
+ private:
+  /// Where `anchors` and `pivotValue` put the anchor point inside `parent`.
+  static Vector2 AnchorPoint(const Rect& parent, Vector2 anchorsMin, Vector2 anchorsMax, Vector2 pivotValue);
+
+  // The layout the current localPosition was made consistent with.
+  bool synced_ = false;
+  ObjectId syncedParent_;
+  Vector2 syncedAnchorPoint_;
+  Vector2 syncedAnchorMin_{0.5f, 0.5f};
+  Vector2 syncedAnchorMax_{0.5f, 0.5f};
+  Vector2 syncedPivot_{0.5f, 0.5f};
+};

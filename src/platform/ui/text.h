@@ -1,0 +1,21 @@
+#pragma once
+// Text: a label drawn in the element's rectangle with the game's font.
+// `fontSize` is in canvas units (pixels times the canvas scale).
+
+#include <string>
+
+#include "platform/ui/graphic.h"
+
+class Text : public Behaviour<Text, Graphic> {
+ public:
+  enum class Anchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+  std::string text;
+  int fontSize = 14;
+  Anchor alignment = Anchor::UpperLeft;
+
+  /// Text colour defaults to near black, as new labels do in the classic engines.
+  Text() { color = Color(50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1); }
+
+  void Draw(DrawList& list, const DrawContext& context) const override;
+};
