@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/render/camera.h"
+#include "play/bottom_boundary_set.h"
 #include "play/camera_scaler.h"
 #include "play/lerpos.h"
 #include "play/loading_screen.h"
 #include "play/resolve_bug.h"
+#include "play/screen_scaler.h"
+#include "play/screen_scaler_ignore.h"
 
 namespace {
 
@@ -200,6 +205,163 @@ TEST_F(ResolveBugTest, BringsBBack120SecondsAfterStartThen180AfterItIsHidden) {
   world.RunGameSeconds(0.2);
   EXPECT_TRUE(b->activeSelf());
   EXPECT_FALSE(a->activeSelf());
+}
+
+// The scaler is a singleton of the run: every case starts without one.
+class ScreenScalerTest : public SceneFixture {
+ protected:
+  void SetUp() override {
+    ScreenScaler::_instance = nullptr;
+    SceneFixture::SetUp();
+  }
+  void TearDown() override {
+    ScreenScaler::_instance = nullptr;
+    SceneFixture::TearDown();
+  }
+  static Camera* MakeCamera(const char* name, float halfHeight) {
+    auto* extra = GameObject::Create(name)->AddComponent<Camera>();
+    extra->orthographicSize = halfHeight;
+    return extra;
+  }
+  static int ScaleAllLines(const LogCapture& log) {
+    int n = 0;
+    for (const std::string& line : log.Lines()) n += line == "### Scale All";
+    return n;
+  }
+};
+
+struct ScreenCase {
+  int width;
+  int height;
+  float halfHeight;
+};
+
+class ScreenScalerScreens : public ScreenScalerTest, public ::testing::WithParamInterface<ScreenCase> {};
+
+TEST_P(ScreenScalerScreens, RaisesTheHalfHeightOfNarrowerScreensOnly) {
+  Screen::Set(GetParam().width, GetParam().height);
+  LogCapture log;
+  GameObject::Create("ScreenScaler")->AddComponent<ScreenScaler>();
+  world.Frame();
+  EXPECT_NEAR(camera->orthographicSize, GetParam().halfHeight, 1e-3f);
+  EXPECT_EQ(ScaleAllLines(log), 1);
+}
+
+// 5 * 0.5625 / (540 / 1170) = 6.09375; 9:16 and wider stay at 5.
+INSTANTIATE_TEST_SUITE_P(Screens, ScreenScalerScreens,
+                         ::testing::Values(ScreenCase{kWidth, kHeight16, 5}, ScreenCase{kWidth, kHeight19_5, 6.09375f},
+                                           ScreenCase{720, 1280, 5}, ScreenCase{768, 1024, 5},
+                                           ScreenCase{1080, 2400, 6.25f}));
+
+TEST_F(ScreenScalerTest, FitsInactiveCamerasAndSkipsIgnoredOnes) {
+  Screen::Set(kWidth, kHeight19_5);
+  Camera* hidden = MakeCamera("Hidden", 4);
+  hidden->gameObject()->SetActive(false);
+  Camera* ignored = MakeCamera("Ignored", 5);
+  ignored->gameObject()->AddComponent<ScreenScalerIgnore>();
+  GameObject* parent = GameObject::Create("Rig");
+  Camera* child = MakeCamera("Child", 5);
+  child->transform()->SetParent(parent->transform());
+  parent->SetActive(false);
+  GameObject::Create("ScreenScaler")->AddComponent<ScreenScaler>();
+  world.Frame();
+  EXPECT_NEAR(hidden->orthographicSize, 4 * 0.5625f * 1170 / 540, 1e-3f);
+  EXPECT_FLOAT_EQ(ignored->orthographicSize, 5);
+  EXPECT_NEAR(child->orthographicSize, 6.09375f, 1e-3f);
+}
+
+TEST_F(ScreenScalerTest, AnAdjustedCameraIsNotAdjustedAgain) {
+  Screen::Set(kWidth, kHeight19_5);
+  auto* scaler = GameObject::Create("ScreenScaler")->AddComponent<ScreenScaler>();
+  world.Frame();
+  scaler->OnSceneLoaded("Main");  // a second scene-loaded with the same camera still there
+  scaler->OnSceneLoaded("Main");
+  EXPECT_NEAR(camera->orthographicSize, 6.09375f, 1e-3f);
+}
+
+TEST_F(ScreenScalerTest, SurvivesSceneLoadsAndFitsEachNewScene) {
+  Screen::Set(kWidth, kHeight19_5);
+  Ref<Camera> next;
+  SceneManager::RegisterScene("Next", [&] { next = MakeCamera("Next Camera", 5); });
+  auto* scaler = GameObject::Create("ScreenScaler")->AddComponent<ScreenScaler>();
+  world.Frame();
+  LogCapture log;
+  SceneManager::LoadScene("Next");
+  world.Frame();
+  ASSERT_TRUE(next);
+  EXPECT_EQ(ScreenScaler::instance(), scaler);
+  EXPECT_NEAR(next->orthographicSize, 6.09375f, 1e-3f);
+  EXPECT_EQ(ScaleAllLines(log), 1);
+  // Entries of the first scene's camera, gone with its scene, are dropped on the next walk.
+  EXPECT_EQ(scaler->_listScaled.size(), 1u);
+  EXPECT_EQ(scaler->_listScaled.back().get(), next->gameObject());
+}
+
+// Asks for a scene load from inside a frame, as the game's restart does.
+class SceneReloader : public Behaviour<SceneReloader> {
+ public:
+  std::string scene;
+  void Update() override {
+    if (!scene.empty()) SceneManager::LoadScene(scene);
+    scene.clear();
+  }
+};
+
+TEST_F(ScreenScalerTest, TheSceneLoadedAgainKeepsTheFirstScaler) {
+  Screen::Set(kWidth, kHeight19_5);
+  Ref<Camera> sceneCamera;
+  Ref<ScreenScaler> sceneScaler;
+  SceneManager::RegisterScene("Main", [&] {
+    sceneCamera = MakeCamera("Scene Camera", 5);
+    GameObject* holder = GameObject::Create("ScreenScaler");
+    sceneScaler = holder->AddComponent<ScreenScaler>();
+    holder->AddComponent<SceneReloader>();
+  });
+  SceneManager::LoadScene("Main");
+  world.Frame();
+  ScreenScaler* first = ScreenScaler::instance();
+  ASSERT_NE(first, nullptr);
+  EXPECT_NEAR(sceneCamera->orthographicSize, 6.09375f, 1e-3f);
+
+  LogCapture log;
+  first->GetComponent<SceneReloader>()->scene = "Main";
+  world.Frame();  // the load runs at the end of this frame
+  world.Frame();
+  EXPECT_EQ(ScreenScaler::instance(), first);
+  EXPECT_FALSE(sceneScaler) << "the scene's own copy removes itself";
+  ASSERT_TRUE(sceneCamera);
+  EXPECT_NEAR(sceneCamera->orthographicSize, 6.09375f, 1e-3f);
+  EXPECT_EQ(ScaleAllLines(log), 1);
+}
+
+TEST(BottomBoundarySetTest, SitsJustUnderTheCannonAfterThreeTenthsOfASecond) {
+  World world;
+  GameObject* cannon = GameObject::Create("Cannon");
+  cannon->transform()->localPosition = Vector3(0.5f, -4.2f, 1);
+  GameObject* boundary = GameObject::Create("Boundary");
+  boundary->transform()->localPosition = Vector3(0, -9, 0);
+  boundary->AddComponent<BottomBoundarySet>()->player = cannon->transform();
+  world.Frame();
+  // The cannon may still be moved by the fitting of the first frames.
+  cannon->transform()->localPosition = Vector3(0.5f, -4.5f, 1);
+  world.RunGameSeconds(0.25);
+  EXPECT_FLOAT_EQ(boundary->transform()->position().y, -9);
+  world.RunGameSeconds(0.1);
+  Vector3 p = boundary->transform()->position();
+  EXPECT_FLOAT_EQ(p.x, 0.5f);
+  EXPECT_FLOAT_EQ(p.y, -4.6f);
+  EXPECT_FLOAT_EQ(p.z, 1);
+}
+
+TEST(BottomBoundarySetTest, ABoundaryGoneBeforeTheDelayIsLeftAlone) {
+  World world;
+  GameObject* cannon = GameObject::Create("Cannon");
+  GameObject* boundary = GameObject::Create("Boundary");
+  boundary->AddComponent<BottomBoundarySet>()->player = cannon->transform();
+  world.Frame();
+  Destroy(boundary);
+  world.RunGameSeconds(0.5);  // the helper's action must not touch the freed boundary
+  SUCCEED();
 }
 
 }  // namespace
