@@ -42,21 +42,24 @@ void World::CallHook(Component* component, const char* hook, void (*call)(Compon
   }
 }
 
-void World::RunStage(const char* hook, void (*call)(Component*), bool needsStart) {
+void World::RunStage(const char* hook, void (*call)(Component*)) {
   snapshot_.assign(components_.begin(), components_.end());
   for (Component* c : snapshot_) {
-    // A component freed mid-frame cannot happen (frees wait for the end),
-    // but one removed from its object's list earlier this frame can be null.
-    if (!c || !c->isActiveAndEnabled()) continue;
-    if (needsStart) {
-      if (!c->started_) continue;
-    } else {
-      // The Start stage itself.
-      if (c->started_ || !c->awoken_) continue;
-      c->started_ = true;
-    }
-    CallHook(c, hook, call);
+    // Null: a component removed from its object earlier this frame.
+    if (c && c->started_ && c->isActiveAndEnabled()) CallHook(c, hook, call);
   }
+}
+
+void World::RunStartStage() {
+  if (unstarted_.empty()) return;
+  startSnapshot_.assign(unstarted_.begin(), unstarted_.end());
+  for (Ref<Component>& ref : startSnapshot_) {
+    Component* c = ref.get();
+    if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    CallHook(c, "Start", [](Component* x) { x->Start(); });
+  }
+  std::erase_if(unstarted_, [](const Ref<Component>& ref) { return !ref || ref->started_; });
 }
 
 void World::Frame() {
@@ -78,14 +81,14 @@ void World::Frame() {
   for (auto& system : systems_) system->BeginFrame();
 
   // 2. Start.
-  RunStage("Start", [](Component* c) { c->Start(); }, false);
+  RunStartStage();
 
   // 3. Fixed steps.
   const double fixed = time_.fixedDeltaTime;
   while (fixed > 0 && time_.fixedTime + fixed <= time_.time + 1e-9) {
     time_.fixedTime += fixed;
     time_.inFixedStep = true;
-    RunStage("FixedUpdate", [](Component* c) { c->FixedUpdate(); }, true);
+    RunStage("FixedUpdate", [](Component* c) { c->FixedUpdate(); });
     for (auto& system : systems_) system->FixedStep(static_cast<float>(fixed));
     time_.inFixedStep = false;
   }
@@ -94,9 +97,9 @@ void World::Frame() {
   for (auto& system : systems_) system->ProcessInput();
 
   // 5-7. Update, routines, LateUpdate.
-  RunStage("Update", [](Component* c) { c->Update(); }, true);
+  RunStage("Update", [](Component* c) { c->Update(); });
   routines_.ResumeDue(false);
-  RunStage("LateUpdate", [](Component* c) { c->LateUpdate(); }, true);
+  RunStage("LateUpdate", [](Component* c) { c->LateUpdate(); });
 
   // 8-9. Render, end of frame.
   for (auto& system : systems_) system->Render();
@@ -136,7 +139,10 @@ GameObject* World::CreateObject(std::string name, bool isTemplate) {
   return raw;
 }
 
-void World::RegisterComponent(Component* component) { components_.push_back(component); }
+void World::RegisterComponent(Component* component) {
+  components_.push_back(component);
+  unstarted_.push_back(component);
+}
 
 void World::Wake(GameObject* object) {
   // Index walk: Awake may add components to this very object.
@@ -296,7 +302,7 @@ GameObject* World::Clone(const GameObject* original, Transform* parent, bool wor
       Component* raw = copy.get();
       raw->gameObject_ = pair.to;
       pair.to->components_.push_back(std::move(copy));
-      components_.push_back(raw);
+      RegisterComponent(raw);
       context.Map(component.get(), raw);
     }
   }

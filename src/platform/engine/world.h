@@ -135,7 +135,8 @@ class World {
   static void CallHook(Component* component, const char* hook, void (*call)(Component*));
 
  private:
-  void RunStage(const char* hook, void (*call)(Component*), bool needsStart);
+  void RunStage(const char* hook, void (*call)(Component*));
+  void RunStartStage();
   void ProcessDestroyQueue();
   void DestroyNow(GameObject* object);
   void DestroyComponentNow(Component* component);
@@ -157,6 +158,9 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
   std::vector<Component*> snapshot_;
+  /// Components not yet started; the Start stage walks only these.
+  std::vector<Ref<Component>> unstarted_;
+  std::vector<Ref<Component>> startSnapshot_;
   bool listsDirty_ = false;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> destroyComponentQueue_;
