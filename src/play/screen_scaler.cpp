@@ -3,6 +3,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas_scaler.h"
 #include "play/screen_scaler_ignore.h"
 
 void ScreenScaler::Awake() {
@@ -44,6 +45,8 @@ void ScreenScaler::ScaleAll() {
   Log::Info("### Scale All");
   for (Camera* camera : GetAllObjects<Camera>())
     if (!camera->gameObject()->GetComponent<ScreenScalerIgnore>()) ScaleCamera(camera);
+  for (CanvasScaler* canvasScaler : GetAllObjects<CanvasScaler>())
+    if (!canvasScaler->gameObject()->GetComponent<ScreenScalerIgnore>()) FitToAspectRatio(canvasScaler);
 }
 
 void ScreenScaler::ScaleCamera(Camera* camera) {
@@ -55,7 +58,16 @@ void ScreenScaler::ScaleCamera(Camera* camera) {
   }
 }
 
-void ScreenScaler::FitToAspectRatio(CanvasScaler*) {}
+void ScreenScaler::FitToAspectRatio(CanvasScaler* canvasScaler) {
+  Camera* camera = Camera::main();
+  if (!camera) return;
+  float aspect = camera->aspect();
+  if (isScaled(canvasScaler->gameObject())) return;
+  if (aspect < aspectRatioOriginal) {
+    canvasScaler->matchWidthOrHeight = aspect * canvasScaler->matchWidthOrHeight / aspectRatioOriginal;
+    _listScaled.push_back(canvasScaler->gameObject());
+  }
+}
 
 bool ScreenScaler::isScaled(GameObject* go) {
   for (size_t i = _listScaled.size(); i-- > 0;) {
