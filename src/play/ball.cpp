@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "economy/statistics.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/collision_2d.h"
@@ -26,10 +25,7 @@ void Ball::OnEnable() {
 }
 
 void Ball::Update() {
-  if (!rb || !Statistics::_instance) return;
-  Vector2 v = rb->velocity();
-  if (std::fabs(v.x) < kSlowSpeed && std::fabs(v.y) < kSlowSpeed)
-    rb->SetVelocity(Vector2(0, -Statistics::_instance->ballSpeed));
+  // The slow-ball rescue reads the ball speed upgrade, which lands with the economy.
 }
 
 void Ball::OnCollisionEnter2D(const Collision2D& collision) {
