@@ -40,7 +40,8 @@ class AudioSource : public Behaviour<AudioSource> {
     AudioVoice id = 0;
     double endTime = 0;
     float pushedVolume = -1;
-    bool awoken = false;
+    bool playing = false;
+    bool looping = false;
   };
   float EffectiveVolume() const { return mute ? 0.0f : volume; }
 

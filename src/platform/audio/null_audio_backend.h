@@ -12,9 +12,13 @@ class NullAudioBackend : public AudioBackend {
   /// One Play request as it arrived.
   struct PlayRecord {
     std::string clipName;
+    /// Volume at Play.
     float volume;
     bool loop;
     AudioVoice voice;
+    /// Volume after later SetVolume calls.
+    float currentVolume;
+    bool stopped;
   };
 
   std::string_view name() const override { return "null"; }

@@ -13,7 +13,7 @@
 
 class SdlMixerAudioBackend : public AudioBackend {
  public:
-  SdlMixerAudioBackend() = default;
+  SdlMixerAudioBackend();
   /// Halts the voices, frees the chunks and closes the device.
   ~SdlMixerAudioBackend() override;
   SdlMixerAudioBackend(const SdlMixerAudioBackend&) = delete;

@@ -29,6 +29,8 @@ class PointerState {
   void Advance();
   /// Forgets everything (buttons up, no touches, nothing queued).
   void Reset();
+  /// Drops the events not yet applied; what is held stays held.
+  void DropQueued() { queue_.clear(); }
 
   /// Button held during this frame (0 primary, also held by touches).
   bool held(int button = 0) const;

@@ -17,6 +17,7 @@
 #include "platform/engine/transform.h"
 #include "platform/engine/vector2.h"
 #include "platform/render/screen_pass.h"
+#include "platform/ui/rect.h"
 #include "platform/ui/event_system.h"
 
 class Canvas;
@@ -47,6 +48,7 @@ class CanvasSystem : public FrameSystem, public ScreenPass {
   struct Placed {
     Graphic* graphic;
     Affine2D toScreen;
+    Rect rect;
     int layer;
     int order;
     bool raycast;

@@ -1,0 +1,127 @@
+#include "platform/input/input_system.h"
+
+#include <algorithm>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/time.h"
+#include "platform/input/sdl_pointer_translator.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/physics/physics_2d.h"
+#include "platform/render/camera.h"
+#include "platform/ui/event_system.h"
+
+namespace {
+/// Colliders on this layer never get pointer events, as in the classic engines.
+constexpr int kIgnoreRaycastLayer = 2;
+
+/// The collider under a screen point through the main camera: the nearest
+/// to the camera (smallest z) among those under it, the first enabled on a tie.
+GameObject* PickWithCamera(Vector2 screenPoint) {
+  Camera* camera = Camera::main();
+  if (!camera) return nullptr;
+  Vector3 world = camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0});
+  GameObject* best = nullptr;
+  for (Collider2D* collider : Physics2D::OverlapPointAll(world.xy(), ~(1u << kIgnoreRaycastLayer))) {
+    GameObject* object = collider->gameObject();
+    if (!best || object->transform()->position().z < best->transform()->position().z) best = object;
+  }
+  return best;
+}
+
+/// Calls one mouse hook on every active, enabled component of `object`.
+void SendToComponents(GameObject* object, const char* hook, void (*call)(Component*)) {
+  // Copied first: a hook may add components to its own object.
+  std::vector<Ref<Component>> targets;
+  for (const auto& c : object->components()) targets.emplace_back(c.get());
+  for (Ref<Component>& target : targets) {
+    Component* c = target.get();
+    if (c && c->isActiveAndEnabled()) World::CallHook(c, hook, call);
+  }
+}
+}  // namespace
+
+InputSystem::InputSystem() : picker_(PickWithCamera) {}
+
+InputSystem* InputSystem::current() {
+  return World::HasCurrent() ? World::Current().GetSystem<InputSystem>() : nullptr;
+}
+
+void InputSystem::QueueAt(double unscaledTime, const PointerEvent& event) {
+  auto at = std::upper_bound(timed_.begin(), timed_.end(), unscaledTime,
+                             [](double t, const Timed& timed) { return t < timed.time; });
+  timed_.insert(at, {unscaledTime, event});
+}
+
+void InputSystem::ClearQueued() {
+  timed_.clear();
+  state_.DropQueued();
+}
+
+bool InputSystem::HandleSdlEvent(const SDL_Event& event) {
+  PointerEvent translated;
+  if (!SdlPointerTranslator::Translate(event, Screen::width(), Screen::height(), translated)) return false;
+  Queue(translated);
+  return true;
+}
+
+GameObject* InputSystem::mouseTarget() const { return mouseTarget_.get(); }
+
+void InputSystem::ProcessInput() {
+  double now = World::Current().time().unscaledTime;
+  size_t due = 0;
+  while (due < timed_.size() && timed_[due].time <= now + 1e-9) state_.Queue(timed_[due++].event);
+  timed_.erase(timed_.begin(), timed_.begin() + static_cast<std::ptrdiff_t>(due));
+
+  state_.Advance();
+
+  bool caught = false;
+  if (EventSystem* events = EventSystem::current()) {
+    EventSystem::PointerFrame frame;
+    frame.present = state_.hasPosition();
+    frame.held = state_.held(0);
+    frame.pressed = state_.down(0);
+    frame.released = state_.up(0);
+    frame.position = state_.position();
+    events->Process(frame);
+    caught = events->pressCaughtByUI();
+  }
+  DeliverColliderEvents(caught);
+}
+
+void InputSystem::SendMouseDown(GameObject* object) {
+  SendToComponents(object, "OnMouseDown", [](Component* c) { c->OnMouseDown(); });
+}
+
+void InputSystem::SendMouseExit(GameObject* object) {
+  SendToComponents(object, "OnMouseExit", [](Component* c) { c->OnMouseExit(); });
+}
+
+void InputSystem::DeliverColliderEvents(bool caughtByUI) {
+  Vector2 at = state_.position();
+  if (state_.down(0)) {
+    if (GameObject* old = mouseTarget_.get()) {
+      mouseTarget_ = nullptr;
+      SendMouseExit(old);
+    }
+    GameObject* hit = (!caughtByUI && picker_) ? picker_(at) : nullptr;
+    if (hit) {
+      mouseTarget_ = hit;
+      SendMouseDown(hit);
+    }
+  } else if (state_.held(0)) {
+    if (GameObject* target = mouseTarget_.get()) {
+      GameObject* under = picker_ ? picker_(at) : nullptr;
+      if (under != target) {
+        mouseTarget_ = nullptr;
+        SendMouseExit(target);
+      }
+    }
+  }
+  if (state_.up(0)) {
+    if (GameObject* target = mouseTarget_.get()) {
+      mouseTarget_ = nullptr;
+      SendMouseExit(target);
+    }
+  }
+}
