@@ -1,14 +1,135 @@
 #include "platform/render/sdl_window_backend.h"
 
-struct SdlWindowBackend::Impl {};
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
-SdlWindowBackend::SdlWindowBackend(int width, int height, const char*) : impl_(std::make_unique<Impl>()) {
-  canvas_.Resize(width, height);
+#include "platform/engine/log.h"
+#include "platform/engine/screen.h"
+
+struct SdlWindowBackend::Impl {
+  bool videoStarted = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int textureWidth = 0;
+  int textureHeight = 0;
+  bool accelerated = false;
+
+  // The streaming texture the software frame is uploaded to; remade when
+  // the window's size changes.
+  bool EnsureTexture(int width, int height) {
+    if (texture && textureWidth == width && textureHeight == height) return true;
+    if (texture) SDL_DestroyTexture(texture);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    textureWidth = texture ? width : 0;
+    textureHeight = texture ? height : 0;
+    if (!texture) Log::Warning(std::string("Window frame texture not created: ") + SDL_GetError());
+    return texture != nullptr;
+  }
+};
+
+SdlWindowBackend::SdlWindowBackend(int width, int height, const char* title) : impl_(std::make_unique<Impl>()) {
+  Impl& m = *impl_;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    Log::Warning(std::string("Window not opened: ") + SDL_GetError());
+    return;
+  }
+  m.videoStarted = true;
+  m.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
+  if (!m.window) {
+    Log::Warning(std::string("Window not opened: ") + SDL_GetError());
+    return;
+  }
+  m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED);
+  if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+  if (!m.renderer) {
+    Log::Warning(std::string("Window has no renderer: ") + SDL_GetError());
+    SDL_DestroyWindow(m.window);
+    m.window = nullptr;
+    return;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(m.renderer, &info) == 0) m.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+  int w = width, h = height;
+  SDL_GetRendererOutputSize(m.renderer, &w, &h);
+  canvas_.Resize(w, h);
+  canvas_.Clear(Color::black());
+  Screen::Set(w, h, Screen::dpi());
 }
-SdlWindowBackend::~SdlWindowBackend() = default;
-bool SdlWindowBackend::isOpen() const { return false; }
-bool SdlWindowBackend::isAccelerated() const { return false; }
+
+SdlWindowBackend::~SdlWindowBackend() {
+  Impl& m = *impl_;
+  if (m.texture) SDL_DestroyTexture(m.texture);
+  if (m.renderer) SDL_DestroyRenderer(m.renderer);
+  if (m.window) SDL_DestroyWindow(m.window);
+  if (m.videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlWindowBackend::isOpen() const { return impl_->window != nullptr; }
+bool SdlWindowBackend::isAccelerated() const { return impl_->accelerated; }
+
 void SdlWindowBackend::BeginFrame() { PumpEvents(); }
-void SdlWindowBackend::Draw(const DrawList& list, const RenderView& view) { rasterizer_.Draw(list, view, canvas_); }
-bool SdlWindowBackend::SavePng(const std::string& path) { return RenderBackend::SavePng(path); }
-void SdlWindowBackend::PumpEvents() {}
+
+void SdlWindowBackend::PumpEvents() {
+  if (!isOpen()) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) quitRequested_ = true;
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+      int w = event.window.data1, h = event.window.data2;
+      SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+      if (w > 0 && h > 0) Screen::Set(w, h, Screen::dpi());
+    }
+    if (handler_) handler_(event);
+  }
+}
+
+void SdlWindowBackend::Draw(const DrawList& list, const RenderView& view) {
+  Impl& m = *impl_;
+  if (!isOpen()) return;
+  int w = canvas_.width(), h = canvas_.height();
+  SDL_GetRendererOutputSize(m.renderer, &w, &h);
+  if (w <= 0 || h <= 0) return;  // minimised
+  if (w != canvas_.width() || h != canvas_.height()) {
+    canvas_.Resize(w, h);
+    Screen::Set(w, h, Screen::dpi());
+  }
+  rasterizer_.Draw(list, view, canvas_);
+  if (!m.EnsureTexture(w, h)) return;
+  SDL_UpdateTexture(m.texture, nullptr, canvas_.pixels(), canvas_.pitch());
+  SDL_RenderClear(m.renderer);
+  SDL_RenderCopy(m.renderer, m.texture, nullptr, nullptr);
+  SDL_RenderPresent(m.renderer);
+}
+
+bool SdlWindowBackend::SavePng(const std::string& path) {
+  Impl& m = *impl_;
+  if (!isOpen() || !m.texture) return RenderBackend::SavePng(path);
+  // After a present the back buffer is undefined, so the last frame is
+  // copied to it again and read from there.
+  SDL_RenderClear(m.renderer);
+  SDL_RenderCopy(m.renderer, m.texture, nullptr, nullptr);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(m.renderer, &w, &h);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) {
+    Log::Warning("Screenshot not saved to " + path + ": " + SDL_GetError());
+    return false;
+  }
+  bool ok = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+  if (ok) {
+    // Some renderers read back alpha 0; a screenshot is opaque.
+    for (int y = 0; y < h; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+      for (int x = 0; x < w; ++x) row[x] |= 0xFF000000u;
+    }
+  }
+  if (!ok) {
+    Log::Warning("Screenshot not saved to " + path + ": " + SDL_GetError());
+  } else if (IMG_SavePNG(surface, path.c_str()) != 0) {
+    Log::Warning("Screenshot not saved to " + path + ": " + IMG_GetError());
+    ok = false;
+  }
+  SDL_FreeSurface(surface);
+  return ok;
+}

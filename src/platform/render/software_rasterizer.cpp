@@ -1,11 +1,311 @@
 #include "platform/render/software_rasterizer.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "platform/render/draw_list.h"
 #include "platform/render/pixel_canvas.h"
+#include "platform/render/text_cache.h"
+#include "platform/render/shape_coverage.h"
+
+// Pixels are addressed with x to the right and y down from the top row;
+// pixel (i, j) has its centre at (i + 0.5, j + 0.5). Shapes are evaluated
+// per pixel through the inverse of the item's unit-square map, with signed
+// distances measured in pixels so that every edge gets about one pixel of
+// anti-aliasing whatever the scale.
+
+namespace {
+
+using render_detail::Clamp01;
+
+// The map from the item's target space (world units or screen pixels) to
+// canvas pixels.
+Affine2D TargetToPixels(DrawSpace space, const RenderView& view, const PixelCanvas& canvas) {
+  Affine2D p;
+  float w = static_cast<float>(canvas.width());
+  float h = static_cast<float>(canvas.height());
+  if (space == DrawSpace::Screen) {
+    p.d = -1;
+    p.ty = h;
+    return p;
+  }
+  float size = view.orthographicSize > 0 ? view.orthographicSize : 1;
+  float ppu = h / (2 * size);
+  p.a = ppu;
+  p.d = -ppu;
+  p.tx = 0.5f * w - view.cameraPosition.x * ppu;
+  p.ty = 0.5f * h + view.cameraPosition.y * ppu;
+  return p;
+}
+
+// Source colour of a pixel: 0..255 channels as ints, alpha 0..256.
+struct Rgb {
+  int r, g, b;
+};
+
+Rgb ToRgb(Color c) {
+  auto ch = [](float v) { return static_cast<int>(Clamp01(v) * 255.0f + 0.5f); };
+  return {ch(c.r), ch(c.g), ch(c.b)};
+}
+
+inline void Blend(uint32_t& dst, Rgb src, int alpha256) {
+  if (alpha256 <= 0) return;
+  if (alpha256 >= 256) {
+    dst = 0xFF000000u | (static_cast<uint32_t>(src.r) << 16) | (static_cast<uint32_t>(src.g) << 8) |
+          static_cast<uint32_t>(src.b);
+    return;
+  }
+  int dr = (dst >> 16) & 0xFF, dg = (dst >> 8) & 0xFF, db = dst & 0xFF;
+  dr += ((src.r - dr) * alpha256) >> 8;
+  dg += ((src.g - dg) * alpha256) >> 8;
+  db += ((src.b - db) * alpha256) >> 8;
+  dst = 0xFF000000u | (static_cast<uint32_t>(dr) << 16) | (static_cast<uint32_t>(dg) << 8) | static_cast<uint32_t>(db);
+}
+
+// A run of pixels under one colour and alpha.
+void FillSpan(uint32_t* dst, int count, Rgb src, int alpha256) {
+  if (count <= 0 || alpha256 <= 0) return;
+  if (alpha256 >= 256) {
+    std::fill_n(dst, count,
+                0xFF000000u | (static_cast<uint32_t>(src.r) << 16) | (static_cast<uint32_t>(src.g) << 8) |
+                    static_cast<uint32_t>(src.b));
+    return;
+  }
+  // dst + (src - dst) * a = dst * (256 - a) + src * a, over 256.
+  uint32_t keep = static_cast<uint32_t>(256 - alpha256);
+  uint32_t addRB = ((static_cast<uint32_t>(src.r) << 16) | static_cast<uint32_t>(src.b)) * static_cast<uint32_t>(alpha256);
+  uint32_t addG = (static_cast<uint32_t>(src.g) << 8) * static_cast<uint32_t>(alpha256);
+  for (int i = 0; i < count; ++i) {
+    uint32_t d = dst[i];
+    uint32_t rb = ((d & 0x00FF00FFu) * keep + addRB) >> 8;
+    uint32_t g = ((d & 0x0000FF00u) * keep + addG) >> 8;
+    dst[i] = 0xFF000000u | (rb & 0x00FF00FFu) | (g & 0x0000FF00u);
+  }
+}
+
+// The glow's falloff (1 - r)^2 against r^2, so a pixel needs no square root.
+constexpr int kGlowSteps = 1024;
+const float* GlowFalloff() {
+  static const auto table = [] {
+    std::array<float, kGlowSteps> t{};
+    for (int i = 0; i < kGlowSteps; ++i) {
+      float r = std::sqrt((static_cast<float>(i) + 0.5f) / kGlowSteps);
+      t[i] = (1 - r) * (1 - r);
+    }
+    return t;
+  }();
+  return table.data();
+}
+
+// Range [k0, k1] of integer steps k for which lo <= v0 + dv * k <= hi.
+bool StepRange(float v0, float dv, float lo, float hi, int& k0, int& k1) {
+  if (std::fabs(dv) < 1e-9f) return v0 >= lo && v0 <= hi;
+  float a = (lo - v0) / dv;
+  float b = (hi - v0) / dv;
+  if (a > b) std::swap(a, b);
+  k0 = std::max(k0, static_cast<int>(std::ceil(a)));
+  k1 = std::min(k1, static_cast<int>(std::floor(b)));
+  return k0 <= k1;
+}
+
+void DrawShape(const DrawItem& item, const Affine2D& m, PixelCanvas& canvas) {
+  if (item.color.a <= 0) return;
+  if (item.fill != FillMethod::None && item.fillAmount <= 0) return;
+  float w = std::sqrt(m.a * m.a + m.b * m.b);  // pixel length of the unit square's x side
+  float h = std::sqrt(m.c * m.c + m.d * m.d);
+  if (w < 0.05f || h < 0.05f) return;
+
+  render_detail::ShapeCoverage shape(item.sprite, w, h, item.fill, item.fillAmount, item.fillOrigin);
+
+  // Bounding box of the (one pixel larger) square, clipped to the canvas.
+  float minX = 1e30f, maxX = -1e30f, minY = 1e30f, maxY = -1e30f;
+  for (float u : {-0.5f, 0.5f})
+    for (float v : {-0.5f, 0.5f}) {
+      Vector3 p = m.Apply({u, v, 0});
+      minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+  int x0 = std::max(0, static_cast<int>(std::floor(minX - 1)));
+  int x1 = std::min(canvas.width() - 1, static_cast<int>(std::ceil(maxX + 1)));
+  int y0 = std::max(0, static_cast<int>(std::floor(minY - 1)));
+  int y1 = std::min(canvas.height() - 1, static_cast<int>(std::ceil(maxY + 1)));
+  if (x0 > x1 || y0 > y1) return;
+
+  Affine2D inv = m.Inverse();
+  // One pixel of margin in unit-square terms, for the anti-aliased rim.
+  float limU = 0.5f + 1.0f / w, limV = 0.5f + 1.0f / h;
+  float du = inv.a, dv = inv.b;  // change of (u, v) per pixel step in x
+
+  bool gradient = item.sprite && !(item.sprite->top == Color::white() && item.sprite->bottom == Color::white());
+  Rgb flat = ToRgb(item.color);
+  float alpha = Clamp01(item.color.a);
+  Color top = gradient ? Color(item.color.r * item.sprite->top.r, item.color.g * item.sprite->top.g,
+                               item.color.b * item.sprite->top.b, alpha * item.sprite->top.a)
+                       : item.color;
+  Color bottom = gradient ? Color(item.color.r * item.sprite->bottom.r, item.color.g * item.sprite->bottom.g,
+                                  item.color.b * item.sprite->bottom.b, alpha * item.sprite->bottom.a)
+                          : item.color;
+
+  bool axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
+  bool roundGlow = shape.shape() == SpriteShape::Glow && shape.round() && !shape.filled();
+  float glowScale = roundGlow && shape.radius() > 0 ? static_cast<float>(kGlowSteps) / (shape.radius() * shape.radius()) : 0;
+
+  for (int y = y0; y <= y1; ++y) {
+    float py = static_cast<float>(y) + 0.5f;
+    float px0 = static_cast<float>(x0) + 0.5f;
+    float u0 = inv.a * px0 + inv.c * py + inv.tx;
+    float v0 = inv.b * px0 + inv.d * py + inv.ty;
+    int k0 = 0, k1 = x1 - x0;
+    if (!StepRange(u0, du, -limU, limU, k0, k1) || !StepRange(v0, dv, -limV, limV, k0, k1)) continue;
+    uint32_t* row = canvas.row(y) + x0;
+
+    if (axisAligned) {
+      // v is the same along the row: one colour per row, and the inside of
+      // the shape is filled without per-pixel tests.
+      Rgb rgb = flat;
+      float rowAlpha = alpha;
+      if (gradient) {
+        Color c = Color::Lerp(bottom, top, v0 + 0.5f);
+        rgb = ToRgb(c);
+        rowAlpha = Clamp01(c.a);
+      }
+      float sy = v0 * h;
+      if (roundGlow) {
+        const float* falloff = GlowFalloff();
+        float alpha256 = rowAlpha * 256.0f;
+        for (int k = k0; k <= k1; ++k) {
+          float sx = (u0 + du * static_cast<float>(k)) * w;
+          float index = (sx * sx + sy * sy) * glowScale;
+          if (index >= kGlowSteps) continue;
+          Blend(row[k], rgb, static_cast<int>(falloff[static_cast<int>(index)] * alpha256));
+        }
+        continue;
+      }
+      int ia = k1 + 1, ib = k1;  // interior steps, empty unless found
+      float half = 0;
+      if (shape.InteriorHalfWidth(sy, half)) {
+        int a = k0, b = k1;
+        if (StepRange(u0, du, -half / w, half / w, a, b)) ia = a, ib = b;
+      }
+      int alpha256 = static_cast<int>(rowAlpha * 256.0f + 0.5f);
+      for (int k = k0; k <= k1; ++k) {
+        if (k == ia) {
+          FillSpan(row + ia, ib - ia + 1, rgb, alpha256);
+          k = ib;
+          continue;
+        }
+        float cover = shape.At(u0 + du * static_cast<float>(k), v0);
+        if (cover > 0) Blend(row[k], rgb, static_cast<int>(cover * rowAlpha * 256.0f + 0.5f));
+      }
+      continue;
+    }
+
+    for (int k = k0; k <= k1; ++k) {
+      float u = u0 + du * static_cast<float>(k);
+      float v = v0 + dv * static_cast<float>(k);
+      float cover = shape.At(u, v);
+      if (cover <= 0) continue;
+      if (gradient) {
+        Color c = Color::Lerp(bottom, top, v + 0.5f);
+        Blend(row[k], ToRgb(c), static_cast<int>(cover * Clamp01(c.a) * 256.0f + 0.5f));
+      } else {
+        Blend(row[k], flat, static_cast<int>(cover * alpha * 256.0f + 0.5f));
+      }
+    }
+  }
+}
+
+void DrawLine(const DrawItem& item, const Affine2D& p, float unitsToPixels, PixelCanvas& canvas) {
+  Vector3 a3 = p.Apply(item.from), b3 = p.Apply(item.to);
+  Vector2 a = a3.xy(), b = b3.xy();
+  float w0 = std::max(0.0f, item.fromWidth * unitsToPixels), w1 = std::max(0.0f, item.toWidth * unitsToPixels);
+  if (w0 <= 0 && w1 <= 0) return;
+  Vector2 d = b - a;
+  float len2 = d.sqrMagnitude();
+  if (len2 < 1e-6f) return;
+  float len = std::sqrt(len2);
+  // Hairlines are drawn one pixel wide with their coverage as alpha.
+  float thin0 = std::min(1.0f, w0), thin1 = std::min(1.0f, w1);
+  w0 = std::max(w0, 1.0f), w1 = std::max(w1, 1.0f);
+  float reach = 0.5f * std::max(w0, w1) + 1;
+  int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) - reach)));
+  int x1 = std::min(canvas.width() - 1, static_cast<int>(std::ceil(std::max(a.x, b.x) + reach)));
+  int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - reach)));
+  int y1 = std::min(canvas.height() - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + reach)));
+  if (x0 > x1 || y0 > y1) return;
+  Vector2 dir = d / len;
+  for (int y = y0; y <= y1; ++y) {
+    uint32_t* row = canvas.row(y);
+    for (int x = x0; x <= x1; ++x) {
+      Vector2 q{static_cast<float>(x) + 0.5f - a.x, static_cast<float>(y) + 0.5f - a.y};
+      float along = q.x * dir.x + q.y * dir.y;
+      float t = Clamp01(along / len);
+      float across = std::fabs(q.x * dir.y - q.y * dir.x);
+      float half = 0.5f * (w0 + (w1 - w0) * t);
+      float sideDist = across - half;
+      float endDist = std::max(-along, along - len);
+      float cover = Clamp01(0.5f - std::max(sideDist, endDist));
+      if (cover <= 0) continue;
+      Color c = Color::Lerp(item.color, item.toColor, t);
+      float thin = thin0 + (thin1 - thin0) * t;
+      Blend(row[x], ToRgb(c), static_cast<int>(cover * thin * Clamp01(c.a) * 256.0f + 0.5f));
+    }
+  }
+}
+
+void DrawText(const DrawItem& item, const Affine2D& m, float unitsToPixels, TextCache* cache, PixelCanvas& canvas) {
+  if (!cache || item.text.empty() || item.color.a <= 0) return;
+  int pixelSize = static_cast<int>(std::lround(item.fontSize * unitsToPixels));
+  if (pixelSize < 1) return;
+  pixelSize = std::min(pixelSize, 512);
+  auto lines = item.align == TextAlign::Left ? TextCache::LineAlign::Left
+               : (item.align == TextAlign::Right ? TextCache::LineAlign::Right : TextCache::LineAlign::Center);
+  TextMask mask = cache->Get(item.text, pixelSize, lines);
+  if (!mask.coverage) return;
+  Vector3 centre = m.Apply({0, 0, 0});
+  float halfWidth = 0.5f * std::sqrt(m.a * m.a + m.b * m.b);
+  float left = centre.x - 0.5f * static_cast<float>(mask.width);
+  if (item.align == TextAlign::Left) left = centre.x - halfWidth;
+  if (item.align == TextAlign::Right) left = centre.x + halfWidth - static_cast<float>(mask.width);
+  // Whole pixels keep the glyphs as crisp as they were rasterised.
+  int ox = static_cast<int>(std::lround(left));
+  int oy = static_cast<int>(std::lround(centre.y - 0.5f * static_cast<float>(mask.height)));
+  int sx0 = std::max(0, -ox), sy0 = std::max(0, -oy);
+  int sx1 = std::min(mask.width, canvas.width() - ox), sy1 = std::min(mask.height, canvas.height() - oy);
+  Rgb rgb = ToRgb(item.color);
+  int alpha = static_cast<int>(Clamp01(item.color.a) * 256.0f + 0.5f);
+  for (int sy = sy0; sy < sy1; ++sy) {
+    const uint8_t* src = mask.coverage + static_cast<size_t>(sy) * mask.width;
+    uint32_t* row = canvas.row(oy + sy) + ox;
+    for (int sx = sx0; sx < sx1; ++sx) {
+      int cover = src[sx];
+      if (cover == 0) continue;
+      // 0..255 coverage to 0..256 alpha: 255 maps to the item's full alpha.
+      Blend(row[sx], rgb, (alpha * (cover + (cover >> 7))) >> 8);
+    }
+  }
+}
+
+}  // namespace
 
 void SoftwareRasterizer::Draw(const DrawList& list, const RenderView& view, PixelCanvas& canvas) {
   canvas.Clear(view.backgroundColor);
   for (const DrawItem& item : list.items()) DrawItemOn(item, view, canvas);
 }
 
-void SoftwareRasterizer::DrawItemOn(const DrawItem&, const RenderView&, PixelCanvas&) {}
+void SoftwareRasterizer::DrawItemOn(const DrawItem& item, const RenderView& view, PixelCanvas& canvas) {
+  Affine2D toPixels = TargetToPixels(item.space, view, canvas);
+  float unitsToPixels = toPixels.a;
+  switch (item.kind) {
+    case DrawKind::Shape:
+      DrawShape(item, toPixels * item.transform, canvas);
+      break;
+    case DrawKind::Line:
+      DrawLine(item, toPixels, unitsToPixels, canvas);
+      break;
+    case DrawKind::Text:
+      DrawText(item, toPixels * item.transform, unitsToPixels, text_, canvas);
+      break;
+  }
+}

@@ -29,10 +29,14 @@ class TextCache {
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
-  /// The mask of `text` at `pixelSize` (em height in pixels, 1..512). Null
-  /// coverage for empty text or when no font could be opened (logged once).
-  /// Valid until the next Get.
-  TextMask Get(std::string_view text, int pixelSize);
+  /// How the lines of a text with line breaks line up with each other.
+  enum class LineAlign : uint8_t { Left, Center, Right };
+
+  /// The mask of `text` at `pixelSize` (em height in pixels, 1..512); "\n"
+  /// breaks lines, which line up as `lineAlign` says. Null coverage for
+  /// empty text or when no font could be opened (logged once). Valid until
+  /// the next Get.
+  TextMask Get(std::string_view text, int pixelSize, LineAlign lineAlign = LineAlign::Center);
 
   /// Texts rasterised since creation (cache misses that drew something).
   uint64_t rasterizedCount() const;

@@ -1,0 +1,161 @@
+#pragma once
+// ShapeCoverage: how much of a pixel a procedural sprite covers, from the
+// pixel's position in the sprite's unit square. Used by the software
+// rasteriser only. Distances are in pixels (the square is w x h pixels), so
+// each edge gets about one pixel of smoothing at any size.
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/draw_list.h"
+#include "platform/render/sprite.h"
+
+namespace render_detail {
+
+inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+
+class ShapeCoverage {
+ public:
+  /// `sprite` null draws a plain box. `w`, `h`: the square's size in pixels.
+  ShapeCoverage(const Sprite* sprite, float w, float h, FillMethod fill, float fillAmount, int fillOrigin)
+      : shape_(sprite ? sprite->shape : SpriteShape::Box),
+        w_(w),
+        h_(h),
+        hw_(0.5f * w),
+        hh_(0.5f * h),
+        fill_(fill),
+        amount_(Clamp01(fillAmount)),
+        origin_(fillOrigin) {
+    if (amount_ >= 1) fill_ = FillMethod::None;
+    float shortHalf = std::min(hw_, hh_);
+    radius_ = shortHalf;
+    if (sprite) {
+      corner_ = std::clamp(sprite->cornerRadius, 0.0f, 0.5f) * std::min(w, h);
+      thickness_ = std::clamp(sprite->ringThickness, 0.0f, 1.0f) * shortHalf;
+    }
+  }
+
+  SpriteShape shape() const { return shape_; }
+  bool filled() const { return fill_ != FillMethod::None; }
+  float radius() const { return radius_; }
+  /// Whether the glow can use the round fast path (a circle, not an ellipse).
+  bool round() const { return std::fabs(hw_ - hh_) < 0.5f; }
+
+  /// For an unrotated shape without fill: the half-width in pixels of the
+  /// part of the row at height y (pixels from the centre) that is covered
+  /// completely, so the rasteriser fills it without per-pixel tests. False
+  /// when no pixel of the row is sure to be covered.
+  bool InteriorHalfWidth(float y, float& halfWidth) const {
+    if (fill_ != FillMethod::None) return false;
+    float ay = std::fabs(y);
+    switch (shape_) {
+      case SpriteShape::Box:
+        if (ay > hh_ - 0.5f) return false;
+        halfWidth = hw_ - 0.5f;
+        return halfWidth > 0;
+      case SpriteShape::RoundedBox: {
+        if (ay > hh_ - 0.5f) return false;
+        float straight = hh_ - corner_;
+        if (ay <= straight) {
+          halfWidth = hw_ - 0.5f;
+        } else {
+          float r = corner_ - 0.5f, dy = ay - straight;
+          if (r <= dy) return false;
+          halfWidth = hw_ - corner_ + std::sqrt(r * r - dy * dy);
+        }
+        return halfWidth > 0;
+      }
+      case SpriteShape::Circle: {
+        if (!round()) return false;
+        float r = radius_ - 0.5f;
+        if (r <= ay) return false;
+        halfWidth = std::sqrt(r * r - ay * ay);
+        return halfWidth > 0;
+      }
+      default:
+        return false;
+    }
+  }
+
+  /// Coverage 0..1 at (u, v) in the unit square [-0.5, 0.5]^2, v up.
+  float At(float u, float v) const {
+    float x = u * w_, y = v * h_;
+    float cover = 0;
+    switch (shape_) {
+      case SpriteShape::Box: {
+        float d = std::max(std::fabs(x) - hw_, std::fabs(y) - hh_);
+        cover = Clamp01(0.5f - d);
+        break;
+      }
+      case SpriteShape::RoundedBox: {
+        float qx = std::fabs(x) - (hw_ - corner_), qy = std::fabs(y) - (hh_ - corner_);
+        float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+        float d = std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - corner_;
+        cover = Clamp01(0.5f - d);
+        break;
+      }
+      case SpriteShape::Circle: {
+        cover = Clamp01(0.5f - (EllipseRadius(x, y) - radius_));
+        break;
+      }
+      case SpriteShape::Ring: {
+        float d = std::fabs(EllipseRadius(x, y) - (radius_ - 0.5f * thickness_)) - 0.5f * thickness_;
+        cover = Clamp01(0.5f - d);
+        break;
+      }
+      case SpriteShape::Glow: {
+        // A soft spot: full at the centre, fading to nothing at the rim.
+        float n = radius_ > 0 ? EllipseRadius(x, y) / radius_ : 1;
+        float f = n < 1 ? 1 - n : 0;
+        cover = f * f;
+        break;
+      }
+    }
+    if (cover <= 0 || fill_ == FillMethod::None) return cover;
+    return cover * FillAt(u, v, x, y);
+  }
+
+ private:
+  // Distance from the centre, measured so an ellipse's rim reads as radius_.
+  float EllipseRadius(float x, float y) const {
+    if (std::fabs(hw_ - hh_) < 0.5f) return std::sqrt(x * x + y * y);
+    float nx = x / hw_, ny = y / hh_;
+    return std::sqrt(nx * nx + ny * ny) * radius_;
+  }
+
+  float FillAt(float u, float v, float x, float y) const {
+    switch (fill_) {
+      case FillMethod::Horizontal: {
+        float f = u + 0.5f;
+        float edge = origin_ == 0 ? (amount_ - f) : (f - (1 - amount_));
+        return Clamp01(edge * w_ + 0.5f);
+      }
+      case FillMethod::Vertical: {
+        float f = v + 0.5f;
+        float edge = origin_ == 0 ? (amount_ - f) : (f - (1 - amount_));
+        return Clamp01(edge * h_ + 0.5f);
+      }
+      case FillMethod::Radial360: {
+        // Clockwise from the top (origin 0) or from the bottom (origin 1).
+        constexpr float kTwoPi = 6.28318530718f;
+        float angle = origin_ == 0 ? std::atan2(x, y) : std::atan2(-x, -y);
+        if (angle < 0) angle += kTwoPi;
+        float share = angle / kTwoPi;
+        float r = std::sqrt(x * x + y * y);
+        return Clamp01((amount_ - share) * kTwoPi * r + 0.5f);
+      }
+      case FillMethod::None:
+        break;
+    }
+    return 1;
+  }
+
+  SpriteShape shape_;
+  float w_, h_, hw_, hh_;
+  float corner_ = 0, thickness_ = 0, radius_ = 0;
+  FillMethod fill_;
+  float amount_;
+  int origin_;
+};
+
+}  // namespace render_detail
