@@ -100,7 +100,8 @@ ParseStatus ParseText(std::string_view text, Uint128& coefficient, int& scale, b
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
     fracEnd = i;
     // "1." and more fraction digits than any Amount can hold are not the text form.
-    if (fracEnd == fracStart || fracEnd - fracStart > std::size_t(Amount::MaxScale)) return ParseStatus::Format;
+    if (fracEnd == fracStart || fracEnd - fracStart > std::size_t(Amount::MaxScale))
+      return ParseStatus::Format;
   }
   if (i != text.size()) return ParseStatus::Format;
 
@@ -152,10 +153,12 @@ Amount Amount::Parse(std::string_view text) {
   int scale = 0;
   bool negative = false;
   switch (ParseText(text, coefficient, scale, negative)) {
-    case ParseStatus::Ok: return Amount(coefficient, scale, negative);
+    case ParseStatus::Ok:
+      return Amount(coefficient, scale, negative);
     case ParseStatus::Overflow:
       throw AmountOverflowError("Amount overflow in parse: \"" + std::string(text) + "\"");
-    case ParseStatus::Format: break;
+    case ParseStatus::Format:
+      break;
   }
   throw AmountFormatError("Amount format error in parse: \"" + std::string(text) + "\"");
 }
@@ -170,18 +173,19 @@ bool Amount::TryParse(std::string_view text, Amount& out) noexcept {
 }
 
 Amount Amount::Round(Amount value) noexcept {
-  if (value.scale == 0) return value;
-  const Uint128 unit = Pow10[value.scale];
+  if (value.Scale() == 0) return value;
+  const Uint128 unit = Pow10[value.Scale()];
   const Uint128 coefficient = value.Coefficient();
   Uint128 whole = coefficient / unit;
   const Uint128 fraction = coefficient % unit;
   const Uint128 half = unit / 2;
   if (fraction > half || (fraction == half && (whole & 1) != 0)) ++whole;
-  return Amount(whole, 0, value.negative);
+  return Amount(whole, 0, value.SignBit());
 }
 
 int32_t Amount::ToInt32() const {
-  const Uint128 whole = Coefficient() / Pow10[scale];
+  const Uint128 whole = Coefficient() / Pow10[Scale()];
+  const bool negative = SignBit();
   const Uint128 limit = negative ? Uint128(INT32_MAX) + 1 : Uint128(INT32_MAX);
   if (whole > limit) throw AmountOverflowError("Amount overflow in conversion to int32: " + ToString());
   const int64_t magnitude = static_cast<int64_t>(whole);
@@ -210,6 +214,7 @@ std::size_t Amount::Format(char* buf) const noexcept {
   char digits[40];
   char* const end = digits + sizeof(digits);
   char* first = WriteDigits(Coefficient(), end);
+  const int scale = Scale();
   while (end - first < scale + 1) *--first = '0';
   const std::size_t count = static_cast<std::size_t>(end - first);
   const std::size_t whole = count - scale;
@@ -226,20 +231,20 @@ std::size_t Amount::Format(char* buf) const noexcept {
 }
 
 Amount Amount::AddSlow(Amount a, Amount b, bool subtract) {
-  const bool bNegative = b.negative != subtract;
-  const int scale = std::max(a.scale, b.scale);
+  const bool bNegative = b.SignBit() != subtract;
+  const int scale = std::max(a.Scale(), b.Scale());
   AmountWide x(a.Coefficient());
   AmountWide y(b.Coefficient());
-  x.MultiplyPow10(scale - a.scale);
-  y.MultiplyPow10(scale - b.scale);
-  bool negative = a.negative;
-  if (a.negative == bNegative) {
+  x.MultiplyPow10(scale - a.Scale());
+  y.MultiplyPow10(scale - b.Scale());
+  bool negative = a.SignBit();
+  if (a.SignBit() == bNegative) {
     x.Add(y);
   } else {
     const int order = AmountWide::Compare(x, y);
     if (order >= 0) {
       x.Subtract(y);
-      negative = order > 0 && a.negative;
+      negative = order > 0 && a.SignBit();
     } else {
       y.Subtract(x);
       x = y;
@@ -259,26 +264,26 @@ Amount Amount::MultiplySlow(Amount a, Amount b) {
   const AmountWide product = AmountWide::Multiply(a.Coefficient(), b.Coefficient());
   Uint128 coefficient = 0;
   int newScale = 0;
-  if (!Reduce(product, a.scale + b.scale, coefficient, newScale)) {
+  if (!Reduce(product, a.Scale() + b.Scale(), coefficient, newScale)) {
     throw AmountOverflowError(Describe("Amount overflow in multiply", a, "*", b));
   }
-  return Amount(coefficient, newScale, a.negative != b.negative);
+  return Amount(coefficient, newScale, a.SignBit() != b.SignBit());
 }
 
 // Long division in decimal chunks. First the quotient at the preferred scale
-// max(0, a.scale - b.scale); while a remainder is left and the scale is below
+// max(0, a.Scale() - b.Scale()); while a remainder is left and the scale is below
 // 28, as many further digits as surely fit are appended at once. An exact
 // end stops early (trailing zeros of the last chunk are taken back, so 75 / 2
 // is 37.5); otherwise the remainder rounds the last digit half-even.
 Amount Amount::Divide(Amount a, Amount b) {
   if (b.IsZero()) throw AmountDivideByZeroError(Describe("Amount division by zero in divide", a, "/", b));
-  const bool negative = a.negative != b.negative;
+  const bool negative = a.SignBit() != b.SignBit();
   const Uint128 divisor = b.Coefficient();
-  int scale = std::max(0, a.scale - b.scale);
+  int scale = std::max(0, a.Scale() - b.Scale());
 
   Uint128 q = 0;
   Uint128 r = 0;
-  if (a.scale >= b.scale) {
+  if (a.Scale() >= b.Scale()) {
     if ((a.high | b.high) == 0) {
       q = a.low / b.low;
       r = a.low % b.low;
@@ -288,7 +293,7 @@ Amount Amount::Divide(Amount a, Amount b) {
     }
   } else {
     AmountWide dividend(a.Coefficient());
-    dividend.MultiplyPow10(b.scale - a.scale);
+    dividend.MultiplyPow10(b.Scale() - a.Scale());
     AmountWide quotient;
     AmountWide remainder;
     AmountWide::DivMod(dividend, AmountWide(divisor), quotient, remainder);
@@ -306,6 +311,7 @@ Amount Amount::Divide(Amount a, Amount b) {
     while (chunk > 0 && q + 1 > Pow2_96Over10[chunk]) --chunk;
     if (chunk == 0) {
       // One more digit may still fit even though a full 0..9 digit would not.
+      if (q * 10 > MaxCoefficient) break;
       const Uint128 r10 = r * 10;
       const Uint128 q1 = q * 10 + r10 / divisor;
       const Uint128 r1 = r10 % divisor;
@@ -320,8 +326,15 @@ Amount Amount::Divide(Amount a, Amount b) {
     Uint128 digits = 0;
     if (smallDivisor) {
       const Uint128 dividend = r * Pow10[chunk];
-      digits = dividend / divisor;
-      r = dividend - digits * divisor;
+      if (dividend <= UINT64_MAX) {
+        // The common case of game values; plain 64-bit division is much cheaper.
+        const uint64_t d64 = static_cast<uint64_t>(divisor);
+        digits = static_cast<uint64_t>(dividend) / d64;
+        r = static_cast<uint64_t>(dividend) % d64;
+      } else {
+        digits = dividend / divisor;
+        r = dividend - digits * divisor;
+      }
     } else {
       AmountWide dividend(r);
       dividend.MultiplyPow10(chunk);
@@ -354,12 +367,15 @@ Amount Amount::Divide(Amount a, Amount b) {
 }
 
 int Amount::CompareSlow(Amount a, Amount b) noexcept {
-  // Signs already agree (Compare checked them); align the scales exactly.
-  const int scale = std::max(a.scale, b.scale);
+  // Scales or sign bits differ. Zero of either sign is neither negative nor
+  // positive, so the signs that count are those of nonzero values.
+  const bool aNegative = a.IsNegative();
+  if (aNegative != b.IsNegative()) return aNegative ? -1 : 1;
+  const int scale = std::max(a.Scale(), b.Scale());
   AmountWide x(a.Coefficient());
   AmountWide y(b.Coefficient());
-  x.MultiplyPow10(scale - a.scale);
-  y.MultiplyPow10(scale - b.scale);
+  x.MultiplyPow10(scale - a.Scale());
+  y.MultiplyPow10(scale - b.Scale());
   const int magnitude = AmountWide::Compare(x, y);
-  return a.IsNegative() ? -magnitude : magnitude;
+  return aNegative ? -magnitude : magnitude;
 }

@@ -69,7 +69,8 @@ class Amount {
   constexpr Amount(int32_t value) noexcept : Amount(static_cast<int64_t>(value)) {}
   /// Exact, scale 0.
   constexpr Amount(int64_t value) noexcept
-      : low(value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value)), negative(value < 0) {}
+      : low(value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value)),
+        flags(value < 0 ? SignFlag : 0) {}
 
   /// Builds coefficient + scale + sign directly; throws std::invalid_argument
   /// when coefficient > MaxCoefficient or scale is outside 0..28.
@@ -109,17 +110,17 @@ class Amount {
   std::size_t Format(char* buf) const noexcept;
 
   /// Digits after the point, 0..28.
-  constexpr int Scale() const noexcept { return scale; }
+  constexpr int Scale() const noexcept { return static_cast<int>(flags & ScaleMask); }
   /// The 96-bit coefficient.
   constexpr Uint128 Coefficient() const noexcept { return (Uint128(high) << 64) | low; }
   /// True when the value is below zero (negative zero is not).
-  constexpr bool IsNegative() const noexcept { return negative && !IsZero(); }
+  constexpr bool IsNegative() const noexcept { return SignBit() && !IsZero(); }
   /// True for every representation of zero, signed or not.
   constexpr bool IsZero() const noexcept { return (low | high) == 0; }
 
   /// Flips the sign (zero becomes negative zero, which still equals zero).
   friend constexpr Amount operator-(Amount a) noexcept {
-    a.negative = !a.negative;
+    a.flags ^= SignFlag;
     return a;
   }
   /// Identity.
@@ -133,9 +134,9 @@ class Amount {
   friend Amount operator*(Amount a, Amount b) {
     if ((a.high | b.high) == 0) {
       const Uint128 product = Uint128(a.low) * b.low;
-      const int productScale = a.scale + b.scale;
-      if (product <= MaxCoefficient && productScale <= MaxScale) {
-        return Amount(product, productScale, a.negative != b.negative);
+      const uint32_t productScale = (a.flags & ScaleMask) + (b.flags & ScaleMask);
+      if ((product >> 96) == 0 && productScale <= MaxScale) {
+        return Amount(product, productScale | ((a.flags ^ b.flags) & SignFlag));
       }
     }
     return MultiplySlow(a, b);
@@ -146,53 +147,78 @@ class Amount {
   /// AmountDivideByZeroError for a zero divisor.
   friend Amount operator/(Amount a, Amount b) { return Divide(a, b); }
 
-  /// Compound forms of the four operations.
+  /// *this = *this + b.
   Amount& operator+=(Amount b) { return *this = *this + b; }
+  /// *this = *this - b.
   Amount& operator-=(Amount b) { return *this = *this - b; }
+  /// *this = *this * b.
   Amount& operator*=(Amount b) { return *this = *this * b; }
+  /// *this = *this / b.
   Amount& operator/=(Amount b) { return *this = *this / b; }
 
   /// Numeric comparison: -1, 0 or 1.
   static int Compare(Amount a, Amount b) noexcept {
-    const bool aNegative = a.IsNegative();
-    const bool bNegative = b.IsNegative();
-    if (aNegative != bNegative) return aNegative ? -1 : 1;
-    if (a.scale != b.scale) return CompareSlow(a, b);
+    if (a.flags != b.flags) return CompareSlow(a, b);
+    // Same scale and sign bit: the magnitudes decide (zeros compare equal).
     const Uint128 x = a.Coefficient();
     const Uint128 y = b.Coefficient();
-    const int magnitude = x < y ? -1 : (x > y ? 1 : 0);
-    return aNegative ? -magnitude : magnitude;
+    const int magnitude = (x > y) - (x < y);
+    return a.SignBit() ? -magnitude : magnitude;
   }
   /// Numeric equality (1 == 1.0, -0 == 0).
-  friend bool operator==(Amount a, Amount b) noexcept { return Compare(a, b) == 0; }
+  friend bool operator==(Amount a, Amount b) noexcept {
+    return a.flags == b.flags ? a.Coefficient() == b.Coefficient() : CompareSlow(a, b) == 0;
+  }
   /// Numeric ordering; weak because equal values may differ in scale.
   friend std::weak_ordering operator<=>(Amount a, Amount b) noexcept {
     const int c = Compare(a, b);
     return c < 0 ? std::weak_ordering::less
                  : (c > 0 ? std::weak_ordering::greater : std::weak_ordering::equivalent);
   }
+  // The four relations directly, which keeps the same-scale case to one
+  // 128-bit comparison instead of going through a three-way result.
+  /// Numeric less-than.
+  friend bool operator<(Amount a, Amount b) noexcept { return Less(a, b); }
+  /// Numeric greater-than.
+  friend bool operator>(Amount a, Amount b) noexcept { return Less(b, a); }
+  /// Numeric less-or-equal.
+  friend bool operator<=(Amount a, Amount b) noexcept { return !Less(b, a); }
+  /// Numeric greater-or-equal.
+  friend bool operator>=(Amount a, Amount b) noexcept { return !Less(a, b); }
 
  private:
-  constexpr Amount(Uint128 coefficient, int scale, bool negative) noexcept
+  static constexpr uint32_t ScaleMask = 0xFF;
+  static constexpr uint32_t SignFlag = uint32_t(1) << 31;
+
+  constexpr Amount(Uint128 coefficient, uint32_t flags) noexcept
       : low(static_cast<uint64_t>(coefficient)),
         high(static_cast<uint32_t>(coefficient >> 64)),
-        scale(static_cast<uint8_t>(scale)),
-        negative(negative) {}
+        flags(flags) {}
+  constexpr Amount(Uint128 coefficient, int scale, bool negative) noexcept
+      : Amount(coefficient, static_cast<uint32_t>(scale) | (negative ? SignFlag : 0)) {}
 
+  static bool Less(Amount a, Amount b) noexcept {
+    if (a.flags != b.flags) return CompareSlow(a, b) < 0;
+    return a.SignBit() ? b.Coefficient() < a.Coefficient() : a.Coefficient() < b.Coefficient();
+  }
+
+  /// The raw sign bit (also set for negative zero).
+  constexpr bool SignBit() const noexcept { return (flags & SignFlag) != 0; }
+
+  // Same scale is the common case: then a sum or difference needs no
+  // alignment, and matching flags (scale and sign) mean the magnitudes add.
   static Amount AddSigned(Amount a, Amount b, bool subtract) {
-    if (a.scale == b.scale) {
-      const bool bNegative = b.negative != subtract;
-      const Uint128 x = a.Coefficient();
-      const Uint128 y = b.Coefficient();
-      if (a.negative == bNegative) {
-        const Uint128 sum = x + y;
-        if (sum <= MaxCoefficient) return Amount(sum, a.scale, a.negative);
-      } else if (x >= y) {
-        // An exact zero difference is positive zero.
-        return Amount(x - y, a.scale, x != y && a.negative);
-      } else {
-        return Amount(y - x, a.scale, bNegative);
-      }
+    const uint32_t bFlags = subtract ? b.flags ^ SignFlag : b.flags;
+    const Uint128 x = a.Coefficient();
+    const Uint128 y = b.Coefficient();
+    if (a.flags == bFlags) {
+      const Uint128 sum = x + y;
+      if ((sum >> 96) == 0) return Amount(sum, a.flags);
+    } else if (((a.flags ^ bFlags) & ScaleMask) == 0) {
+      // Opposite signs: the larger magnitude keeps its sign; an exact zero is positive.
+      if (x > y) return Amount(x - y, a.flags);
+      if (x < y) return Amount(y - x, bFlags);
+      return Amount(0, a.flags & ScaleMask);
     }
     return AddSlow(a, b, subtract);
   }
@@ -204,8 +230,7 @@ class Amount {
 
   uint64_t low = 0;    // coefficient bits 0..63
   uint32_t high = 0;   // coefficient bits 64..95
-  uint8_t scale = 0;   // 0..28
-  bool negative = false;
+  uint32_t flags = 0;  // scale in bits 0..7, sign in bit 31, the rest zero
 };
 
 static_assert(sizeof(Amount) == 16, "Amount is a 128-bit value type");

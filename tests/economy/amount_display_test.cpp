@@ -79,9 +79,17 @@ TEST(AmountDisplayDecPow, MultipliesPMinusOneTimes) {
     const char* expected;
   };
   const std::vector<Case> cases = {
-      {"7", 1, "7"},      {"7", 0, "7"},         {"7", -3, "7"},      {"0", 2, "0"},
-      {"3", 2, "9"},      {"2", 3, "8"},         {"7", 4, "2401"},    {"11", 6, "1771561"},
-      {"1.5", 2, "2.25"}, {"-2", 3, "-8"},       {"16", 6, "16777216"},
+      {"7", 1, "7"},
+      {"7", 0, "7"},
+      {"7", -3, "7"},
+      {"0", 2, "0"},
+      {"3", 2, "9"},
+      {"2", 3, "8"},
+      {"7", 4, "2401"},
+      {"11", 6, "1771561"},
+      {"1.5", 2, "2.25"},
+      {"-2", 3, "-8"},
+      {"16", 6, "16777216"},
       {"22", 6, "113379904"},  // (L + 1)^6 of the offline-income price at level 21
       {"10000000000000", 2, "100000000000000000000000000"},
   };
@@ -95,8 +103,7 @@ TEST(AmountDisplayDecPow, MultipliesPMinusOneTimes) {
     AmountDisplay::DecPow(Amount(int64_t{100000000000000}), 3);
     FAIL();
   } catch (const AmountOverflowError& e) {
-    EXPECT_STREQ(e.what(),
-                 "Amount overflow in multiply: 10000000000000000000000000000 * 100000000000000");
+    EXPECT_STREQ(e.what(), "Amount overflow in multiply: 10000000000000000000000000000 * 100000000000000");
   }
 }
 

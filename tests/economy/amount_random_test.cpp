@@ -42,10 +42,14 @@ class AmountRandomTest : public ::testing::Test {
 
   Amount Random() {
     switch (Int(0, 9)) {
-      case 0: return Amount::FromParts(Amount::MaxCoefficient - Bits(4), Int(0, 28), Int(0, 1));
-      case 1: return Amount::FromParts(Int(0, 9) * Uint128(Bits(3) + 1), Int(0, 28), Int(0, 1));
-      case 2: return Amount::FromParts(Coefficient(), 0, Int(0, 1));  // whole, like the game's values
-      default: return Amount::FromParts(Coefficient(), Int(0, 28), Int(0, 1));
+      case 0:
+        return Amount::FromParts(Amount::MaxCoefficient - Bits(4), Int(0, 28), Int(0, 1));
+      case 1:
+        return Amount::FromParts(Int(0, 9) * Uint128(Bits(3) + 1), Int(0, 28), Int(0, 1));
+      case 2:
+        return Amount::FromParts(Coefficient(), 0, Int(0, 1));  // whole, like the game's values
+      default:
+        return Amount::FromParts(Coefficient(), Int(0, 28), Int(0, 1));
     }
   }
 
@@ -105,8 +109,8 @@ TEST_F(AmountRandomTest, ScaleReductionAtExactTies) {
   const Amount half = Amount::Parse("0.5");
   for (int i = 0; i < 800; ++i) {
     // A large whole value plus or minus a half needs one digit more than fits.
-    const Amount big = Amount::FromParts(Amount::MaxCoefficient / 10 + Coefficient() % (Amount::MaxCoefficient / 10 * 9),
-                                         0, Int(0, 1));
+    const Amount big = Amount::FromParts(
+        Amount::MaxCoefficient / 10 + Coefficient() % (Amount::MaxCoefficient / 10 * 9), 0, Int(0, 1));
     CheckAll(big, half);
     CheckAll(big, Amount::FromParts(Int(0, 9) * 10 + 5, 1, Int(0, 1)));
     // Products one digit past scale 28 that end in 5.
@@ -115,7 +119,8 @@ TEST_F(AmountRandomTest, ScaleReductionAtExactTies) {
     CheckAll(Amount::FromParts(Coefficient() % 1000000, Int(20, 28), false),
              Amount::FromParts(5 * (1 + 2 * Uint128(Bits(10))), Int(1, 8), Int(0, 1)));
     // Odd values near the top halved: a tie at scale 0.
-    const Amount odd = Amount::FromParts((Amount::MaxCoefficient - (Uint128(Bits(90)) << 1)) | 1, 0, Int(0, 1));
+    const Amount odd =
+        Amount::FromParts((Amount::MaxCoefficient - (Uint128(Bits(90)) << 1)) | 1, 0, Int(0, 1));
     CheckAll(odd, Amount(2));
   }
 }
@@ -173,9 +178,15 @@ TEST_F(AmountRandomTest, DamagedTextsAreFormatErrors) {
     const std::size_t at = Int(0, static_cast<int>(text.size()));
     const char c = junk[Int(0, static_cast<int>(junk.size()) - 1)];
     switch (Int(0, 2)) {
-      case 0: text.insert(at, 1, c); break;
-      case 1: if (at < text.size()) text[at] = c; break;
-      default: if (at < text.size()) text.erase(at, 1); break;
+      case 0:
+        text.insert(at, 1, c);
+        break;
+      case 1:
+        if (at < text.size()) text[at] = c;
+        break;
+      default:
+        if (at < text.size()) text.erase(at, 1);
+        break;
     }
     Amount parsed;
     const bool ok = Amount::TryParse(text, parsed);
