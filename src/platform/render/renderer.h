@@ -5,6 +5,8 @@
 // the RenderSystem asks each listed renderer to append its DrawItems once
 // per rendered frame: no frame walks the whole component list.
 //
+// A renderer that overrides OnEnable or OnDisable calls Renderer's as well.
+//
 // Drawing order in the world: lower sortingOrder first; equal sorting orders
 // draw in the order the renderers were enabled (a parent's before its
 // children's when a hierarchy is created).

@@ -50,6 +50,8 @@ class SdlWindowBackend : public RenderBackend {
   void SetEventHandler(EventHandler handler) { handler_ = std::move(handler); }
   /// Drains the SDL event queue now (BeginFrame calls it).
   void PumpEvents();
+  /// The last frame as rasterised, before it went to the window.
+  const PixelCanvas& canvas() const { return canvas_; }
 
  private:
   struct Impl;

@@ -1,0 +1,78 @@
+// Backends chosen by name, and the window backend under SDL's dummy video
+// driver (the test environment sets SDL_VIDEODRIVER=dummy).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/engine/log.h"
+#include "platform/engine/screen.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/sdl_window_backend.h"
+
+namespace {
+
+class BackendTest : public ::testing::Test {
+ protected:
+  ~BackendTest() override { Screen::Set(540, 960); }
+};
+
+TEST_F(BackendTest, CreateByNameFallsBackToOffscreen) {
+  struct Case {
+    const char* asked;
+    const char* expected;
+    bool warns;
+  };
+  const Case cases[] = {{"null", "null", false}, {"software", "software", false}, {"bogus", "software", true}};
+  for (const Case& c : cases) {
+    LogCapture log;
+    std::unique_ptr<RenderBackend> backend = RenderBackend::Create(c.asked, 64, 32);
+    ASSERT_NE(backend, nullptr) << c.asked;
+    EXPECT_EQ(backend->name(), c.expected) << c.asked;
+    EXPECT_EQ(backend->width(), 64);
+    EXPECT_EQ(backend->height(), 32);
+    EXPECT_EQ(log.ContainsPart("Unknown render backend 'bogus'"), c.warns) << c.asked;
+  }
+}
+
+TEST_F(BackendTest, NullBackendHasNoScreenshot) {
+  LogCapture log;
+  auto backend = RenderBackend::Create("null");
+  EXPECT_FALSE(backend->SavePng("/tmp/never.png"));
+  EXPECT_TRUE(log.ContainsPart("keeps no pixels"));
+}
+
+TEST_F(BackendTest, WindowSetsTheScreenDrawsAndReadsItsPixelsBack) {
+  SdlWindowBackend window(120, 200);
+  if (!window.isOpen()) GTEST_SKIP() << "no video driver";
+  EXPECT_EQ(Screen::width(), 120);
+  EXPECT_EQ(Screen::height(), 200);
+
+  DrawList list;
+  DrawItem box;
+  box.space = DrawSpace::Screen;
+  box.transform.a = box.transform.d = 20;
+  box.transform.tx = box.transform.ty = 10;  // the bottom-left 20x20 pixels
+  box.color = Color(0, 1, 0);
+  list.Add(box);
+  RenderView view;
+  view.backgroundColor = Color(1, 0, 0);
+  window.BeginFrame();
+  window.Draw(list, view);
+  EXPECT_EQ(window.canvas().At(5, 5), 0xFFFF0000u);      // top left: background
+  EXPECT_EQ(window.canvas().At(5, 195), 0xFF00FF00u);    // bottom left: the box
+  EXPECT_FALSE(window.quitRequested());
+
+  auto path = std::filesystem::temp_directory_path() / "cannonfall_window_shot.png";
+  ASSERT_TRUE(window.SavePng(path.string()));
+  std::ifstream file(path, std::ios::binary);
+  unsigned char header[24] = {};
+  file.read(reinterpret_cast<char*>(header), sizeof header);
+  EXPECT_EQ(header[19], 120);  // IHDR width, low byte
+  EXPECT_EQ(header[23], 200);  // IHDR height, low byte
+  std::filesystem::remove(path);
+}
+
+}  // namespace
