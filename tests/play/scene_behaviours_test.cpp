@@ -2,20 +2,37 @@
 // objects by the fitted view, the splash, the panel timer.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/player_prefs.h"
+#include "platform/engine/preference_store.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/render/camera.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "play/bottom_boundary_set.h"
+#include "play/button_group.h"
 #include "play/camera_scaler.h"
 #include "play/lerpos.h"
 #include "play/loading_screen.h"
+#include "play/random_sprite.h"
 #include "play/resolve_bug.h"
 #include "play/screen_scaler.h"
 #include "play/screen_scaler_ignore.h"
+#include "play/sound_manager.h"
+#include "play/ui_rotate.h"
 
 namespace {
 
@@ -362,6 +379,200 @@ TEST(BottomBoundarySetTest, ABoundaryGoneBeforeTheDelayIsLeftAlone) {
   Destroy(boundary);
   world.RunGameSeconds(0.5);  // the helper's action must not touch the freed boundary
   SUCCEED();
+}
+
+// ---------------------------------------------------------------- sound switch
+
+class SoundSwitchTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SoundManager::_instance = nullptr; }
+  void TearDown() override {
+    PlayerPrefs::SetStore(nullptr);
+    SoundManager::_instance = nullptr;
+  }
+
+  /// The scene's sound button: an icon under a canvas and the switch.
+  static void BuildScene() {
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* icon = GameObject::Create("SoundIcon");
+    icon->transform()->SetParent(canvas->transform(), false);
+    auto* image = icon->AddComponent<Image>();
+    image->sprite = on;
+    auto* sound = GameObject::Create("SoundManager")->AddComponent<SoundManager>();
+    sound->soundImage = image;
+    sound->spSound = on;
+    sound->spNoSound = off;
+  }
+  static Image* Icon() { return SoundManager::_instance->soundImage.get(); }
+
+  inline static const SpriteRef on = Sprite::Make("sound", SpriteShape::Circle);
+  inline static const SpriteRef off = Sprite::Make("noSound", SpriteShape::Ring);
+};
+
+TEST_F(SoundSwitchTest, TheSettingSurvivesAReloadOfTheScene) {
+  auto store = PreferenceStore::InMemory();
+  PlayerPrefs::SetStore(store.get());
+  World world;
+  SceneManager::RegisterScene("Main", BuildScene);
+  SceneManager::LoadScene("Main");
+  world.Frame();
+  SoundManager* first = SoundManager::_instance.get();
+  ASSERT_NE(first, nullptr);
+  EXPECT_TRUE(first->hasSound) << "a fresh install has sound";
+  EXPECT_EQ(Icon()->sprite, on);
+  EXPECT_FALSE(store->HasKey("SOUND"));
+
+  first->TurnOnOffSound();
+  EXPECT_FALSE(first->hasSound);
+  EXPECT_EQ(Icon()->sprite, off);
+  EXPECT_EQ(store->GetInt("SOUND", -1), 1);
+
+  SceneManager::LoadScene("Main");
+  world.Frame();
+  SoundManager* second = SoundManager::_instance.get();
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, first);
+  EXPECT_FALSE(second->hasSound);
+  EXPECT_EQ(Icon()->sprite, off);
+
+  second->TurnOnOffSound();
+  EXPECT_TRUE(second->hasSound);
+  EXPECT_EQ(Icon()->sprite, on);
+  EXPECT_EQ(store->GetInt("SOUND", -1), 0);
+  SceneManager::LoadScene("Main");
+  world.Frame();
+  EXPECT_TRUE(SoundManager::_instance->hasSound);
+  EXPECT_EQ(Icon()->sprite, on);
+}
+
+TEST_F(SoundSwitchTest, TheNextStartOfTheGameBeginsMuted) {
+  std::string dir = ::testing::TempDir() + "/sound_switch_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed());
+  std::filesystem::remove_all(dir);
+  std::string path = PreferenceStore::PathIn(dir);
+  {
+    auto store = PreferenceStore::Open(path);
+    PlayerPrefs::SetStore(store.get());
+    World world;
+    BuildScene();
+    world.Frame();
+    SoundManager::_instance->TurnOnOffSound();
+    PlayerPrefs::SetStore(nullptr);
+  }
+  auto store = PreferenceStore::Open(path);
+  PlayerPrefs::SetStore(store.get());
+  World world;
+  BuildScene();
+  EXPECT_TRUE(SoundManager::_instance->hasSound) << "read once before the first frame";
+  world.Frame();
+  EXPECT_FALSE(SoundManager::_instance->hasSound);
+  EXPECT_EQ(Icon()->sprite, off);
+  PlayerPrefs::SetStore(nullptr);
+  store.reset();
+  std::filesystem::remove_all(dir);
+}
+
+// ---------------------------------------------------------------- tabs
+
+class ButtonGroupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    group = GameObject::Create("Tabs")->AddComponent<buttonGroup>();
+    for (int i = 0; i < 3; ++i) {
+      GameObject* button = GameObject::Create("Tab" + std::to_string(i));
+      button->transform()->SetParent(canvas->transform(), false);
+      button->AddComponent<Image>()->color = Color(0.2f, 0.4f, 0.6f, 1);
+      button->AddComponent<Button>();
+      GameObject* caption = GameObject::Create("Caption");
+      caption->transform()->SetParent(button->transform(), false);
+      caption->AddComponent<Text>();
+      group->buttons.push_back(button);
+    }
+    group->smallWidth = 100;
+    group->smallHeight = 40;
+    group->bigWidth = 140;
+    group->bigHeight = 60;
+    group->color1 = Color(0.9f, 0.8f, 0.1f, 1);
+  }
+  GameObject* Tab(int i) const { return group->buttons[static_cast<size_t>(i)].get(); }
+  void ExpectSelected(int selected) const {
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE("tab " + std::to_string(i));
+      bool on = i == selected;
+      EXPECT_EQ(Tab(i)->GetComponent<Image>()->color, on ? Color(0, 0, 0, 1) : group->color1);
+      Vector2 size = Tab(i)->GetComponent<RectTransform>()->sizeDelta;
+      EXPECT_EQ(size, on ? Vector2(140, 60) : Vector2(100, 40));
+      EXPECT_EQ(Tab(i)->GetComponentInChildren<Text>()->color, on ? Color(1, 1, 1, 1) : Color(1, 1, 1, 0.8f));
+    }
+  }
+  World world;
+  buttonGroup* group = nullptr;
+};
+
+TEST_F(ButtonGroupTest, StartsOnTheFirstTabAndAPressMovesTheSelection) {
+  group->sizeChange = group->colorChange = group->textChange = true;
+  world.Frame();
+  ExpectSelected(0);
+  Tab(2)->GetComponent<Button>()->Press();
+  ExpectSelected(2);
+  Tab(2)->GetComponent<Button>()->Press();
+  ExpectSelected(2);
+  Tab(1)->GetComponent<Button>()->Press();
+  ExpectSelected(1);
+}
+
+TEST_F(ButtonGroupTest, LooksChangeOnlyWhereSwitchedOn) {
+  group->textChange = true;
+  world.Frame();
+  Tab(1)->GetComponent<Button>()->Press();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Tab(i)->GetComponent<Image>()->color, Color(0.2f, 0.4f, 0.6f, 1));
+    EXPECT_EQ(Tab(i)->GetComponent<RectTransform>()->sizeDelta, Vector2(100, 100));
+  }
+  EXPECT_EQ(Tab(1)->GetComponentInChildren<Text>()->color, Color(1, 1, 1, 1));
+  EXPECT_EQ(Tab(0)->GetComponentInChildren<Text>()->color, Color(1, 1, 1, 0.8f));
+}
+
+// ---------------------------------------------------------------- small animations
+
+TEST(RandomSpriteTest, EachShowingPicksOneOfTheSprites) {
+  World world;
+  std::vector<SpriteRef> sprites{Sprite::Make("a", SpriteShape::Box), Sprite::Make("b", SpriteShape::Circle),
+                                 Sprite::Make("c", SpriteShape::Ring)};
+  GameObject* object = GameObject::Create("Picture");
+  object->SetActive(false);
+  auto* image = object->AddComponent<Image>();
+  object->AddComponent<RandomSprite>()->sprites = sprites;
+  std::set<const Sprite*> seen;
+  for (int i = 0; i < 40; ++i) {
+    object->SetActive(true);
+    ASSERT_NE(std::find(sprites.begin(), sprites.end(), image->sprite), sprites.end());
+    seen.insert(image->sprite.get());
+    object->SetActive(false);
+  }
+  EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST(RandomSpriteTest, AnEmptyListKeepsThePicture) {
+  World world;
+  SpriteRef own = Sprite::Make("own", SpriteShape::Box);
+  GameObject* object = GameObject::Create("Picture");
+  object->SetActive(false);
+  object->AddComponent<Image>()->sprite = own;
+  object->AddComponent<RandomSprite>();
+  object->SetActive(true);
+  EXPECT_EQ(object->GetComponent<Image>()->sprite, own);
+}
+
+TEST(UIRotateTest, TurnsClockwiseAt20DegreesPerSecondOfGameTime) {
+  World world;
+  GameObject* spinner = GameObject::Create("Spinner");
+  spinner->AddComponent<RectTransform>();
+  spinner->AddComponent<UIRotate>();
+  world.RunGameSeconds(1.5);
+  EXPECT_NEAR(spinner->transform()->localRotation, -30, 0.5f);
 }
 
 }  // namespace
