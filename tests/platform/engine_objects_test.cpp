@@ -72,6 +72,21 @@ TEST(Destruction, DestroyingTwiceIsHarmless) {
   EXPECT_FALSE(ref);
 }
 
+TEST(Destruction, AnObjectDestroyingItselfWhileWakingBetweenFramesGoesAfterTheCallReturns) {
+  World world;
+  class SelfDestroyer : public Behaviour<SelfDestroyer> {
+   public:
+    void Awake() override { Destroy(gameObject()); }
+  };
+  GameObject* object = GameObject::Create("doomed");
+  Ref<GameObject> ref = object;
+  Ref<Counter> second = object->AddComponent<Counter>();
+  object->AddComponent<SelfDestroyer>();  // the engine is still walking the object here
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(second);
+  EXPECT_NE(World::Current().serial(), 0u);
+}
+
 TEST(Destruction, OneComponentCanBeRemovedAlone) {
   World world;
   GameObject* object = GameObject::Create("o");

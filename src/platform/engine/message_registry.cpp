@@ -4,6 +4,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/world.h"
 
 namespace {
 std::map<std::string, std::vector<MessageRegistry::Handler>>& Handlers() {
@@ -22,6 +23,7 @@ bool MessageRegistry::Deliver(GameObject* object, const std::string& method, con
   auto it = Handlers().find(method);
   if (!object || it == Handlers().end()) return false;
   bool delivered = false;
+  EngineCallGuard guard(World::Current());
   // Snapshot: a receiver may add components to its object.
   std::vector<Ref<Component>> targets;
   for (const auto& c : object->components()) targets.push_back(c.get());

@@ -59,6 +59,7 @@ void RoutineScheduler::Clear() {
 
 Coroutine RoutineScheduler::Start(Component* host, Routine routine) {
   if (!routine.valid() || !host) return {};
+  EngineCallGuard guard(world_);
   auto owned = std::make_unique<RoutineTask>();
   RoutineTask& task = *owned;
   task.id = ++lastId_;

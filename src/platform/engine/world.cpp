@@ -11,9 +11,22 @@
 
 World* World::current_ = nullptr;
 
+namespace {
+uint64_t lastWorldSerial = 0;
+}  // namespace
+
+EngineCallGuard::EngineCallGuard(World& world) : world_(world) { world_.BeginEngineCall(); }
+EngineCallGuard::~EngineCallGuard() { world_.EndEngineCall(); }
+
+void World::EndEngineCall() {
+  if (--engineCalls_ == 0 && !inFrame_ && (!destroyQueue_.empty() || !destroyComponentQueue_.empty()))
+    ProcessDestroyQueue();
+}
+
 World::World(std::unique_ptr<Clock> clock, uint32_t seed)
     : previous_(current_), clock_(clock ? std::move(clock) : std::make_unique<ManualClock>()), random_(seed) {
   current_ = this;
+  serial_ = ++lastWorldSerial;
   startClockNow_ = lastClockNow_ = clock_->Now();
 }
 
@@ -145,6 +158,7 @@ void World::RegisterComponent(Component* component) {
 }
 
 void World::Wake(GameObject* object) {
+  EngineCallGuard guard(*this);
   // Index walk: Awake may add components to this very object.
   for (size_t i = 0; i < object->components_.size(); ++i) {
     Component* c = object->components_[i].get();
@@ -161,6 +175,7 @@ void World::Wake(GameObject* object) {
 }
 
 void World::Sleep(GameObject* object) {
+  EngineCallGuard guard(*this);
   for (size_t i = 0; i < object->components_.size(); ++i) {
     Component* c = object->components_[i].get();
     routines_.StopAll(c);
@@ -181,17 +196,18 @@ void World::QueueDestroy(GameObject* object) {
     for (Transform* c : o->transform_.children()) stack.push_back(c->gameObject());
   }
   destroyQueue_.push_back(object);
-  if (!inFrame_) ProcessDestroyQueue();
+  if (!inFrame_ && engineCalls_ == 0) ProcessDestroyQueue();
 }
 
 void World::QueueDestroy(Component* component) {
   if (component->destroyQueued_) return;
   component->destroyQueued_ = true;
   destroyComponentQueue_.push_back(component);
-  if (!inFrame_) ProcessDestroyQueue();
+  if (!inFrame_ && engineCalls_ == 0) ProcessDestroyQueue();
 }
 
 void World::ProcessDestroyQueue() {
+  EngineCallGuard guard(*this);
   // OnDestroy may destroy more; loop until nothing is left.
   while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
     std::vector<Ref<Component>> components;
@@ -264,6 +280,7 @@ void World::CompactLists() {
 
 GameObject* World::Clone(const GameObject* original, Transform* parent, bool worldPositionStays,
                          const Vector3* position) {
+  EngineCallGuard guard(*this);
   CloneContext context;
   // Copy the hierarchy without waking anything yet.
   struct Pair {
@@ -340,6 +357,7 @@ void World::LoadScene(const std::string& name) {
 }
 
 void World::ApplySceneLoad(const std::string& name) {
+  EngineCallGuard guard(*this);
   auto builder = sceneBuilders_.find(name);
   if (builder == sceneBuilders_.end()) {
     Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
@@ -386,6 +404,7 @@ const std::string* World::LoadText(const std::string& name) const {
 // --- application -----------------------------------------------------------
 
 void World::SendApplicationPause(bool paused) {
+  EngineCallGuard guard(*this);
   std::vector<Ref<Component>> targets(components_.begin(), components_.end());
   for (Ref<Component>& c : targets) {
     Component* raw = c.get();
@@ -399,6 +418,7 @@ void World::SendApplicationPause(bool paused) {
 }
 
 void World::SendApplicationFocus(bool focused) {
+  EngineCallGuard guard(*this);
   std::vector<Ref<Component>> targets(components_.begin(), components_.end());
   for (Ref<Component>& c : targets) {
     Component* raw = c.get();

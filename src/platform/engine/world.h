@@ -45,6 +45,20 @@ class Component;
 class GameObject;
 class Transform;
 
+class World;
+
+/// RAII form of World::BeginEngineCall / EndEngineCall.
+class EngineCallGuard {
+ public:
+  explicit EngineCallGuard(World& world);
+  ~EngineCallGuard();
+  EngineCallGuard(const EngineCallGuard&) = delete;
+  EngineCallGuard& operator=(const EngineCallGuard&) = delete;
+
+ private:
+  World& world_;
+};
+
 class World {
  public:
   /// Makes a world current. Without a clock it runs on a ManualClock of 1/60 s.
@@ -134,6 +148,15 @@ class World {
   /// Runs a hook, logging (not propagating) what it throws.
   static void CallHook(Component* component, const char* hook, void (*call)(Component*));
 
+  /// Marks an engine operation in progress (waking, cloning, loading,
+  /// delivering a message). Between frames a Destroy waits until the
+  /// outermost such operation has returned, so no hook frees an object the
+  /// engine is still walking. Use through EngineCallGuard.
+  void BeginEngineCall() { ++engineCalls_; }
+  void EndEngineCall();
+  /// Unique per World in this process (a new World may reuse an old address).
+  uint64_t serial() const { return serial_; }
+
  private:
   void RunStage(const char* hook, void (*call)(Component*));
   void RunStartStage();
@@ -175,6 +198,8 @@ class World {
   std::map<std::string, std::string> texts_;
 
   bool inFrame_ = false;
+  int engineCalls_ = 0;
+  uint64_t serial_ = 0;
   bool quitRequested_ = false;
   bool quitting_ = false;
   bool shutDown_ = false;
