@@ -2,8 +2,10 @@
 // objects by the fitted view, the splash, the panel timer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,6 +71,10 @@ struct CameraScalerCase {
   Vector3 position;
 };
 
+void PrintTo(const CameraScalerCase& c, std::ostream* os) {
+  *os << "540x" << c.height << (c.maintainWidth ? " width" : " height") << " adapt " << c.adaptPosition;
+}
+
 class CameraScalerTest : public SceneFixture, public ::testing::WithParamInterface<CameraScalerCase> {};
 
 TEST_P(CameraScalerTest, FitsTheMainCamera) {
@@ -105,6 +111,8 @@ struct LerposCase {
   float halfHeight;
   float y;
 };
+
+void PrintTo(const LerposCase& c, std::ostream* os) { *os << "half-height " << c.halfHeight; }
 
 class LerposTest : public SceneFixture, public ::testing::WithParamInterface<LerposCase> {};
 
@@ -252,6 +260,8 @@ struct ScreenCase {
   int height;
   float halfHeight;
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
 class ScreenScalerScreens : public ScreenScalerTest, public ::testing::WithParamInterface<ScreenCase> {};
 
