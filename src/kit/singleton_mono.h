@@ -31,13 +31,12 @@
 #include <typeinfo>
 #include <vector>
 
-#include "kit/end_of_frame_destroyer.h"
 #include "kit/simple_type_name.h"
-#include "kit/world_token.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/time.h"
+#include "platform/engine/world.h"
 
 namespace WexaKit {
 
@@ -64,7 +63,7 @@ class SingletonMono : public Behaviour<T> {
     if (_instance.get() == static_cast<T*>(this)) _instance = nullptr;
     _destroyedTime = Time::time();
     destroyedFrame_ = Time::frameCount();
-    destroyedWorld_ = WorldToken::Current();
+    destroyedWorld_ = World::Current().serial();
   }
 
  protected:
@@ -83,9 +82,7 @@ class SingletonMono : public Behaviour<T> {
       DontDestroyOnLoad(object);
     } else if (_instance.get() != self) {
       object->SetActive(false);
-      // Not plain Destroy: between frames the engine would free the object
-      // while it is still waking it (see EndOfFrameDestroyer).
-      EndOfFrameDestroyer::Destroy(object);
+      ::Destroy(object);
       return;
     }
     // Also reached by a component that the lookup registered before its own
@@ -112,7 +109,7 @@ class SingletonMono : public Behaviour<T> {
 
   static bool DestroyedThisFrame() {
     return _destroyedTime >= 0 && _destroyedTime == Time::time() && destroyedFrame_ == Time::frameCount() &&
-           destroyedWorld_ == WorldToken::Current();
+           destroyedWorld_ == World::Current().serial();
   }
 
   /// The find-or-create rule, run by instance() when none is registered.
