@@ -1,5 +1,6 @@
-// The small scene behaviours: fitting the view to the screen, placing
-// objects by the fitted view, the splash, the panel timer.
+// The small scene behaviours: fitting the view and the UI to the screen,
+// placing objects by the fitted view, the bottom boundary, the sound switch,
+// the tabs, the splash, the panel timer and two small animations.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
@@ -259,6 +261,7 @@ struct ScreenCase {
   int width;
   int height;
   float halfHeight;
+  float match;  // of a canvas scaler that starts at 1
 };
 
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
@@ -267,18 +270,27 @@ class ScreenScalerScreens : public ScreenScalerTest, public ::testing::WithParam
 
 TEST_P(ScreenScalerScreens, RaisesTheHalfHeightOfNarrowerScreensOnly) {
   Screen::Set(GetParam().width, GetParam().height);
+  auto* canvasScaler = GameObject::Create("Canvas")->AddComponent<CanvasScaler>();
+  canvasScaler->matchWidthOrHeight = 1;
+  auto* ignoredScaler = GameObject::Create("Overlay")->AddComponent<CanvasScaler>();
+  ignoredScaler->matchWidthOrHeight = 1;
+  ignoredScaler->gameObject()->AddComponent<ScreenScalerIgnore>();
   LogCapture log;
   GameObject::Create("ScreenScaler")->AddComponent<ScreenScaler>();
   world.Frame();
   EXPECT_NEAR(camera->orthographicSize, GetParam().halfHeight, 1e-3f);
+  EXPECT_NEAR(canvasScaler->matchWidthOrHeight, GetParam().match, 1e-4f);
+  EXPECT_FLOAT_EQ(ignoredScaler->matchWidthOrHeight, 1);
   EXPECT_EQ(ScaleAllLines(log), 1);
 }
 
-// 5 * 0.5625 / (540 / 1170) = 6.09375; 9:16 and wider stay at 5.
+// 5 * 0.5625 / (540 / 1170) = 6.09375 and a match of (540 / 1170) / 0.5625 = 0.8205;
+// 9:16 and wider stay as they are.
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenScalerScreens,
-                         ::testing::Values(ScreenCase{kWidth, kHeight16, 5}, ScreenCase{kWidth, kHeight19_5, 6.09375f},
-                                           ScreenCase{720, 1280, 5}, ScreenCase{768, 1024, 5},
-                                           ScreenCase{1080, 2400, 6.25f}));
+                         ::testing::Values(ScreenCase{kWidth, kHeight16, 5, 1},
+                                           ScreenCase{kWidth, kHeight19_5, 6.09375f, 0.82051f},
+                                           ScreenCase{720, 1280, 5, 1}, ScreenCase{768, 1024, 5, 1},
+                                           ScreenCase{1080, 2400, 6.25f, 0.8f}));
 
 TEST_F(ScreenScalerTest, FitsInactiveCamerasAndSkipsIgnoredOnes) {
   Screen::Set(kWidth, kHeight19_5);
