@@ -85,7 +85,8 @@ class HudPass : public ScreenPass {
   }
 
  private:
-  DrawItem& Box(DrawList& list, float cx, float cy, float w, float h, const Sprite* sprite, Color color, int layer) {
+  DrawItem& Box(DrawList& list, float cx, float cy, float w, float h, const Sprite* sprite, Color color,
+                int layer) {
     DrawItem item;
     item.space = DrawSpace::Screen;
     item.layer = layer;
@@ -137,8 +138,9 @@ Scene BuildScene(int width, int height) {
   SpriteRef block = Sprite::Make("block", SpriteShape::RoundedBox, 0.2f);
   SpriteRef glow = Sprite::Make("blockGlow", SpriteShape::Glow);
   SpriteRef ball = Sprite::Make("ball", SpriteShape::Circle);
-  const Color palette[] = {Color::FromBytes(240, 90, 80), Color::FromBytes(250, 180, 60), Color::FromBytes(90, 200, 120),
-                           Color::FromBytes(80, 160, 240), Color::FromBytes(190, 110, 230)};
+  const Color palette[] = {Color::FromBytes(240, 90, 80), Color::FromBytes(250, 180, 60),
+                           Color::FromBytes(90, 200, 120), Color::FromBytes(80, 160, 240),
+                           Color::FromBytes(190, 110, 230)};
   int n = 0;
   for (int row = 0; row < 13; ++row) {
     for (int col = 0; col < 8; ++col, ++n) {

@@ -1,5 +1,7 @@
 // Backends chosen by name, and the window backend under SDL's dummy video
 // driver (the test environment sets SDL_VIDEODRIVER=dummy).
+#include "platform/render/render_backend.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include "platform/engine/log.h"
 #include "platform/engine/screen.h"
 #include "platform/render/draw_list.h"
-#include "platform/render/render_backend.h"
 #include "platform/render/sdl_window_backend.h"
 
 namespace {
@@ -25,7 +26,8 @@ TEST_F(BackendTest, CreateByNameFallsBackToOffscreen) {
     const char* expected;
     bool warns;
   };
-  const Case cases[] = {{"null", "null", false}, {"software", "software", false}, {"bogus", "software", true}};
+  const Case cases[] = {
+      {"null", "null", false}, {"software", "software", false}, {"bogus", "software", true}};
   for (const Case& c : cases) {
     LogCapture log;
     std::unique_ptr<RenderBackend> backend = RenderBackend::Create(c.asked, 64, 32);
@@ -61,8 +63,8 @@ TEST_F(BackendTest, WindowSetsTheScreenDrawsAndReadsItsPixelsBack) {
   view.backgroundColor = Color(1, 0, 0);
   window.BeginFrame();
   window.Draw(list, view);
-  EXPECT_EQ(window.canvas().At(5, 5), 0xFFFF0000u);      // top left: background
-  EXPECT_EQ(window.canvas().At(5, 195), 0xFF00FF00u);    // bottom left: the box
+  EXPECT_EQ(window.canvas().At(5, 5), 0xFFFF0000u);    // top left: background
+  EXPECT_EQ(window.canvas().At(5, 195), 0xFF00FF00u);  // bottom left: the box
   EXPECT_FALSE(window.quitRequested());
 
   auto path = std::filesystem::temp_directory_path() / "cannonfall_window_shot.png";

@@ -52,12 +52,20 @@ const ScreenCase kCases[] = {
     {"NineBySixteenQuarter", 540, 960, 5, {0, 0, -10}, {135, 720, 10}, {-1.40625f, 2.5f, 0}},
     {"NineBySixteenMovedCamera", 540, 960, 5, {1, -2, -10}, {540, 0, 10}, {3.8125f, -7, 0}},
     {"NineByNineteenHalfBottomLeft", 1080, 2340, 5, {0, 0, -10}, {0, 0, 10}, {-2.3077f, -5, 0}},
-    {"NineByNineteenHalfFittedRight", 1080, 2340, 6.09375f, {0, -1.09375f, -10}, {1080, 1170, 10}, {2.8125f, -1.09375f, 0}},
+    {"NineByNineteenHalfFittedRight",
+     1080,
+     2340,
+     6.09375f,
+     {0, -1.09375f, -10},
+     {1080, 1170, 10},
+     {2.8125f, -1.09375f, 0}},
     {"NineByNineteenHalfFittedTop", 1080, 2340, 6.09375f, {0, -1.09375f, -10}, {540, 2340, 10}, {0, 5, 0}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Screens, CameraTest, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<ScreenCase>& info) { return std::string(info.param.label); });
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                           return std::string(info.param.label);
+                         });
 
 TEST(CameraViewTest, VisibleWidthFollowsTheAspect) {
   World world;

@@ -66,7 +66,9 @@ class RenderOrderTest : public ::testing::Test {
     system = &world.AddSystem<RenderSystem>(std::move(owned));
   }
   SpriteRenderer* AddSprite(int mark, int sortingOrder, Transform* parent = nullptr) {
-    GameObject* object = GameObject::Create("s" + std::to_string(mark));
+    std::string name = "s";
+    name += std::to_string(mark);
+    GameObject* object = GameObject::Create(name);
     if (parent) object->transform()->SetParent(parent);
     auto* sprite = object->AddComponent<SpriteRenderer>();
     sprite->sprite = Sprite::Make("box", SpriteShape::Box);

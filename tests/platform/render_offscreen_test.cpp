@@ -107,7 +107,7 @@ TEST_F(OffscreenTest, KnownPixelsShowBackgroundSpriteAndScreenItem) {
   EXPECT_EQ(Screen::width(), 540);
   EXPECT_EQ(Screen::height(), 960);
   EXPECT_TRUE(Near(Pixel(5, 5), kBackground));
-  EXPECT_TRUE(Near(Pixel(366, 672), kRed));      // the sprite's centre, (1, 2)
+  EXPECT_TRUE(Near(Pixel(366, 672), kRed));       // the sprite's centre, (1, 2)
   EXPECT_TRUE(Near(Pixel(366 + 44, 672), kRed));  // inside its right edge
   EXPECT_TRUE(Near(Pixel(366 + 52, 672), kBackground));
   EXPECT_TRUE(Near(Pixel(100, 100), kGreen));
@@ -216,7 +216,9 @@ TEST(OffscreenScreenshotTest, PngHasTheRequestedSize) {
   EXPECT_EQ(header[1], 'P');
   EXPECT_EQ(header[2], 'N');
   EXPECT_EQ(header[3], 'G');
-  auto be32 = [&](int at) { return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3]; };
+  auto be32 = [&](int at) {
+    return (header[at] << 24) | (header[at + 1] << 16) | (header[at + 2] << 8) | header[at + 3];
+  };
   EXPECT_EQ(be32(16), 180);  // IHDR width
   EXPECT_EQ(be32(20), 320);  // IHDR height
   std::filesystem::remove(path);

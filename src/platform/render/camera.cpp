@@ -6,7 +6,9 @@
 #include "platform/render/renderer_registry.h"
 
 Camera::Camera(const Camera& other)
-    : Behaviour<Camera>(other), orthographicSize(other.orthographicSize), backgroundColor(other.backgroundColor) {}
+    : Behaviour<Camera>(other),
+      orthographicSize(other.orthographicSize),
+      backgroundColor(other.backgroundColor) {}
 
 Camera::~Camera() {
   if (listedIn_) RendererRegistry::For(listedIn_).Remove(this);

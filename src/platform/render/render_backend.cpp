@@ -8,7 +8,8 @@
 #include "platform/render/software_render_backend.h"
 
 bool RenderBackend::SavePng(const std::string& path) {
-  Log::Warning("Screenshot not saved to " + path + ": the " + std::string(name()) + " backend keeps no pixels");
+  Log::Warning("Screenshot not saved to " + path + ": the " + std::string(name()) +
+               " backend keeps no pixels");
   return false;
 }
 
@@ -27,8 +28,14 @@ const BackendEntry kBackends[] = {
        if (!window->isOpen()) return nullptr;
        return window;
      }},
-    {"software", [](int w, int h) -> std::unique_ptr<RenderBackend> { return std::make_unique<SoftwareRenderBackend>(w, h); }},
-    {"null", [](int w, int h) -> std::unique_ptr<RenderBackend> { return std::make_unique<NullRenderBackend>(w, h); }},
+    {"software",
+     [](int w, int h) -> std::unique_ptr<RenderBackend> {
+       return std::make_unique<SoftwareRenderBackend>(w, h);
+     }},
+    {"null",
+     [](int w, int h) -> std::unique_ptr<RenderBackend> {
+       return std::make_unique<NullRenderBackend>(w, h);
+     }},
 };
 }  // namespace
 

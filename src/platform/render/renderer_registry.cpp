@@ -32,7 +32,8 @@ RendererRegistry& RendererRegistry::For(const World* world) {
 }
 
 void RendererRegistry::Add(Renderer* renderer) {
-  if (std::find(renderers_.begin(), renderers_.end(), renderer) == renderers_.end()) renderers_.push_back(renderer);
+  if (std::find(renderers_.begin(), renderers_.end(), renderer) == renderers_.end())
+    renderers_.push_back(renderer);
 }
 
 void RendererRegistry::Remove(Renderer* renderer) { EraseKeepingOrder(renderers_, renderer); }

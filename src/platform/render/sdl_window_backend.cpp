@@ -20,7 +20,8 @@ struct SdlWindowBackend::Impl {
   bool EnsureTexture(int width, int height) {
     if (texture && textureWidth == width && textureHeight == height) return true;
     if (texture) SDL_DestroyTexture(texture);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     textureWidth = texture ? width : 0;
     textureHeight = texture ? height : 0;
     if (!texture) Log::Warning(std::string("Window frame texture not created: ") + SDL_GetError());
@@ -28,14 +29,16 @@ struct SdlWindowBackend::Impl {
   }
 };
 
-SdlWindowBackend::SdlWindowBackend(int width, int height, const char* title) : impl_(std::make_unique<Impl>()) {
+SdlWindowBackend::SdlWindowBackend(int width, int height, const char* title)
+    : impl_(std::make_unique<Impl>()) {
   Impl& m = *impl_;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     Log::Warning(std::string("Window not opened: ") + SDL_GetError());
     return;
   }
   m.videoStarted = true;
-  m.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
+  m.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                              SDL_WINDOW_RESIZABLE);
   if (!m.window) {
     Log::Warning(std::string("Window not opened: ") + SDL_GetError());
     return;
@@ -49,12 +52,16 @@ SdlWindowBackend::SdlWindowBackend(int width, int height, const char* title) : i
     return;
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(m.renderer, &info) == 0) m.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+  if (SDL_GetRendererInfo(m.renderer, &info) == 0)
+    m.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
   int w = width, h = height;
   SDL_GetRendererOutputSize(m.renderer, &w, &h);
   canvas_.Resize(w, h);
   canvas_.Clear(Color::black());
-  Screen::Set(w, h, Screen::dpi());
+  float dpi = 0;
+  int display = SDL_GetWindowDisplayIndex(m.window);
+  if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) dpi = Screen::dpi();
+  Screen::Set(w, h, dpi);
 }
 
 SdlWindowBackend::~SdlWindowBackend() {
@@ -116,7 +123,8 @@ bool SdlWindowBackend::SavePng(const std::string& path) {
     Log::Warning("Screenshot not saved to " + path + ": " + SDL_GetError());
     return false;
   }
-  bool ok = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
+  bool ok = SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels,
+                                 surface->pitch) == 0;
   if (ok) {
     // Some renderers read back alpha 0; a screenshot is opaque.
     for (int y = 0; y < h; ++y) {

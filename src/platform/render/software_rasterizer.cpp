@@ -6,8 +6,8 @@
 
 #include "platform/render/draw_list.h"
 #include "platform/render/pixel_canvas.h"
-#include "platform/render/text_cache.h"
 #include "platform/render/shape_coverage.h"
+#include "platform/render/text_cache.h"
 
 // Pixels are addressed with x to the right and y down from the top row;
 // pixel (i, j) has its centre at (i + 0.5, j + 0.5). Shapes are evaluated
@@ -60,7 +60,8 @@ inline void Blend(uint32_t& dst, Rgb src, int alpha256) {
   dr += ((src.r - dr) * alpha256) >> 8;
   dg += ((src.g - dg) * alpha256) >> 8;
   db += ((src.b - db) * alpha256) >> 8;
-  dst = 0xFF000000u | (static_cast<uint32_t>(dr) << 16) | (static_cast<uint32_t>(dg) << 8) | static_cast<uint32_t>(db);
+  dst = 0xFF000000u | (static_cast<uint32_t>(dr) << 16) | (static_cast<uint32_t>(dg) << 8) |
+        static_cast<uint32_t>(db);
 }
 
 // A run of pixels under one colour and alpha.
@@ -74,7 +75,8 @@ void FillSpan(uint32_t* dst, int count, Rgb src, int alpha256) {
   }
   // dst + (src - dst) * a = dst * (256 - a) + src * a, over 256.
   uint32_t keep = static_cast<uint32_t>(256 - alpha256);
-  uint32_t addRB = ((static_cast<uint32_t>(src.r) << 16) | static_cast<uint32_t>(src.b)) * static_cast<uint32_t>(alpha256);
+  uint32_t addRB =
+      ((static_cast<uint32_t>(src.r) << 16) | static_cast<uint32_t>(src.b)) * static_cast<uint32_t>(alpha256);
   uint32_t addG = (static_cast<uint32_t>(src.g) << 8) * static_cast<uint32_t>(alpha256);
   for (int i = 0; i < count; ++i) {
     uint32_t d = dst[i];
@@ -137,7 +139,8 @@ void DrawShape(const DrawItem& item, const Affine2D& m, PixelCanvas& canvas) {
   float limU = 0.5f + 1.0f / w, limV = 0.5f + 1.0f / h;
   float du = inv.a, dv = inv.b;  // change of (u, v) per pixel step in x
 
-  bool gradient = item.sprite && !(item.sprite->top == Color::white() && item.sprite->bottom == Color::white());
+  bool gradient =
+      item.sprite && !(item.sprite->top == Color::white() && item.sprite->bottom == Color::white());
   Rgb flat = ToRgb(item.color);
   float alpha = Clamp01(item.color.a);
   Color top = gradient ? Color(item.color.r * item.sprite->top.r, item.color.g * item.sprite->top.g,
@@ -149,7 +152,9 @@ void DrawShape(const DrawItem& item, const Affine2D& m, PixelCanvas& canvas) {
 
   bool axisAligned = std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f;
   bool roundGlow = shape.shape() == SpriteShape::Glow && shape.round() && !shape.filled();
-  float glowScale = roundGlow && shape.radius() > 0 ? static_cast<float>(kGlowSteps) / (shape.radius() * shape.radius()) : 0;
+  float glowScale = roundGlow && shape.radius() > 0
+                        ? static_cast<float>(kGlowSteps) / (shape.radius() * shape.radius())
+                        : 0;
 
   for (int y = y0; y <= y1; ++y) {
     float py = static_cast<float>(y) + 0.5f;
@@ -174,6 +179,11 @@ void DrawShape(const DrawItem& item, const Affine2D& m, PixelCanvas& canvas) {
       if (roundGlow) {
         const float* falloff = GlowFalloff();
         float alpha256 = rowAlpha * 256.0f;
+        // Only the chord of the circle on this row can be lit.
+        float r = shape.radius();
+        if (r * r <= sy * sy) continue;
+        float chord = std::sqrt(r * r - sy * sy) / w;
+        if (!StepRange(u0, du, -chord, chord, k0, k1)) continue;
         for (int k = k0; k <= k1; ++k) {
           float sx = (u0 + du * static_cast<float>(k)) * w;
           float index = (sx * sx + sy * sy) * glowScale;
@@ -219,7 +229,8 @@ void DrawShape(const DrawItem& item, const Affine2D& m, PixelCanvas& canvas) {
 void DrawLine(const DrawItem& item, const Affine2D& p, float unitsToPixels, PixelCanvas& canvas) {
   Vector3 a3 = p.Apply(item.from), b3 = p.Apply(item.to);
   Vector2 a = a3.xy(), b = b3.xy();
-  float w0 = std::max(0.0f, item.fromWidth * unitsToPixels), w1 = std::max(0.0f, item.toWidth * unitsToPixels);
+  float w0 = std::max(0.0f, item.fromWidth * unitsToPixels),
+        w1 = std::max(0.0f, item.toWidth * unitsToPixels);
   if (w0 <= 0 && w1 <= 0) return;
   Vector2 d = b - a;
   float len2 = d.sqrMagnitude();
@@ -254,13 +265,16 @@ void DrawLine(const DrawItem& item, const Affine2D& p, float unitsToPixels, Pixe
   }
 }
 
-void DrawText(const DrawItem& item, const Affine2D& m, float unitsToPixels, TextCache* cache, PixelCanvas& canvas) {
+void DrawText(const DrawItem& item, const Affine2D& m, float unitsToPixels, TextCache* cache,
+              PixelCanvas& canvas) {
   if (!cache || item.text.empty() || item.color.a <= 0) return;
   int pixelSize = static_cast<int>(std::lround(item.fontSize * unitsToPixels));
   if (pixelSize < 1) return;
   pixelSize = std::min(pixelSize, 512);
-  auto lines = item.align == TextAlign::Left ? TextCache::LineAlign::Left
-               : (item.align == TextAlign::Right ? TextCache::LineAlign::Right : TextCache::LineAlign::Center);
+  auto lines =
+      item.align == TextAlign::Left
+          ? TextCache::LineAlign::Left
+          : (item.align == TextAlign::Right ? TextCache::LineAlign::Right : TextCache::LineAlign::Center);
   TextMask mask = cache->Get(item.text, pixelSize, lines);
   if (!mask.coverage) return;
   Vector3 centre = m.Apply({0, 0, 0});

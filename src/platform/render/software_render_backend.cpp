@@ -13,7 +13,9 @@ void SoftwareRenderBackend::Resize(int width, int height) {
   Screen::Set(canvas_.width(), canvas_.height(), Screen::dpi());
 }
 
-void SoftwareRenderBackend::Draw(const DrawList& list, const RenderView& view) { rasterizer_.Draw(list, view, canvas_); }
+void SoftwareRenderBackend::Draw(const DrawList& list, const RenderView& view) {
+  rasterizer_.Draw(list, view, canvas_);
+}
 
 bool SoftwareRenderBackend::SavePng(const std::string& path) { return SaveCanvasPng(canvas_, path); }
 
@@ -23,8 +25,9 @@ bool SoftwareRenderBackend::SaveCanvasPng(const PixelCanvas& canvas, const std::
     return false;
   }
   // The surface borrows the canvas's pixels; PNG writing only reads them.
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(canvas.pixels()), canvas.width(),
-                                                            canvas.height(), 32, canvas.pitch(), SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(canvas.pixels()), canvas.width(),
+                                         canvas.height(), 32, canvas.pitch(), SDL_PIXELFORMAT_ARGB8888);
   if (!surface) {
     Log::Warning("Screenshot not saved to " + path + ": " + SDL_GetError());
     return false;

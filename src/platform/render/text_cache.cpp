@@ -25,7 +25,9 @@ struct Key {
   bool operator==(const Key&) const = default;
 };
 struct KeyHash {
-  size_t operator()(const Key& k) const { return std::hash<std::string_view>{}(k.text) * 31u + static_cast<size_t>(k.size * 4 + k.align); }
+  size_t operator()(const Key& k) const {
+    return std::hash<std::string_view>{}(k.text) * 31u + static_cast<size_t>(k.size * 4 + k.align);
+  }
 };
 
 struct Entry {
@@ -79,9 +81,11 @@ struct TextCache::Impl {
     if (scratch.find('\n') == std::string::npos) {
       rendered = TTF_RenderUTF8_Blended(font, scratch.c_str(), white);
     } else {
-      TTF_SetFontWrappedAlign(font, entry.align == 0 ? TTF_WRAPPED_ALIGN_LEFT
-                                                     : (entry.align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT));
-      rendered = TTF_RenderUTF8_Blended_Wrapped(font, scratch.c_str(), white, 0);  // 0: break at newlines only
+      TTF_SetFontWrappedAlign(
+          font, entry.align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+                                 : (entry.align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT));
+      rendered =
+          TTF_RenderUTF8_Blended_Wrapped(font, scratch.c_str(), white, 0);  // 0: break at newlines only
     }
     if (!rendered) return;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -92,7 +96,8 @@ struct TextCache::Impl {
     entry.coverage.resize(static_cast<size_t>(argb->w) * argb->h);
     SDL_LockSurface(argb);
     for (int y = 0; y < argb->h; ++y) {
-      const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+      const auto* src =
+          reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
       uint8_t* dst = entry.coverage.data() + static_cast<size_t>(y) * argb->w;
       for (int x = 0; x < argb->w; ++x) dst[x] = static_cast<uint8_t>(src[x] >> 24);
     }
@@ -157,7 +162,8 @@ std::string TextCache::FindFont(const std::string& pattern) {
     FcResult result = FcResultNoMatch;
     if (FcPattern* match = FcFontMatch(config, query, &result)) {
       FcChar8* file = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) path = reinterpret_cast<const char*>(file);
+      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+        path = reinterpret_cast<const char*>(file);
       FcPatternDestroy(match);
     }
     FcPatternDestroy(query);
