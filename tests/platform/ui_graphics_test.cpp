@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/screen.h"
@@ -22,6 +23,8 @@ struct FillCase {
   float given;
   float stored;
 };
+
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.given << " -> " << c.stored; }
 
 class FillAmountTable : public ::testing::TestWithParam<FillCase> {};
 

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/world.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
-#include "platform/ui/canvas_system.h"
 #include "platform/ui/rect_transform.h"
 
 namespace {
@@ -19,6 +19,10 @@ struct ScalerCase {
   float match;
   float expected;
 };
+
+void PrintTo(const ScalerCase& c, std::ostream* os) {
+  *os << c.width << "x" << c.height << " match " << c.match;
+}
 
 class CanvasScalerTable : public ::testing::TestWithParam<ScalerCase> {};
 
@@ -144,15 +148,18 @@ TEST_F(RectLayout, ATopAnchoredElementStaysAtTheTopWhenTheMatchFactorChanges) {
   title->pivot = {0.5f, 1};
   title->sizeDelta = {400, 100};
   title->SetAnchoredPosition({0, -20});
-  world.GetSystem<CanvasSystem>();  // no system needed: accessors lay out on demand
   ExpectCorners(title, {270 - 100, 960 - 10 - 50}, {270 + 100, 960 - 10});
 
-  // A taller screen with height matching: the canvas shrinks in units, the
-  // title keeps its anchored position under the top edge.
+  // A taller screen matched by width: the canvas grows to 2340 units high
+  // and the title keeps its anchored position under the new top edge.
   Screen::Set(540, 1170);
+  EXPECT_EQ(title->anchoredPosition(), (Vector2{0, -20}));
+  ExpectCorners(title, {270 - 100, 1170 - 10 - 50}, {270 + 100, 1170 - 10});
+
+  // Matching the height instead (what the screen scaler leans towards)
+  // changes the scale; the title still hangs from the top edge.
   scaler->matchWidthOrHeight = 1;
   float s = 1170.0f / 1920.0f;
-  EXPECT_EQ(title->anchoredPosition(), (Vector2{0, -20}));
   ExpectCorners(title, {270 - 200 * s, 1170 - (20 + 100) * s}, {270 + 200 * s, 1170 - 20 * s});
 }
 
@@ -175,6 +182,40 @@ TEST_F(RectLayout, WritingTheLocalPositionMovesTheElementLikeTheAnchoredPosition
   rt->transform()->localPosition = {-250, 140, 0};
   EXPECT_EQ(rt->anchoredPosition(), (Vector2{-250, 140 - 960}));
   ExpectCorners(rt, {270 - 125 - 25, 480 + 70 - 12.5f}, {270 - 125 + 25, 480 + 70 + 12.5f});
+}
+
+TEST_F(RectLayout, ReparentingKeepsTheAnchoredPositionOrTheWorldPositionAsAsked) {
+  RectTransform* left = Element("Left");
+  left->sizeDelta = {200, 200};
+  left->SetAnchoredPosition({-300, 0});
+  RectTransform* right = Element("Right");
+  right->sizeDelta = {400, 400};
+  right->SetAnchoredPosition({300, 0});
+  RectTransform* badge = Element("Badge", left->transform());
+  badge->anchorMin = badge->anchorMax = {1, 1};
+  badge->sizeDelta = {20, 20};
+  badge->SetAnchoredPosition({-10, -10});
+
+  badge->transform()->SetParent(right->transform(), false);
+  EXPECT_EQ(badge->anchoredPosition(), (Vector2{-10, -10}));
+  // Right's top-right corner is at canvas (500, 200): pixels (520, 580), less 5.
+  ExpectCorners(badge, {515 - 5, 575 - 5}, {515 + 5, 575 + 5});
+
+  badge->transform()->SetParent(left->transform(), true);
+  ExpectCorners(badge, {515 - 5, 575 - 5}, {515 + 5, 575 + 5});
+}
+
+TEST_F(RectLayout, ACopyOfATemplateKeepsItsAnchoredPositionUnderItsNewParent) {
+  GameObject* toast = GameObject::CreateTemplate("Toast");
+  RectTransform* rt = toast->AddComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = {0.5f, 0};
+  rt->pivot = {0.5f, 0};
+  rt->sizeDelta = {300, 80};
+  rt->SetAnchoredPosition({0, 40});
+  GameObject* copy = Instantiate(toast, canvasObject->transform());
+  RectTransform* placed = copy->GetComponent<RectTransform>();
+  EXPECT_EQ(placed->anchoredPosition(), (Vector2{0, 40}));
+  ExpectCorners(placed, {270 - 75, 20}, {270 + 75, 60});
 }
 
 TEST_F(RectLayout, RotationAndScaleComeFromTheTransform) {

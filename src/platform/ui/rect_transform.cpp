@@ -44,29 +44,18 @@ Canvas* RectTransform::rootCanvas() const {
 
 void RectTransform::SyncWithParent() {
   if (RootCanvasOn(gameObject())) return;
-  Transform* parent = transform()->parent();
-  ObjectId parentId = parent ? parent->id() : ObjectId{};
-  Rect p = parentRect();
-  Vector2 target = AnchorPoint(p, anchorMin, anchorMax, pivot);
-  Vector2 basis;
-  if (!synced_ || !(parentId == syncedParent_)) {
-    // New or re-parented: the local position stands, read with the anchors
-    // it was last consistent with; later anchor changes then move it.
-    basis = AnchorPoint(p, syncedAnchorMin_, syncedAnchorMax_, syncedPivot_);
-  } else {
-    basis = syncedAnchorPoint_;
+  Vector3& local = transform()->localPosition;
+  Vector2 target = AnchorPoint(parentRect(), anchorMin, anchorMax, pivot);
+  // A local position written since the last sync (by game code, or by a
+  // re-parent that kept the world position) stands as it is. Otherwise the
+  // anchored position is what stays: the element follows its anchor point.
+  bool written = !(local.x == syncedLocal_.x && local.y == syncedLocal_.y);
+  if (!written && !(target == syncedAnchorPoint_)) {
+    local.x += target.x - syncedAnchorPoint_.x;
+    local.y += target.y - syncedAnchorPoint_.y;
   }
-  if (!(target == basis)) {
-    Vector3& local = transform()->localPosition;
-    local.x += target.x - basis.x;
-    local.y += target.y - basis.y;
-  }
-  synced_ = true;
-  syncedParent_ = parentId;
   syncedAnchorPoint_ = target;
-  syncedAnchorMin_ = anchorMin;
-  syncedAnchorMax_ = anchorMax;
-  syncedPivot_ = pivot;
+  syncedLocal_ = {local.x, local.y};
 }
 
 Vector2 RectTransform::anchoredPosition() {
@@ -80,6 +69,7 @@ void RectTransform::SetAnchoredPosition(Vector2 position) {
   Vector3& local = transform()->localPosition;
   local.x = syncedAnchorPoint_.x + position.x;
   local.y = syncedAnchorPoint_.y + position.y;
+  syncedLocal_ = {local.x, local.y};
 }
 
 Vector2 RectTransform::offsetMin() { return anchoredPosition() - Mul(sizeDelta, pivot); }

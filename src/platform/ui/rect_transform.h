@@ -9,10 +9,12 @@
 //   anchor point  = parentRect.min + parentSize * Lerp(anchorMin, anchorMax, pivot)
 //   localPosition = anchor point + anchoredPosition
 // The anchored position is kept when the parent rectangle, the anchors or
-// the pivot change (the object moves with its anchors, as there), and game
-// code may still write the Transform's localPosition directly: the next
-// access or layout reads the new anchored position from it. After a
-// re-parent the local position is kept, as SetParent keeps it.
+// the pivot change (the element moves with its anchors, as there), through
+// a re-parent that keeps local values (SetParent(p, false), Instantiate
+// under a parent), and from a template to its copies. Game code may still
+// write the Transform's localPosition directly, and a re-parent that keeps
+// the world position writes it too: the next access or layout then reads
+// the anchored position from it.
 //
 // The root of a canvas is sized and placed by its Canvas (screen size over
 // the scale factor, centred on the screen), so the world space of every UI
@@ -72,11 +74,8 @@ class RectTransform : public Behaviour<RectTransform> {
   /// Where `anchors` and `pivotValue` put the anchor point inside `parent`.
   static Vector2 AnchorPoint(const Rect& parent, Vector2 anchorsMin, Vector2 anchorsMax, Vector2 pivotValue);
 
-  // The layout the current localPosition was made consistent with.
-  bool synced_ = false;
-  ObjectId syncedParent_;
+  // The anchor point and local position at the last sync; a new element
+  // starts at anchored position zero.
   Vector2 syncedAnchorPoint_;
-  Vector2 syncedAnchorMin_{0.5f, 0.5f};
-  Vector2 syncedAnchorMax_{0.5f, 0.5f};
-  Vector2 syncedPivot_{0.5f, 0.5f};
+  Vector2 syncedLocal_;
 };
