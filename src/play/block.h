@@ -12,6 +12,7 @@
 #include <string>
 
 #include "economy/amount.h"
+#include "economy/level.h"
 #include "platform/engine/color.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
@@ -80,6 +81,10 @@ class Block : public Behaviour<Block> {
   void HitBottom();
   /// The ball contact rule with that ball's damage.
   void HitByBallDamage(Amount damage);
+
+  /// Adds `n` to the progress of every quest row of `type` in Statistics::levels.
+  /// Shared by the play field's achievements (blocks, waves, bosses).
+  static void AddQuestProgress(Level::Type type, int32_t n);
 
  private:
   /// A block already burst or sent away this frame takes no further hits.

@@ -1,14 +1,245 @@
 #include "play/game_manager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "economy/amount.h"
+#include "economy/level_bar.h"
+#include "economy/statistics.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/player_prefs.h"
+#include "platform/engine/random.h"
+#include "platform/engine/time.h"
+#include "platform/engine/transform.h"
+#include "platform/render/sprite_renderer.h"
+#include "play/block.h"
+#include "play/boss_progression.h"
+#include "play/laser.h"
+#include "play/move_down.h"
+#include "play/player.h"
+
+namespace {
+
+// Waves enter this far above the play field's centre.
+constexpr Vector3 kWaveEntry{0, 8, 0};
+// A listed wave lets the next one in once its root has fallen below this.
+constexpr float kNextWaveBelowY = -5;
+// Grid pitch and the columns' shift to the left.
+constexpr float kCellPitch = 0.67f;
+constexpr float kColumnShift = 0.3f;
+// Tint of the background while it fades (80/255 grey).
+constexpr float kBgGrey = 80.0f / 255.0f;
+
+// Float to 32-bit integer, dropping the fraction. Values beyond the 32-bit
+// range saturate instead of being undefined; the game's values stay far inside.
+int32_t TruncateToInt32(float v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+  if (v < -2147483648.0f) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(v);
+}
+
+// Float to 64-bit integer, dropping the fraction (saturating as above).
+int64_t TruncateToInt64(float v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 9223372036854775808.0f) return std::numeric_limits<int64_t>::max();
+  if (v < -9223372036854775808.0f) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(v);
+}
+
+// Uniform hit points between 0.6 and 0.8 of the average (plus a per-item term).
+Amount RollHp(float average, float extra) {
+  return Amount(TruncateToInt64(Random::Range(extra + 0.6f * average, extra + 0.8f * average)));
+}
+
+}  // namespace
+
 void GameManager::Awake() { _instance = this; }
-void GameManager::Start() {}
-void GameManager::Update() {}
-void GameManager::ChangeBg() {}
-void GameManager::DestroyAllBlocks() {}
-void GameManager::Pause(bool pause) { isPaused = pause; }
-void GameManager::StartNewWave() {}
-void GameManager::Spawn() {}
-void GameManager::BossWave() {}
-Vector3 GameManager::GetBlockPosition(std::vector<Vector2>&) { return {}; }
-Routine GameManager::FirstLaunch() { co_return; }
-Routine GameManager::FadeBg() { co_return; }
+
+void GameManager::Start() {
+  Time::SetTargetFrameRate(300);
+  if (!bgs.empty()) {
+    if (bg) {
+      if (auto* renderer = bg->GetComponent<SpriteRenderer>()) {
+        renderer->sprite = bgs[Random::Range(0, static_cast<int>(bgs.size()))];
+      }
+    }
+  }
+  blocks.clear();
+  firstLaunch = true;
+  if (!PlayerPrefs::HasKey("FIRST_LAUNCH")) {
+    PlayerPrefs::SetInt("FIRST_LAUNCH", 1);
+    StartCoroutine(FirstLaunch());
+  } else {
+    firstLaunch = false;
+  }
+}
+
+void GameManager::Update() {
+  boostTime -= Time::deltaTime();
+  tapBoostTime -= Time::deltaTime();
+  StartNewWave();
+}
+
+Routine GameManager::FirstLaunch() {
+  if (tutorialMsg) tutorialMsg->SetActive(true);
+  co_await WaitForSeconds(8);
+  if (tutorialMsg) tutorialMsg->SetActive(false);
+  firstLaunch = false;
+}
+
+void GameManager::StartNewWave() {
+  if (firstLaunch) return;
+  if (!blocks.empty()) {
+    // Only a root that is still there and has fallen far enough lets the next wave in.
+    if (!prevWaveCenter || !(prevWaveCenter->position().y < kNextWaveBelowY)) return;
+  }
+
+  const int32_t level = LevelBar::_instance->level;
+  const float levelF = static_cast<float>(level);
+  averageHp = TruncateToInt32(5.0f * levelF + 5.0f);
+  if (level >= 10) {
+    const float over = static_cast<float>(level - 6);
+    const int32_t s = TruncateToInt32(over * over);
+    const int64_t v = averageHp + s;
+    // Widened so that a huge damage cannot overflow the bounds.
+    const int64_t damage = Statistics::_instance->ballDamage.ToInt32();
+    const float lower = static_cast<float>(4 * damage);
+    const float upper = static_cast<float>(40 * damage);
+    float clamped = static_cast<float>(v);
+    if (clamped < lower) {
+      clamped = lower;
+    } else if (clamped > upper) {
+      clamped = upper;
+    }
+    averageHp = TruncateToInt32(clamped);
+  }
+  averageHp += static_cast<int64_t>(45) * (level / 30) + static_cast<int64_t>(20) * (level / 15);
+
+  const int32_t n = waveNum;
+  waveNum = n + 1;
+  if ((n + 2) % 5 == 0) {
+    BossWave();
+  } else {
+    Spawn();
+  }
+}
+
+void GameManager::Spawn() {
+  if (bossProgress) bossProgress->SetActive(false);
+
+  GameObject* root = GameObject::Create("Wave");
+  root->transform()->SetPosition(kWaveEntry);
+  root->transform()->localScale = Vector3::one();
+  root->AddComponent<MoveDown>();
+  prevWaveCenter = root->transform();
+
+  std::vector<Vector2> taken;
+  const float average = static_cast<float>(averageHp);
+  // The bound is drawn anew before every item: 39 items always, up to 52.
+  for (int i = 0; i < Random::Range(39, 53); ++i) {
+    const float perItem = static_cast<float>(i) * 0.5f * 0.2f;
+    const Amount h = RollHp(average, perItem);
+
+    const int e = Random::Range(0, 100);
+    const bool isLaser = e <= 3;
+    const GameObject* source = nullptr;
+    if (e >= 21) {
+      source = blocksToSpawn[0].get();
+    } else if (!isLaser) {
+      source = blocksToSpawn[Random::Range(1, static_cast<int>(blocksToSpawn.size()))].get();
+    } else {
+      source = laser.get();
+    }
+
+    GameObject* item = Instantiate(source, root->transform());
+    item->transform()->localScale = Vector3(0.55f, 0.55f, 0.55f);
+    if (isLaser) {
+      item->transform()->localScale = Vector3(0.2f, 0.2f, 0.2f);
+      if (Random::Range(0, 100) <= 24) {
+        if (auto* beam = item->GetComponent<Laser>()) beam->isVertical = true;
+      }
+    }
+    item->transform()->localPosition = GetBlockPosition(taken);
+    if (auto* block = item->GetComponent<Block>()) block->hp = h;
+    if (!item->GetComponent<Laser>()) blocks.emplace_back(item);
+  }
+}
+
+Vector3 GameManager::GetBlockPosition(std::vector<Vector2>& pos) {
+  Vector2 cell;
+  do {
+    cell = Vector2(static_cast<float>(Random::Range(-3, 5)), static_cast<float>(Random::Range(-3, 4)));
+  } while (std::find(pos.begin(), pos.end(), cell) != pos.end());
+  pos.push_back(cell);
+  return Vector3(kCellPitch * cell.x - kColumnShift, kCellPitch * cell.y, 0);
+}
+
+void GameManager::BossWave() {
+  // Showing the bar starts its own set-up; the layout is handed over below.
+  bossProgress->SetActive(true);
+
+  const GameObject* layoutTemplate = blockMaps[Random::Range(0, static_cast<int>(blockMaps.size()))].get();
+  GameObject* layout = Instantiate(layoutTemplate, kWaveEntry);
+  if (auto* bar = bossProgress->GetComponent<BossProgression>()) bar->bossHolder = layout;
+  prevWaveCenter = layout->transform();
+
+  const float average = static_cast<float>(averageHp);
+  for (Block* block : layout->GetComponentsInChildren<Block>()) {
+    block->hp = RollHp(average, 0);
+    blocks.emplace_back(block->gameObject());
+  }
+}
+
+void GameManager::ChangeBg() { StartCoroutine(FadeBg()); }
+
+Routine GameManager::FadeBg() {
+  SpriteRenderer* renderer = bg ? bg->GetComponent<SpriteRenderer>() : nullptr;
+  if (!renderer) co_return;
+  Ref<SpriteRenderer> tint = renderer;
+  const std::string previous = tint->sprite ? tint->sprite->name : std::string();
+
+  float t = 1;
+  while (t > 0) {
+    t -= Time::deltaTime();
+    tint->color = Color(kBgGrey, kBgGrey, kBgGrey, t);
+    co_await NextFrame();
+    if (!tint) co_return;
+  }
+
+  // With no differently named picture to go to, the picture stays.
+  const bool canChange = std::any_of(bgs.begin(), bgs.end(), [&](const SpriteRef& s) {
+    return s && s->name != previous;
+  });
+  if (canChange) {
+    do {
+      tint->sprite = bgs[Random::Range(0, static_cast<int>(bgs.size()))];
+    } while (!tint->sprite || tint->sprite->name == previous);
+  }
+
+  while (t < 1) {
+    t += Time::deltaTime();
+    tint->color = Color(kBgGrey, kBgGrey, kBgGrey, t);
+    co_await NextFrame();
+    if (!tint) co_return;
+  }
+}
+
+void GameManager::DestroyAllBlocks() {
+  for (const Ref<GameObject>& entry : blocks) {
+    if (!entry) continue;
+    if (auto* block = entry->GetComponent<Block>()) block->DestroyBlock();
+  }
+  blocks.clear();
+}
+
+void GameManager::Pause(bool pause) {
+  if (pause) {
+    isPaused = true;
+    if (Player::_instance) Player::_instance->BallsReturn();
+  } else {
+    isPaused = false;
+  }
+}
