@@ -28,6 +28,7 @@ class b2Body;
 class b2Fixture;
 class PhysicsWorld2D;
 class Rigidbody2D;
+class TriggerOverlapTracker;
 
 class Collider2D : public Component {
  public:
@@ -58,7 +59,6 @@ class Collider2D : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
- protected:
   /// A shape in some space: a circle (`center`, `radius`) or a box
   /// (`center` plus half-axes `axisX`, `axisY`, a parallelogram under shear).
   struct Shape {
@@ -68,12 +68,15 @@ class Collider2D : public Component {
     Vector2 axisX;
     Vector2 axisY;
   };
+
+ protected:
   /// The shape mapped by `toSpace` (object local space to the target space).
   virtual Shape ShapeUnder(const Affine2D& toSpace) const = 0;
 
  private:
   friend class PhysicsWorld2D;
   friend class Rigidbody2D;
+  friend class TriggerOverlapTracker;
 
   /// Live state, never copied to clones.
   struct Runtime {
@@ -102,8 +105,13 @@ class Collider2D : public Component {
   void SyncBeforeStep();
   /// Removes the fixture (and own body); the contacts it had end.
   void DestroyFixture();
-  /// Shape in the space of the body it sits on; false when too small to simulate.
-  bool BodySpaceShape(Shape& out, float& angle, Vector2& origin) const;
+  /// The nearest Rigidbody2D with a live body on this object or an ancestor.
+  Rigidbody2D* FindOwner() const;
+  /// Shape in the space of the body it sits on, and for a body-less collider
+  /// the pose of its own body; false when too small to simulate.
+  bool BodySpaceShape(Shape& out, Vector2& origin, float& angle) const;
+  void CreateFixture(const Shape& shape, Vector2 origin, float angle);
+  void UpdateShape(const Shape& shape);
 
   bool isTrigger_ = false;
   Runtime runtime_;

@@ -58,6 +58,8 @@ class PhysicsWorld2D : public FrameSystem {
   /// Stops (or allows again) contacts between objects of layers a and b (0..31).
   void IgnoreLayerCollision(int a, int b, bool ignore = true);
   bool GetIgnoreLayerCollision(int a, int b) const;
+  /// True when objects of layers a and b may touch (layers outside 0..31 count as 0).
+  bool LayersCollide(int a, int b) const;
 
   /// Brings every body and fixture in line with the transforms now (done
   /// before each step and each query; call it after moving things by hand).
@@ -80,7 +82,8 @@ class PhysicsWorld2D : public FrameSystem {
   struct State;
 
   b2World& box2d();
-  bool LayersCollide(int a, int b) const;
+  /// Picks up the colliders and bodies enabled before this system existed.
+  void AdoptExisting();
   void Register(Collider2D* collider);
   void Unregister(Collider2D* collider);
   void Register(Rigidbody2D* body);
@@ -95,6 +98,7 @@ class PhysicsWorld2D : public FrameSystem {
   std::unique_ptr<State> state_;
   std::vector<Collider2D*> colliders_;
   std::vector<Rigidbody2D*> bodies_;
+  uint32_t collideMask_[32];
   uint64_t nextOrder_ = 0;
   uint32_t fixtureSerial_ = 0;
   int64_t stepCount_ = 0;

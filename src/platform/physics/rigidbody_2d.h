@@ -100,6 +100,9 @@ class Rigidbody2D : public Behaviour<Rigidbody2D> {
     /// value means code moved the object and the body is teleported.
     Vector3 writtenPosition;
     float writtenRotation = 0;
+    /// Body pose at the last write-back, so a resting body writes nothing.
+    Vector2 lastBodyPosition;
+    float lastBodyAngle = 0;
     bool massDirty = false;
     bool moveQueued = false;
     Vector2 moveTarget;
@@ -111,8 +114,11 @@ class Rigidbody2D : public Behaviour<Rigidbody2D> {
 
   void CreateBody(PhysicsWorld2D& world);
   void DestroyBody();
-  /// Before a step: teleport after a transform change, queued moves, mass.
-  void SyncBeforeStep(float dt);
+  /// Before a step or a query: teleport after a transform change, follow
+  /// the transform when static.
+  void SyncPose();
+  /// Right before a step: queued moves.
+  void PrepareStep(float dt);
   /// After a step: writes the pose to the transform.
   void WriteBack();
   /// Recomputes the mass data from the shapes and `mass`.
