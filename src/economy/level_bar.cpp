@@ -1,0 +1,130 @@
+#include "economy/level_bar.h"
+
+#include <algorithm>
+#include <string>
+
+#include "economy/amount_display.h"
+#include "economy/level.h"
+#include "economy/share_sheet.h"
+#include "economy/statistics.h"
+#include "platform/engine/application.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/player_prefs.h"
+#include "platform/engine/settings.h"
+#include "platform/engine/time.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace {
+
+constexpr const char* kShareSubject = "Try out this game!";
+
+void SetShown(const Ref<GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+}  // namespace
+
+void LevelBar::Awake() { _instance = this; }
+
+void LevelBar::Start() {
+  SetFill(0);
+  SetShown(upgradeButton, false);
+  level = PlayerPrefs::GetInt(kCurrentLevelKey, 0);
+  ShowLevel();
+  destroyedBlocks = PlayerPrefs::GetInt(Statistics::kDestroyedBlocksKey, 0);
+  allBlocksToUpgrade = BlocksToUpgrade(level);
+}
+
+void LevelBar::Update() {
+  const float fill = static_cast<float>(destroyedBlocks) / static_cast<float>(allBlocksToUpgrade);
+  SetFill(fill);
+  if (fill >= 1 && !(upgradeButton && upgradeButton->activeSelf())) {
+    level += 1;
+    // The new level goes to the statistics server here as a new-record score
+    // once the analytics queue is in the game.
+    if (upgradeBonus) upgradeBonus->text = AmountDisplay::GetSuffix(GetCoinsForLevel());
+    OnUpgrade();
+    Time::SetTimeScale(0);
+  }
+  if (destroyedBlocks < 0) {
+    destroyedBlocks = 0;
+    Time::SetTimeScale(0);
+    OnGameOver();
+  }
+  if (progress) progress->text = std::to_string(destroyedBlocks) + " / " + std::to_string(allBlocksToUpgrade);
+}
+
+void LevelBar::OnApplicationPause(bool) {
+  if (!sharing) return;
+  sharing = false;
+  if (Statistics::_instance) Statistics::_instance->AddMoney(Amount(kShareGift));
+}
+
+Amount LevelBar::GetCoinsForLevel() {
+  const Amount coins = AmountDisplay::DMax(Amount(850) * DecPow(Amount(level), 2), Amount(800));
+  Log::Info("####GetCoinsForLevel " + std::to_string(level) + " = " + coins.ToString());
+  return coins;
+}
+
+void LevelBar::OnUpgrade() {
+  SetShown(upgradeEffect, true);
+  SetShown(upgradePanel, true);
+  SetShown(upgradeButton, false);
+  if (Statistics::_instance) Statistics::_instance->AddMoney(GetCoinsForLevel());
+  SetFill(0);
+  destroyedBlocks = 0;
+  ShowLevel();
+  PlayerPrefs::SetInt(Statistics::kDestroyedBlocksKey, 0);
+  PlayerPrefs::SetInt(kCurrentLevelKey, level);
+  allBlocksToUpgrade = BlocksToUpgrade(level);
+  if (Statistics::_instance) {
+    for (const Ref<Level>& row : Statistics::_instance->levels)
+      if (row && row->type == Level::Type::completeLevel) row->progression += 1;
+  }
+}
+
+void LevelBar::OnGameOver() {
+  destroyedBlocks = 5;
+  SetShown(gameOverPanel, true);
+  SetShown(gameOverEffect, true);
+  // The interstitial timer of the rewarded-video component restarts here
+  // once that component is in the game.
+}
+
+void LevelBar::DoubleMoney() {
+  // Twice GetCoinsForLevel() becomes the money video's reward and the video
+  // is requested here once the rewarded-video component is in the game.
+}
+
+void LevelBar::AddMoney() {
+  if (Statistics::_instance) Statistics::_instance->AddMoney(GetCoinsForLevel());
+}
+
+void LevelBar::SetTimeScaleBack() { Time::SetTimeScale(1); }
+
+void LevelBar::Share() {
+  if (ShareSheet* sheet = ShareSheet::Current())
+    sheet->Share(kShareSubject, ShareText());
+  else
+    Log::Warning("Share: no share sheet on this platform");
+  sharing = true;
+  SetShown(share, false);
+}
+
+Amount LevelBar::DecPow(Amount num, int32_t p) { return AmountDisplay::DecPow(num, p); }
+
+int32_t LevelBar::BlocksToUpgrade(int32_t level) { return std::min(15 * (level / 15) + 10 * level, 750) + 100; }
+
+std::string LevelBar::ShareText() {
+  return Settings::Current().GetString("storeLinkPrefix", "") + "details?id=" + Application::identifier();
+}
+
+void LevelBar::ShowLevel() {
+  if (lv1) lv1->text = "LEVEL  " + std::to_string(level);
+}
+
+void LevelBar::SetFill(float fraction) {
+  if (fillImage) fillImage->SetFillAmount(fraction);
+}

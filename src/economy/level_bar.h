@@ -1,0 +1,92 @@
+#pragma once
+// LevelBar: counts destroyed blocks toward the next player level. A full bar
+// raises the level, pays a coin bonus and opens the level-up panel with time
+// stopped; blocks at the bottom that drive the counter below zero open the
+// game-over panel. It also offers sharing the game for a one-off gift.
+//
+// One per scene, reached through `_instance`. Main thread only. Blocks write
+// `destroyedBlocks` directly (+1 per block destroyed, -5 per block at the
+// bottom while the counter is not negative).
+
+#include <cstdint>
+#include <string>
+
+#include "economy/amount.h"
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+
+class GameObject;
+class Image;
+class Text;
+
+class LevelBar : public Behaviour<LevelBar> {
+ public:
+  /// Preference key of the player level.
+  static constexpr const char* kCurrentLevelKey = "CURRENT_LEVEL";
+  /// What a share pays, once, on the next pause or resume.
+  static constexpr int32_t kShareGift = 25000;
+
+  /// The one LevelBar of the scene; set in Awake, none once it is gone.
+  inline static Ref<LevelBar> _instance;
+
+  /// The bar; its fill fraction shows progress.
+  Ref<Image> fillImage;
+  /// "LEVEL  " (two spaces) and the level.
+  Ref<Text> lv1;
+  /// Hidden at start and at every level-up; a level-up is taken only while hidden.
+  Ref<GameObject> upgradeButton;
+  /// Progress toward the next level.
+  int32_t destroyedBlocks = 0;
+  /// Player level, from 0.
+  int32_t level = 0;
+  /// Blocks needed for the next level.
+  int32_t allBlocksToUpgrade = 10;
+  Ref<GameObject> upgradePanel;
+  Ref<GameObject> upgradeEffect;
+  Ref<GameObject> gameOverPanel;
+  Ref<GameObject> gameOverEffect;
+  /// The level-up coin bonus, short display.
+  Ref<Text> upgradeBonus;
+  /// "destroyed / needed".
+  Ref<Text> progress;
+  /// The share button.
+  Ref<GameObject> share;
+  /// A share was started and has not yet paid its gift.
+  bool sharing = false;
+
+  void Awake() override;
+  /// Loads the level and the counter and sizes the bar.
+  void Start() override;
+  /// Fills the bar; takes a level-up or a game over when due.
+  void Update() override;
+  /// A pending share pays its gift when the app is paused or resumed.
+  void OnApplicationPause(bool paused) override;
+
+  /// The coin bonus of the current level: max(850 x level^2, 800). Logs it.
+  Amount GetCoinsForLevel();
+  /// Performs a level-up: panel, bonus, bar reset, level saved, quests.
+  void OnUpgrade();
+  /// Game over: the counter restarts at 5, the game-over panel shows.
+  void OnGameOver();
+  /// Button: offers twice the level bonus as a rewarded video.
+  void DoubleMoney();
+  /// Button: pays the level bonus once more.
+  void AddMoney();
+  /// Button: restarts time after a level-up or game over.
+  void SetTimeScaleBack();
+  /// Button: opens the share sheet with the store link; the gift follows.
+  void Share();
+  /// The shared power helper, offered here under its usual name.
+  static Amount DecPow(Amount num, int32_t p);
+
+  /// Blocks needed after reaching `level`: min(15 (level / 15) + 10 level, 750) + 100.
+  static int32_t BlocksToUpgrade(int32_t level);
+  /// The share text: the store address prefix setting, "details?id=", the app id.
+  static std::string ShareText();
+
+ private:
+  /// Shows "LEVEL  " and the level on `lv1`.
+  void ShowLevel();
+  /// Sets the bar's fill fraction when there is a bar.
+  void SetFill(float fraction);
+};

@@ -1,0 +1,167 @@
+#pragma once
+// Statistics: the single owner of the player's money and of the six upgrades
+// that money buys (ball count, ball damage, tap damage, ball speed, offline
+// income, fire rate). Loads them when the scene starts, shows money, prices,
+// values and levels on the upgrade panel, greys out what the player cannot
+// afford twice a second and saves money every ten seconds. It also runs the
+// offline reward (`GetDay`) and the loading and saving of the quest rows.
+//
+// One per scene, reached through `_instance`. Main thread only. Every wait
+// here is in game time, so nothing ticks while a level-up or game-over panel
+// has stopped time.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "economy/amount.h"
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/routine.h"
+
+class GameObject;
+class Level;
+class Text;
+
+class Statistics : public Behaviour<Statistics> {
+ public:
+  /// Preference keys of what this component persists.
+  static constexpr const char* kMoneyKey = "MONEY";
+  static constexpr const char* kMaxBallNumKey = "MAXBALLNUM";
+  static constexpr const char* kBallDamageKey = "BALLDAMAGE";
+  static constexpr const char* kTapDamageKey = "TAPDAMAGE";
+  static constexpr const char* kBallSpeedKey = "BALLSPEED";
+  static constexpr const char* kOfflineKey = "OFFLINE";
+  static constexpr const char* kFireRateKey = "FIRERATE";
+  static constexpr const char* kDestroyedBlocksKey = "DESTROYEDBLOCKS";
+  /// Where a stored money text that cannot be read is kept, so no earnings
+  /// are silently thrown away when play restarts from 0.
+  static constexpr const char* kMoneyBackupKey = "MONEY_UNREADABLE_BACKUP";
+
+  /// Highest levels of the capped upgrades.
+  static constexpr int32_t kMaxBallNumCap = 45;
+  static constexpr int32_t kBallSpeedCap = 15;
+  static constexpr int32_t kOfflineCap = 15;
+  static constexpr int32_t kFireRateCap = 21;
+
+  /// The one Statistics of the scene; set in Awake, none once it is gone.
+  inline static Ref<Statistics> _instance;
+
+  /// Current money; change it through AddMoney so the labels follow.
+  Amount money;
+  /// Money in the grouped full display (1.234.567).
+  Ref<Text> moneyText;
+  /// Money in the short display (1.23M).
+  Ref<Text> moneySuffixText;
+  /// Text form of `money` as last shown.
+  std::string moneyString;
+  /// The quest rows (scene data); achievements walk it to add progress.
+  std::vector<Ref<Level>> levels;
+  /// The upgrade panel; affordability colouring runs only while it is shown.
+  Ref<GameObject> upgradeHolder;
+
+  int32_t maxBallNum = 10;
+  int32_t maxBallNumLevel = 0;
+  Amount basePriceMaxBallNum = Amount(60);
+  Amount priceBallNum;
+  Ref<Text> maxBallPrice;
+  Ref<Text> maxBallPieces;
+
+  int32_t damageLevel = 0;
+  Amount ballDamage = Amount(1);
+  Amount basePriceBallDamage = Amount(150);
+  Amount priceBallDamage;
+  Ref<Text> ballDamagePrice;
+  Ref<Text> ballDamagePieces;
+
+  int32_t tapDamageLevel = 0;
+  Amount tapDamage = Amount(1);
+  Amount basePriceTapDamage = Amount(50);
+  Amount priceTapDamage;
+  Ref<Text> tapDamagePrice;
+  Ref<Text> tapDamagePieces;
+
+  float ballSpeed = 6.5f;
+  int32_t ballSpeedLevel = 0;
+  Amount basePriceBallSpeed = Amount(500);
+  Amount priceBallSpeed;
+  Ref<Text> ballSpeedPrice;
+  Ref<Text> ballSpeedPieces;
+
+  int32_t offlinePercent = 0;
+  int32_t offlineLevel = 0;
+  Ref<Text> offlinePrice;
+  Ref<Text> offlinePercentText;
+  Amount basePriceOfflinePercent = Amount(750);
+  Amount priceOfflineEarning;
+
+  float fireRate = 2;
+  int32_t fireRateLevel = 0;
+  Amount basePriceFireRate = Amount(50);
+  Amount priceFireRate;
+  Ref<Text> fireRatePrice;
+  Ref<Text> fireRatePieces;
+
+  /// Amount of the offline reward; two levels up is the offline-reward panel.
+  Ref<Text> offlineIncomeText;
+  /// Falling speed factor of the blocks, 0.2..0.6.
+  float blockSpeed = 0.25f;
+
+  void Awake() override;
+  /// Loads money and levels, shows the panel and starts the four routines.
+  void Start() override;
+
+  /// Adds `m` (negative for a purchase) and refreshes both money labels.
+  void AddMoney(Amount m);
+
+  /// The six upgrade buttons: buy one level when affordable and below the cap.
+  void UpgradeMaxBallNum();
+  void UpgradeBallDamage();
+  void UpgradeTapDamage();
+  void UpgradeBallSpeed();
+  void UpgradeOfflineIncome();
+  void UpgradeFireRate();
+
+  /// Recompute one row's price and value from its level and show them.
+  void SetMaxBallNum();
+  void SetBallDamage();
+  void SetTapDamage();
+  void SetBallSpeed();
+  void SetOfflineIncome();
+  void SetFireRate();
+
+  /// The block-speed slider: 0.2 at 0 to 0.6 at 1, `s` held within 0..1.
+  void SetBlockSpeed(float s);
+
+  /// Colours each row's button grey when its price is above `money`, gold
+  /// otherwise; does nothing while the upgrade panel is hidden.
+  void UpgradeButtonDisableCheck();
+
+  /// The shared display helpers, offered here under their usual names.
+  static std::string GetSuffix(Amount num);
+  static Amount DecPow(Amount num, int32_t p);
+  static Amount DMin(Amount d1, Amount d2);
+  static Amount DMax(Amount d1, Amount d2);
+
+  /// Ball damage at upgrade level `level` (jumps at every multiple of 15).
+  static int32_t BallDamageForLevel(int32_t level);
+  /// Offline income for `minutes` away, counting at most `capMinutes`, from
+  /// the current damage, fire rate, player level and offline percentage.
+  Amount OfflineReward(int32_t minutes, int32_t capMinutes) const;
+
+  // Routines started by Start, public so that tests can see them run.
+  /// Writes money and the level bar's counter every 10 s.
+  Routine SaveRoutine();
+  /// Runs UpgradeButtonDisableCheck now and every 0.5 s.
+  Routine UpgradeButtonDisableRoutine();
+  /// The offline reward: pays for the time since the last stamp (once).
+  Routine GetDay();
+  /// Loads the quest rows after 0.5 s, then saves their progress every 7 s.
+  Routine QuestRoutine();
+
+ private:
+  /// Reads "MONEY"; a text that cannot be read is backed up and play starts from 0.
+  void LoadMoney();
+  /// One purchase: refuses unless affordable (and below `cap` when one is given).
+  void Buy(Amount price, int32_t& level, int32_t cap, void (Statistics::*set)(), const char* key);
+};
