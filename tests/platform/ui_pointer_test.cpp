@@ -150,6 +150,20 @@ TEST_F(UiPointer, HigherSortingOrderWinsWhateverTheCreationOrder) {
   EXPECT_EQ(hiddenClicks, 1);
 }
 
+TEST_F(UiPointer, AButtonThatHidesItsPanelOnClickLetsTheNextPressThrough) {
+  GameObject* panel = MakeCanvas("Settings", 50);
+  Button* close = MakeButton("Close", panel, {0, 0});
+  close->onClick.Add([panel] { panel->SetActive(false); });
+  ScriptedInput::Tap(kCentre);
+  world.RunFrames(2);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(clicks, 0);
+  ScriptedInput::Tap(kCentre);
+  world.RunFrames(2);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(close->currentState(), Selectable::State::Normal);
+}
+
 TEST_F(UiPointer, ALabelOnTheButtonPassesThePressToIt) {
   GameObject* label = GameObject::Create("Caption");
   label->transform()->SetParent(button->transform(), false);

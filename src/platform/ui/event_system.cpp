@@ -14,7 +14,8 @@ namespace {
 template <class Call>
 void Send(const Ref<Component>& target, const char* what, Call call) {
   Component* c = target.get();
-  if (!c) return;
+  // Like hooks, handlers on inactive objects or disabled components hear nothing.
+  if (!c || !c->isActiveAndEnabled()) return;
   auto* handler = dynamic_cast<PointerHandler*>(c);
   if (!handler) return;
   try {
