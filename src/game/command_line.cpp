@@ -15,7 +15,7 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* CommandLine::Usage() {
   return "usage: cannonfall [--headless] [--autoplay] [--frames N] [--seconds N] [--seed N]\n"
-         "                  [--screenshot FILE] [--data-dir DIR] [--set KEY=VALUE]...\n";
+         "                  [--screenshot FILE] [--data-dir DIR] [--set KEY=VALUE]... [--scene NAME]\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -61,6 +61,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       if (!value(line.screenshot)) return std::nullopt;
     } else if (arg == "--data-dir") {
       if (!value(line.dataDir)) return std::nullopt;
+    } else if (arg == "--scene") {
+      if (!value(line.scene)) return std::nullopt;
     } else if (arg == "--set") {
       if (!value(text)) return std::nullopt;
       if (text.find('=') == std::string::npos || text.front() == '=') {

@@ -8,6 +8,7 @@
 //   --screenshot FILE     save a PNG of the last frame
 //   --data-dir DIR        where the preference store lives
 //   --set KEY=VALUE       override a setting (repeatable)
+//   --scene NAME          start another scene ("demo": the platform demo)
 
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@ struct CommandLine {
   std::string screenshot;
   std::string dataDir;
   std::vector<std::string> settings;
+  std::string scene;
 
   /// Parses the arguments; on a bad one returns nullopt and sets `error` to
   /// a message naming it.

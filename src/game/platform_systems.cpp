@@ -1,0 +1,25 @@
+#include "game/platform_systems.h"
+
+#include "platform/audio/audio_system.h"
+#include "platform/engine/world.h"
+#include "platform/input/input_system.h"
+#include "platform/physics/physics_world_2d.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sdl_window_backend.h"
+#include "platform/ui/canvas_system.h"
+
+PlatformSystems PlatformSystems::AddTo(World& world, const std::string& renderBackend,
+                                       const std::string& audioBackend) {
+  PlatformSystems systems;
+  systems.physics = &world.AddSystem<PhysicsWorld2D>();
+  systems.input = &world.AddSystem<InputSystem>();
+  systems.canvases = &world.AddSystem<CanvasSystem>();
+  systems.render = &world.AddSystem<RenderSystem>(RenderBackend::Create(renderBackend));
+  systems.render->AddScreenPass(systems.canvases);
+  systems.audio = &world.AddSystem<AudioSystem>(AudioSystem::CreateBackend(audioBackend));
+  if (auto* window = dynamic_cast<SdlWindowBackend*>(&systems.render->backend())) {
+    InputSystem* input = systems.input;
+    window->SetEventHandler([input](const SDL_Event& event) { input->HandleSdlEvent(event); });
+  }
+  return systems;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// PlatformSystems: adds the engine's platform systems to a World in the
+// order the frame needs them, and connects the window's events to input.
+//
+// Order: physics (fixed steps), input (pointer, UI raycast, collider taps),
+// canvases (layout), rendering (world renderers, then the canvases as a
+// screen pass), audio. Rendering's BeginFrame pumps the window's events into
+// the input queue before the input stage of the same frame.
+
+#include <string>
+
+class World;
+class PhysicsWorld2D;
+class InputSystem;
+class CanvasSystem;
+class RenderSystem;
+class AudioSystem;
+
+struct PlatformSystems {
+  PhysicsWorld2D* physics = nullptr;
+  InputSystem* input = nullptr;
+  CanvasSystem* canvases = nullptr;
+  RenderSystem* render = nullptr;
+  AudioSystem* audio = nullptr;
+
+  /// Adds every system. `renderBackend` is "window", "software" or "null";
+  /// `audioBackend` is "sdl" or "null". A window that cannot open falls back
+  /// to the offscreen renderer, a missing sound device to silence.
+  static PlatformSystems AddTo(World& world, const std::string& renderBackend, const std::string& audioBackend);
+};
