@@ -1,0 +1,42 @@
+#pragma once
+// GameContent: everything the main scene is built from, loaded from the
+// assets directory and checked as a whole (a boss legend must name block
+// kinds that exist). Loaded once at start-up; a value, copied into the
+// scene builder.
+//
+// Files: palette.json, blocks.json, laser.json, effects.json,
+// backgrounds.json, play_field.json, quests.json, texts.json, ui.json and
+// bosses/*.txt (in name order).
+
+#include <string>
+#include <vector>
+
+#include "game/content_backgrounds.h"
+#include "game/content_block_kind.h"
+#include "game/content_boss_layout.h"
+#include "game/content_effects.h"
+#include "game/content_laser_look.h"
+#include "game/content_palette.h"
+#include "game/content_play_field.h"
+#include "game/content_quests.h"
+#include "game/content_texts.h"
+#include "game/content_ui_theme.h"
+
+struct GameContent {
+  Palette palette;
+  std::vector<BlockKind> blocks;
+  LaserLook laser;
+  Effects effects;
+  std::vector<BackgroundLook> backgrounds;
+  PlayFieldLook playField;
+  std::vector<QuestRow> quests;
+  GameTexts texts;
+  UiTheme ui;
+  std::vector<BossLayout> bosses;
+
+  /// Loads and checks every file under `assetsDir`; throws ContentError
+  /// naming the first file and field that is wrong.
+  static GameContent Load(const std::string& assetsDir);
+  /// The assets directory of this build.
+  static std::string DefaultAssetsDir();
+};

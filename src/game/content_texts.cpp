@@ -1,0 +1,65 @@
+#include "game/content_texts.h"
+
+#include "game/content_node.h"
+
+GameTexts GameTexts::Read(const ContentNode& document) {
+  document.ExpectOnly({"splash", "tutorial", "perfectWave", "penalty", "boss", "paused", "tabs", "upgrades", "levelUp",
+                       "gameOver", "offline", "settings", "quests"});
+  GameTexts t;
+  ContentNode splash = document.Member("splash");
+  splash.ExpectOnly({"title", "subtitle"});
+  t.splashTitle = splash.Text("title");
+  t.splashSubtitle = splash.Text("subtitle");
+  ContentNode tutorial = document.Member("tutorial");
+  tutorial.ExpectOnly({"title", "body"});
+  t.tutorialTitle = tutorial.Text("title");
+  t.tutorialBody = tutorial.Text("body");
+  // Exactly three: the wave-clear bonus loads "perfectWave" + 0, 1 or 2.
+  ContentNode waves = document.List("perfectWave", 3, 3);
+  for (size_t i = 0; i < 3; ++i) {
+    ContentNode wave = waves.Item(i);
+    wave.ExpectOnly({"title", "color"});
+    t.perfectWave[i] = {wave.Text("title"), wave.Colour("color")};
+  }
+  t.penalty = document.Text("penalty");
+  t.boss = document.Text("boss");
+  t.paused = document.Text("paused");
+  ContentNode tabs = document.Member("tabs");
+  tabs.ExpectOnly({"upgrades", "quests"});
+  t.tabUpgrades = tabs.Text("upgrades");
+  t.tabQuests = tabs.Text("quests");
+  ContentNode upgrades = document.Member("upgrades");
+  upgrades.ExpectOnly({"maxBallNum", "ballDamage", "tapDamage", "ballSpeed", "offline", "fireRate"});
+  const char* rows[] = {"maxBallNum", "ballDamage", "tapDamage", "ballSpeed", "offline", "fireRate"};
+  for (size_t i = 0; i < 6; ++i) t.upgrades[i] = upgrades.Text(rows[i]);
+  ContentNode levelUp = document.Member("levelUp");
+  levelUp.ExpectOnly({"title", "bonus", "continue", "claimAgain"});
+  t.levelUpTitle = levelUp.Text("title");
+  t.levelUpBonus = levelUp.Text("bonus");
+  t.levelUpContinue = levelUp.Text("continue");
+  t.levelUpClaimAgain = levelUp.Text("claimAgain");
+  ContentNode gameOver = document.Member("gameOver");
+  gameOver.ExpectOnly({"title", "body", "continue"});
+  t.gameOverTitle = gameOver.Text("title");
+  t.gameOverBody = gameOver.Text("body");
+  t.gameOverContinue = gameOver.Text("continue");
+  ContentNode offline = document.Member("offline");
+  offline.ExpectOnly({"title", "body", "collect"});
+  t.offlineTitle = offline.Text("title");
+  t.offlineBody = offline.Text("body");
+  t.offlineCollect = offline.Text("collect");
+  ContentNode settings = document.Member("settings");
+  settings.ExpectOnly({"title", "blockSpeed", "slow", "fast", "close"});
+  t.settingsTitle = settings.Text("title");
+  t.settingsBlockSpeed = settings.Text("blockSpeed");
+  t.settingsSlow = settings.Text("slow");
+  t.settingsFast = settings.Text("fast");
+  t.settingsClose = settings.Text("close");
+  ContentNode quests = document.Member("quests");
+  quests.ExpectOnly({"title", "collect", "locked", "done"});
+  t.questsTitle = quests.Text("title");
+  t.questsCollect = quests.Text("collect");
+  t.questsLocked = quests.Text("locked");
+  t.questsDone = quests.Text("done");
+  return t;
+}
