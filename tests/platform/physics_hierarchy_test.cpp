@@ -30,7 +30,8 @@ DrawnBox DrawnBoxOf(GameObject* object) {
   for (float x : {-0.5f, 0.5f})
     for (float y : {-0.5f, 0.5f}) {
       Vector3 p = object->transform()->TransformPoint({x, y, 0});
-      box = {std::min(box.minX, p.x), std::max(box.maxX, p.x), std::min(box.minY, p.y), std::max(box.maxY, p.y)};
+      box = {std::min(box.minX, p.x), std::max(box.maxX, p.x), std::min(box.minY, p.y),
+             std::max(box.maxY, p.y)};
     }
   return box;
 }
@@ -85,7 +86,9 @@ TEST_P(PhysicsHierarchy, ABlockUnderAMovingScaledRootIsHitWhereItIsDrawn) {
     SCOPED_TRACE(::testing::Message() << "shot " << (shot.left ? "left" : "right") << " " << shot.fromEdge);
     EXPECT_EQ(hitAt.has_value(), shot.hits);
     // The ball touched the drawn bottom edge (within Box2D's slop).
-    if (hitAt) EXPECT_NEAR(*hitAt, *drawnBottom, 0.015f);
+    if (hitAt) {
+      EXPECT_NEAR(*hitAt, *drawnBottom, 0.015f);
+    }
   }
 }
 

@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LayerCase{"BallsOnTheBallLayer", kBallLayer, kBallLayer, kBallLayer, kBallLayer, false},
                       LayerCase{"NothingIgnored", kBallLayer, kBallLayer, -1, -1, true},
                       LayerCase{"OtherPairIgnored", kBallLayer, kOtherLayer, kBallLayer, kBallLayer, true},
-                      LayerCase{"IgnoredEitherWayRound", kBallLayer, kOtherLayer, kOtherLayer, kBallLayer, false},
+                      LayerCase{"IgnoredEitherWayRound", kBallLayer, kOtherLayer, kOtherLayer, kBallLayer,
+                                false},
                       LayerCase{"OutOfRangeLayerCountsAsDefault", 40, 0, 0, 0, false}),
     [](const ::testing::TestParamInfo<LayerCase>& info) { return info.param.name; });
 

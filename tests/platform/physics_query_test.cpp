@@ -53,15 +53,16 @@ TEST_P(PhysicsOverlapPoint, FindsTheShapesAsDrawnInOrderOfEnabling) {
   EXPECT_EQ(Physics2D::OverlapPointAll(c.point, mask).size(), c.all);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, PhysicsOverlapPoint,
-    ::testing::Values(PointCase{"BlockMiddle", {1, 1}, "block", 1}, PointCase{"BlockTopLeft", {0.55f, 1.95f}, "block", 1},
-                      PointCase{"BesideTheTurnedBlock", {0.4f, 1}, nullptr, 0},
-                      PointCase{"AboveTheTurnedBlock", {1, 2.1f}, nullptr, 0},
-                      PointCase{"CornerUnderThePickup", {1.45f, 1.95f}, "block", 2},
-                      PointCase{"PickupOnly", {1.7f, 2.1f}, "pickup", 1},
-                      PointCase{"DisabledInactiveAndMaskedAreSkipped", {-3, -3}, nullptr, 0}),
-    [](const ::testing::TestParamInfo<PointCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Points, PhysicsOverlapPoint,
+                         ::testing::Values(PointCase{"BlockMiddle", {1, 1}, "block", 1},
+                                           PointCase{"BlockTopLeft", {0.55f, 1.95f}, "block", 1},
+                                           PointCase{"BesideTheTurnedBlock", {0.4f, 1}, nullptr, 0},
+                                           PointCase{"AboveTheTurnedBlock", {1, 2.1f}, nullptr, 0},
+                                           PointCase{"CornerUnderThePickup", {1.45f, 1.95f}, "block", 2},
+                                           PointCase{"PickupOnly", {1.7f, 2.1f}, "pickup", 1},
+                                           PointCase{
+                                               "DisabledInactiveAndMaskedAreSkipped", {-3, -3}, nullptr, 0}),
+                         [](const ::testing::TestParamInfo<PointCase>& info) { return info.param.name; });
 
 TEST(PhysicsQueries, APointQueryFollowsTransformsMovedSinceTheLastStep) {
   Scene scene;

@@ -99,7 +99,7 @@ TEST(PhysicsRigidbody, ForcesImpulsesMassAndFrozenRotation) {
   body->SetMass(2);
   body->AddForce({4, 0}, ForceMode2D::Impulse);
   EXPECT_NEAR(body->velocity().x, 2, 1e-5f);  // impulse / mass, at once
-  body->AddForce({0, 100});  // a force for one step: dv = F / m * dt
+  body->AddForce({0, 100});                   // a force for one step: dv = F / m * dt
   scene.world.Frame();
   EXPECT_NEAR(body->velocity().y, 1, 1e-4f);
   scene.world.Frame();

@@ -64,7 +64,8 @@ class ContactLog : public Behaviour<ContactLog> {
     return body ? body->velocity() : Vector2{};
   }
   void Note(const char* hook, const Collision2D& c) {
-    ContactEntry e{hook, c.gameObject->name, OwnVelocity(), {}, {}, c.relativeVelocity, c.contactCount, FrameNow()};
+    ContactEntry e{hook, c.gameObject->name, OwnVelocity(),  {},
+                   {},   c.relativeVelocity, c.contactCount, FrameNow()};
     if (c.contactCount > 0) {
       e.normal = c.GetContact(0).normal;
       e.point = c.GetContact(0).point;
@@ -78,8 +79,8 @@ class ContactLog : public Behaviour<ContactLog> {
 };
 
 /// A box collider (a wall or a block) without a body of its own.
-inline GameObject* MakeBox(const std::string& name, Vector2 position, Vector2 size, Transform* parent = nullptr,
-                           PhysicsMaterial2D material = kBounce) {
+inline GameObject* MakeBox(const std::string& name, Vector2 position, Vector2 size,
+                           Transform* parent = nullptr, PhysicsMaterial2D material = kBounce) {
   GameObject* box = GameObject::Create(name);
   if (parent) box->transform()->SetParent(parent, false);
   box->transform()->localPosition = position;

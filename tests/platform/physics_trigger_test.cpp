@@ -11,7 +11,8 @@ namespace {
 
 using namespace physics_test;
 
-GameObject* MakeTrigger(const std::string& name, Vector2 position, Vector2 size, Transform* parent = nullptr) {
+GameObject* MakeTrigger(const std::string& name, Vector2 position, Vector2 size,
+                        Transform* parent = nullptr) {
   GameObject* zone = MakeBox(name, position, size, parent);
   zone->GetComponent<BoxCollider2D>()->SetIsTrigger(true);
   return zone;
@@ -41,7 +42,8 @@ TEST(PhysicsTrigger, ABallCrossingAZoneEntersOnceAndExitsOncePerPass) {
   // Entries alternate: enter, exit, enter, exit.
   std::vector<std::string> zoneHooks;
   for (const ContactEntry& e : zoneLog->entries) zoneHooks.push_back(e.hook);
-  EXPECT_EQ(zoneHooks, (std::vector<std::string>{"TriggerEnter", "TriggerExit", "TriggerEnter", "TriggerExit"}));
+  EXPECT_EQ(zoneHooks,
+            (std::vector<std::string>{"TriggerEnter", "TriggerExit", "TriggerEnter", "TriggerExit"}));
   // A trigger never pushes: the ball kept its speed through it.
   EXPECT_NEAR(ball->GetComponent<Rigidbody2D>()->velocity().magnitude(), 6, 0.01f);
 }
@@ -86,7 +88,8 @@ TEST(PhysicsTrigger, AGrowingBeamHitsEachBlockOnceAlthoughItIsRescaledEveryStep)
   beam->transform()->localScale = {0, 1, 1};  // idle: no length, no shape
   std::vector<ContactLog*> logs;
   for (int i = 0; i < 4; ++i) {
-    GameObject* block = MakeBox("block" + std::to_string(i), {-3.0f + 2.0f * i, 0}, {0.5f, 0.5f}, wave->transform());
+    GameObject* block =
+        MakeBox("block" + std::to_string(i), {-3.0f + 2.0f * i, 0}, {0.5f, 0.5f}, wave->transform());
     logs.push_back(block->AddComponent<ContactLog>());
   }
   scene.world.RunFrames(3);

@@ -24,11 +24,13 @@ constexpr float kShapeTolerance = 1e-5f;
 
 float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
-bool Near(Vector2 a, Vector2 b) { return std::fabs(a.x - b.x) <= kShapeTolerance && std::fabs(a.y - b.y) <= kShapeTolerance; }
+bool Near(Vector2 a, Vector2 b) {
+  return std::fabs(a.x - b.x) <= kShapeTolerance && std::fabs(a.y - b.y) <= kShapeTolerance;
+}
 
 bool SameShape(const Collider2D::Shape& a, const Collider2D::Shape& b) {
-  return Near(a.center, b.center) && std::fabs(a.radius - b.radius) <= kShapeTolerance && Near(a.axisX, b.axisX) &&
-         Near(a.axisY, b.axisY);
+  return Near(a.center, b.center) && std::fabs(a.radius - b.radius) <= kShapeTolerance &&
+         Near(a.axisX, b.axisX) && Near(a.axisY, b.axisY);
 }
 
 // Box2D keeps a skin of b2_polygonRadius around polygons; the box is pulled
@@ -62,7 +64,10 @@ bool Degenerate(const Collider2D::Shape& s) {
 }  // namespace
 
 Collider2D::Collider2D(const Collider2D& other)
-    : Component(other), offset(other.offset), sharedMaterial(other.sharedMaterial), isTrigger_(other.isTrigger_) {}
+    : Component(other),
+      offset(other.offset),
+      sharedMaterial(other.sharedMaterial),
+      isTrigger_(other.isTrigger_) {}
 
 Collider2D::~Collider2D() {
   // Normally OnDisable has already let go; this covers a collider freed without it.
@@ -74,7 +79,9 @@ Collider2D::~Collider2D() {
 
 void Collider2D::SetIsTrigger(bool trigger) { isTrigger_ = trigger; }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const { return runtime_.fixture ? runtime_.rigidbody : FindOwner(); }
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+  return runtime_.fixture ? runtime_.rigidbody : FindOwner();
+}
 
 Rigidbody2D* Collider2D::FindOwner() const {
   for (const Transform* t = transform(); t; t = t->parent())
@@ -86,7 +93,8 @@ Rigidbody2D* Collider2D::FindOwner() const {
 Bounds2D Collider2D::bounds() const {
   Shape s = ShapeUnder(transform()->localToWorld());
   Vector2 half = s.isCircle ? Vector2{s.radius, s.radius}
-                            : Vector2{std::fabs(s.axisX.x) + std::fabs(s.axisY.x), std::fabs(s.axisX.y) + std::fabs(s.axisY.y)};
+                            : Vector2{std::fabs(s.axisX.x) + std::fabs(s.axisY.x),
+                                      std::fabs(s.axisX.y) + std::fabs(s.axisY.y)};
   return {s.center - half, s.center + half};
 }
 
@@ -132,7 +140,8 @@ bool Collider2D::BodySpaceShape(Shape& out, Vector2& origin, float& angle) const
     // keeps only the scale (and any shear of a non-uniform parent).
     origin = {world.tx, world.ty};
     angle = transform()->rotation() * Mathf::Deg2Rad;
-    float cs = std::cos(angle), sn = std::sin(angle);
+    // Most blocks are never turned; skip the trigonometry for them.
+    float cs = angle == 0 ? 1.0f : std::cos(angle), sn = angle == 0 ? 0.0f : std::sin(angle);
     m.a = cs * world.a + sn * world.b;
     m.b = -sn * world.a + cs * world.b;
     m.c = cs * world.c + sn * world.d;

@@ -32,9 +32,11 @@ class TriggerOverlapTracker;
 
 class Collider2D : public Component {
  public:
+  /// A solid collider with the default material.
   Collider2D() = default;
   /// Copies the settings, never the live fixture.
   Collider2D(const Collider2D& other);
+  /// Lets go of the fixture if OnDisable did not.
   ~Collider2D() override;
 
   /// Centre of the shape in the object's local space (scaled with it).
@@ -56,12 +58,15 @@ class Collider2D : public Component {
   /// while the collider is disabled or its object inactive).
   bool OverlapPoint(Vector2 point) const;
 
+  /// Joins the current world's PhysicsWorld2D; the fixture follows at the next step (engine hook).
   void OnEnable() override;
+  /// Removes the fixture at once; its contacts end (engine hook).
   void OnDisable() override;
 
   /// A shape in some space: a circle (`center`, `radius`) or a box
   /// (`center` plus half-axes `axisX`, `axisY`, a parallelogram under shear).
   struct Shape {
+    /// Circle or box.
     bool isCircle = false;
     Vector2 center;
     float radius = 0;

@@ -19,7 +19,9 @@ const char* HookName(const ContactEvent& event) {
 Vector2 VelocityOf(const Rigidbody2D* body) { return body ? body->velocity() : Vector2{}; }
 
 // A receiver gets nothing once it is inactive or on its way out.
-bool CanReceive(const GameObject* object) { return object->activeInHierarchy() && !object->isDestroyQueued(); }
+bool CanReceive(const GameObject* object) {
+  return object->activeInHierarchy() && !object->isDestroyQueued();
+}
 
 }  // namespace
 
@@ -43,7 +45,8 @@ void ContactDispatcher::Deliver() {
   delivering_.clear();
 }
 
-void ContactDispatcher::DeliverSide(const ContactEvent& event, Collider2D* own, Collider2D* other, bool ownIsB) {
+void ContactDispatcher::DeliverSide(const ContactEvent& event, Collider2D* own, Collider2D* other,
+                                    bool ownIsB) {
   GameObject* ownObject = own->gameObject();
   Rigidbody2D* ownBody = own->attachedRigidbody();
   GameObject* bodyObject = ownBody ? ownBody->gameObject() : nullptr;
@@ -62,7 +65,8 @@ void ContactDispatcher::DeliverSide(const ContactEvent& event, Collider2D* own, 
     collision.contactCount = event.pointCount;
     // The recorded normal points from a to b; each side sees it pointing at itself.
     Vector2 normal = ownIsB ? event.normal : -event.normal;
-    for (int i = 0; i < event.pointCount; ++i) collision.contacts[static_cast<size_t>(i)] = {event.points[i], normal};
+    for (int i = 0; i < event.pointCount; ++i)
+      collision.contacts[static_cast<size_t>(i)] = {event.points[i], normal};
   }
   DeliverToObject(ownObject, event, other, &collision);
   // The body's object hears about its child colliders too.
@@ -78,14 +82,19 @@ void ContactDispatcher::DeliverToObject(GameObject* receiver, const ContactEvent
     Component* component = receiver->components()[i].get();
     try {
       if (event.trigger) {
-        if (event.kind == ContactEvent::Kind::Enter) component->OnTriggerEnter2D(other);
-        else component->OnTriggerExit2D(other);
+        if (event.kind == ContactEvent::Kind::Enter)
+          component->OnTriggerEnter2D(other);
+        else
+          component->OnTriggerExit2D(other);
       } else {
-        if (event.kind == ContactEvent::Kind::Enter) component->OnCollisionEnter2D(*collision);
-        else component->OnCollisionExit2D(*collision);
+        if (event.kind == ContactEvent::Kind::Enter)
+          component->OnCollisionEnter2D(*collision);
+        else
+          component->OnCollisionExit2D(*collision);
       }
     } catch (const std::exception& error) {
-      Log::Error(std::string(HookName(event)) + " of '" + receiver->name + "' stopped by an error: " + error.what());
+      Log::Error(std::string(HookName(event)) + " of '" + receiver->name +
+                 "' stopped by an error: " + error.what());
     } catch (...) {
       Log::Error(std::string(HookName(event)) + " of '" + receiver->name + "' stopped by an error");
     }

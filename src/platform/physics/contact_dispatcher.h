@@ -19,10 +19,12 @@ struct Collision2D;
 
 /// One begin or end of a contact between colliders `a` and `b`.
 struct ContactEvent {
+  /// Began or ended.
   enum class Kind : unsigned char { Enter, Exit };
   Kind kind = Kind::Enter;
   /// Either collider was a trigger: delivered as OnTrigger*, else OnCollision*.
   bool trigger = false;
+  /// The two colliders; either may be gone by delivery time (the event is then dropped).
   Ref<Collider2D> a;
   Ref<Collider2D> b;
   /// Manifold points (solid enters only) and the normal pointing from a to b.
@@ -33,6 +35,7 @@ struct ContactEvent {
 
 class ContactDispatcher {
  public:
+  /// Reserves room for a busy frame.
   ContactDispatcher();
 
   /// Queues an event for the next delivery.

@@ -19,10 +19,12 @@ class Physics2D {
 
   /// World gravity in units per second squared.
   static Vector2 gravity();
+  /// Sets the gravity of the current world.
   static void SetGravity(Vector2 gravity);
 
   /// Stops (ignore true) or allows contacts between objects of layers a and b (0..31).
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+  /// True when contacts between layers a and b are ignored.
   static bool GetIgnoreLayerCollision(int a, int b);
 
   /// First collider under a world point (e.g. the pointer), triggers included; nullptr when none.
@@ -30,5 +32,6 @@ class Physics2D {
   /// Every collider under a world point, in order of enabling.
   static std::vector<Collider2D*> OverlapPointAll(Vector2 point, uint32_t layerMask = kAllLayers);
   /// As above into a caller's list (no allocation once it has capacity); returns the count.
-  static int OverlapPointAll(Vector2 point, std::vector<Collider2D*>& results, uint32_t layerMask = kAllLayers);
+  static int OverlapPointAll(Vector2 point, std::vector<Collider2D*>& results,
+                             uint32_t layerMask = kAllLayers);
 };

@@ -40,7 +40,8 @@ class ContactRecorder : public b2ContactListener {
       b2WorldManifold manifold;
       contact->GetWorldManifold(&manifold);
       event.pointCount = contact->GetManifold()->pointCount;
-      for (int i = 0; i < event.pointCount; ++i) event.points[i] = {manifold.points[i].x, manifold.points[i].y};
+      for (int i = 0; i < event.pointCount; ++i)
+        event.points[i] = {manifold.points[i].x, manifold.points[i].y};
       event.normal = {manifold.normal.x, manifold.normal.y};
     }
     out_.Record(event);
@@ -68,7 +69,8 @@ class PointQuery : public b2QueryCallback {
       : point_(point), layerMask_(layerMask), out_(out) {}
   bool ReportFixture(b2Fixture* fixture) override {
     Collider2D* collider = ColliderOf(fixture);
-    if (collider && (layerMask_ >> LayerIndex(collider->gameObject()->layer) & 1u) && collider->OverlapPoint(point_))
+    if (collider && (layerMask_ >> LayerIndex(collider->gameObject()->layer) & 1u) &&
+        collider->OverlapPoint(point_))
       out_.push_back(collider);
     return true;
   }
@@ -120,10 +122,12 @@ void PhysicsWorld2D::AdoptExisting() {
   // Components enabled before the system was added: bodies first, so the
   // colliders find them.
   for (Component* c : World::Current().allComponents())
-    if (auto* body = dynamic_cast<Rigidbody2D*>(c); body && body->isActiveAndEnabled() && !body->runtime_.world)
+    if (auto* body = dynamic_cast<Rigidbody2D*>(c);
+        body && body->isActiveAndEnabled() && !body->runtime_.world)
       body->CreateBody(*this);
   for (Component* c : World::Current().allComponents())
-    if (auto* collider = dynamic_cast<Collider2D*>(c); collider && collider->isActiveAndEnabled() && !collider->runtime_.world)
+    if (auto* collider = dynamic_cast<Collider2D*>(c);
+        collider && collider->isActiveAndEnabled() && !collider->runtime_.world)
       Register(collider);
 }
 
@@ -173,7 +177,9 @@ bool PhysicsWorld2D::GetIgnoreLayerCollision(int a, int b) const {
   return !(collideMask_[a] >> b & 1u);
 }
 
-bool PhysicsWorld2D::LayersCollide(int a, int b) const { return collideMask_[LayerIndex(a)] >> LayerIndex(b) & 1u; }
+bool PhysicsWorld2D::LayersCollide(int a, int b) const {
+  return collideMask_[LayerIndex(a)] >> LayerIndex(b) & 1u;
+}
 
 void PhysicsWorld2D::RefilterAll() {
   // Existing contacts are checked again at the next step.

@@ -36,7 +36,9 @@ class Rigidbody2D;
 
 class PhysicsWorld2D : public FrameSystem {
  public:
+  /// Made by World::AddSystem; takes in colliders and bodies already enabled.
   PhysicsWorld2D();
+  /// Destroyed by the World after its objects.
   ~PhysicsWorld2D() override;
   PhysicsWorld2D(const PhysicsWorld2D&) = delete;
   PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
@@ -47,16 +49,19 @@ class PhysicsWorld2D : public FrameSystem {
   /// One step of `dt` seconds (see the order above).
   void FixedStep(float dt) override;
 
-  /// Box2D solver iterations per step.
+  /// Box2D velocity solver iterations per step.
   int velocityIterations = 8;
+  /// Box2D position solver iterations per step.
   int positionIterations = 3;
 
   /// World gravity in units per second squared.
   Vector2 gravity() const;
+  /// Sets the gravity and wakes every body.
   void SetGravity(Vector2 gravity);
 
   /// Stops (or allows again) contacts between objects of layers a and b (0..31).
   void IgnoreLayerCollision(int a, int b, bool ignore = true);
+  /// True when contacts between layers a and b are ignored.
   bool GetIgnoreLayerCollision(int a, int b) const;
   /// True when objects of layers a and b may touch (layers outside 0..31 count as 0).
   bool LayersCollide(int a, int b) const;

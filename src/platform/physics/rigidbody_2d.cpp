@@ -10,9 +10,12 @@ namespace {
 
 b2BodyType ToBox2D(RigidbodyType2D type) {
   switch (type) {
-    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-    case RigidbodyType2D::Static: return b2_staticBody;
-    case RigidbodyType2D::Dynamic: break;
+    case RigidbodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+      return b2_staticBody;
+    case RigidbodyType2D::Dynamic:
+      break;
   }
   return b2_dynamicBody;
 }
@@ -102,7 +105,9 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   ApplyMass();
 }
 
-Vector2 Rigidbody2D::velocity() const { return runtime_.body ? FromB2(runtime_.body->GetLinearVelocity()) : velocity_; }
+Vector2 Rigidbody2D::velocity() const {
+  return runtime_.body ? FromB2(runtime_.body->GetLinearVelocity()) : velocity_;
+}
 
 void Rigidbody2D::SetVelocity(Vector2 v) {
   velocity_ = v;
@@ -150,8 +155,10 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
     (mode == ForceMode2D::Force ? runtime_.pendingForce : runtime_.pendingImpulse) += force;
     return;
   }
-  if (mode == ForceMode2D::Force) runtime_.body->ApplyForceToCenter(ToB2(force), true);
-  else runtime_.body->ApplyLinearImpulseToCenter(ToB2(force), true);
+  if (mode == ForceMode2D::Force)
+    runtime_.body->ApplyForceToCenter(ToB2(force), true);
+  else
+    runtime_.body->ApplyLinearImpulseToCenter(ToB2(force), true);
 }
 
 Vector2 Rigidbody2D::position() const {
@@ -195,7 +202,8 @@ void Rigidbody2D::SyncPose() {
     Vector3 p = t->position();
     float angle = t->rotation() * Mathf::Deg2Rad;
     const b2Vec2& bp = r.body->GetPosition();
-    if (bp.x != p.x || bp.y != p.y || r.body->GetAngle() != angle) r.body->SetTransform(b2Vec2(p.x, p.y), angle);
+    if (bp.x != p.x || bp.y != p.y || r.body->GetAngle() != angle)
+      r.body->SetTransform(b2Vec2(p.x, p.y), angle);
     return;
   }
   if (t->localPosition == r.writtenPosition && t->localRotation == r.writtenRotation) return;

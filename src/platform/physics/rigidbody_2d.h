@@ -43,13 +43,16 @@ enum class ForceMode2D {
 
 class Rigidbody2D : public Behaviour<Rigidbody2D> {
  public:
+  /// A dynamic body of mass 1 with full gravity.
   Rigidbody2D() = default;
   /// Copies the settings, never the live body.
   Rigidbody2D(const Rigidbody2D& other);
+  /// Lets go of the body if OnDisable did not.
   ~Rigidbody2D() override;
 
   /// Body type; switching it while running re-creates the body's contacts.
   RigidbodyType2D bodyType() const { return bodyType_; }
+  /// Changes the body type (contacts end and begin again under the new type).
   void SetBodyType(RigidbodyType2D type);
 
   /// Linear velocity in world units per second; readable right after setting.
@@ -58,18 +61,23 @@ class Rigidbody2D : public Behaviour<Rigidbody2D> {
   void SetVelocity(Vector2 velocity);
   /// Angular velocity in degrees per second, counter-clockwise.
   float angularVelocity() const;
+  /// Sets the spin; ignored while `freezeRotation` is set.
   void SetAngularVelocity(float degreesPerSecond);
   /// Multiplier of the world's gravity for this body (1 by default).
   float gravityScale() const { return gravityScale_; }
+  /// Sets the gravity multiplier and wakes the body.
   void SetGravityScale(float scale);
   /// Mass in kilograms (1 by default), independent of the collider sizes.
   float mass() const { return mass_; }
+  /// Sets the mass; the shapes keep deciding its centre and spread.
   void SetMass(float mass);
   /// When set, contacts and torques never turn the body.
   bool freezeRotation() const { return freezeRotation_; }
+  /// Freezes (clearing any spin) or frees the rotation.
   void SetFreezeRotation(bool freeze);
   /// When cleared, the body and its colliders leave the simulation (no contacts).
   bool simulated() const { return simulated_; }
+  /// Takes the body out of the simulation or back in.
   void SetSimulated(bool simulated);
 
   /// Applies a force over the next step, or an impulse at once, at the centre of mass.
@@ -84,7 +92,9 @@ class Rigidbody2D : public Behaviour<Rigidbody2D> {
   /// True while the body is in the simulation.
   bool hasBody() const { return runtime_.body != nullptr; }
 
+  /// Creates the body in the current world's PhysicsWorld2D (engine hook).
   void OnEnable() override;
+  /// Destroys the body, keeping its velocity for a later OnEnable (engine hook).
   void OnDisable() override;
 
  private:

@@ -39,8 +39,10 @@ class TriggerOverlapTracker::Query : public b2QueryCallback {
                        body->GetTransform()))
       return true;
     Pair pair;
-    if (ownSerial < otherSerial) pair = {ownSerial, otherSerial, collider_, other};
-    else pair = {otherSerial, ownSerial, other, collider_};
+    if (ownSerial < otherSerial)
+      pair = {ownSerial, otherSerial, collider_, other};
+    else
+      pair = {otherSerial, ownSerial, other, collider_};
     out_.push_back(pair);
     return true;
   }
@@ -72,7 +74,9 @@ void TriggerOverlapTracker::Update(b2World& world, const PhysicsWorld2D& physics
             [](const Pair& x, const Pair& y) { return Before(x.serialA, x.serialB, y.serialA, y.serialB); });
   // A shape found by two overlapping broad-phase cells is still one pair.
   next_.erase(std::unique(next_.begin(), next_.end(),
-                          [](const Pair& x, const Pair& y) { return x.serialA == y.serialA && x.serialB == y.serialB; }),
+                          [](const Pair& x, const Pair& y) {
+                            return x.serialA == y.serialA && x.serialB == y.serialB;
+                          }),
               next_.end());
 
   // Merge the two sorted lists: only in next is an enter, only in current an exit.
@@ -81,7 +85,8 @@ void TriggerOverlapTracker::Update(b2World& world, const PhysicsWorld2D& physics
   event.trigger = true;
   while (i < current_.size() || j < next_.size()) {
     bool takeOld = j == next_.size() ||
-                   (i < current_.size() && Before(current_[i].serialA, current_[i].serialB, next_[j].serialA, next_[j].serialB));
+                   (i < current_.size() &&
+                    Before(current_[i].serialA, current_[i].serialB, next_[j].serialA, next_[j].serialB));
     bool same = i < current_.size() && j < next_.size() && current_[i].serialA == next_[j].serialA &&
                 current_[i].serialB == next_[j].serialB;
     if (same) {

@@ -22,6 +22,7 @@ class PhysicsWorld2D;
 
 class TriggerOverlapTracker {
  public:
+  /// Reserves room for the overlaps of a busy frame.
   TriggerOverlapTracker();
 
   /// Finds the overlaps of this step among `colliders` and records the changes.
