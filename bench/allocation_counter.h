@@ -2,6 +2,9 @@
 // Counts heap allocations in a benchmark program. Include in exactly one
 // source file of the program: it replaces the global operator new.
 
+// GCC cannot see that these replacements pair up and warns at inlined call sites.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>

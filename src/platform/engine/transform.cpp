@@ -42,8 +42,13 @@ Affine2D Affine2D::Inverse() const {
 
 namespace {
 Affine2D LocalMatrix(Vector3 pos, float degrees, Vector3 scale) {
-  float rad = degrees * Mathf::Deg2Rad;
-  float cs = std::cos(rad), sn = std::sin(rad);
+  // Most objects are not turned: skip the trigonometry for them.
+  float cs = 1, sn = 0;
+  if (degrees != 0) {
+    float rad = degrees * Mathf::Deg2Rad;
+    cs = std::cos(rad);
+    sn = std::sin(rad);
+  }
   Affine2D m;
   m.a = cs * scale.x;
   m.b = sn * scale.x;
