@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "economy/statistics.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/collision_2d.h"
@@ -25,7 +26,10 @@ void Ball::OnEnable() {
 }
 
 void Ball::Update() {
-  // The slow-ball rescue reads the ball speed upgrade, which lands with the economy.
+  if (!rb || !Statistics::_instance) return;
+  Vector2 v = rb->velocity();
+  if (std::fabs(v.x) < kSlowSpeed && std::fabs(v.y) < kSlowSpeed)
+    rb->SetVelocity(Vector2(0, -Statistics::_instance->ballSpeed));
 }
 
 void Ball::OnCollisionEnter2D(const Collision2D& collision) {

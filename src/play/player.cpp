@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "economy/statistics.h"
 #include "platform/engine/mathf.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/time.h"
@@ -80,7 +81,23 @@ void Player::Rotate() {
 }
 
 void Player::Shoot() {
-  // Fire timing and the ball cap read the upgrades, which land with the economy.
+  if (GameManager::_instance && GameManager::_instance->isPaused) return;
+  shooterTimer += Time::deltaTime();
+  Statistics* stats = Statistics::_instance.get();
+  if (!stats) return;
+  if (shooterTimer < 1 / stats->fireRate || ballsInGame >= stats->maxBallNum) return;
+  shooterTimer = 0;  // any excess is dropped: at most one ball per frame
+
+  GameObject* ball = GetBallFromPool();
+  if (!ball) return;
+  ball->SetActive(true);
+  Transform* placed = ball->transform();
+  placed->SetPosition(fireTransform ? fireTransform->position() : transform()->position());
+  placed->SetRotation(transform()->rotation());
+  placed->localScale = Vector3(kBallScale, kBallScale, kBallScale);
+  if (Ball* shot = ball->GetComponent<Ball>()) shot->damage = stats->ballDamage;
+  if (Rigidbody2D* body = ball->GetComponent<Rigidbody2D>()) body->SetVelocity(difference * stats->ballSpeed);
+  ballsInGame += 1;
 }
 
 GameObject* Player::GetBallFromPool() {
