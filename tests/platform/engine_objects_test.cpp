@@ -255,3 +255,34 @@ TEST(ResourcesByName, TemplatesAndTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy constructor that makes and drops temporary Refs, and assigns one.
+class TemporaryRefs : public Behaviour<TemporaryRefs> {
+ public:
+  Ref<GameObject> target;
+  Ref<GameObject> assigned;
+  TemporaryRefs() = default;
+  TemporaryRefs(const TemporaryRefs& other) : Behaviour(other), target(other.target) {
+    std::vector<Ref<GameObject>> scratch(8, other.target);  // copied, then freed
+    assigned = other.assigned;
+  }
+};
+
+TEST(Instantiate, RefsThatDieDuringTheCopyAreForgottenAndAssignedOnesReaimed) {
+  World world;
+  GameObject* original = GameObject::CreateTemplate("holder");
+  GameObject* child = GameObject::Create("child");
+  child->transform()->SetParent(original->transform());
+  auto* refs = original->AddComponent<TemporaryRefs>();
+  refs->target = child;
+  refs->assigned = child;
+  GameObject* copy = Instantiate(original);
+  auto* copied = copy->GetComponent<TemporaryRefs>();
+  GameObject* copiedChild = copy->transform()->GetChild(0)->gameObject();
+  EXPECT_EQ(copied->target.get(), copiedChild);
+  EXPECT_EQ(copied->assigned.get(), copiedChild);
+}
+
+}  // namespace

@@ -6,13 +6,13 @@
 // process-wide pointer that RefBase's copy constructor checks.
 
 #include <unordered_map>
-#include <vector>
+#include <unordered_set>
 
 #include "platform/engine/ref.h"
 
 class CloneContext {
  public:
-  /// Makes this the active context for its lifetime.
+  /// Makes this the active context until RemapRefs (or its end).
   CloneContext();
   ~CloneContext();
   CloneContext(const CloneContext&) = delete;
@@ -23,13 +23,16 @@ class CloneContext {
 
   /// Records that `copy` is the clone of `original`.
   void Map(const Object* original, Object* copy);
-  /// Called by RefBase when a Ref is copied during the clone.
-  void RecordRef(RefBase* ref) { refs_.push_back(ref); }
-  /// Re-aims every recorded Ref whose target was cloned. Call once at the end.
+  /// Called by RefBase when a Ref is copied or assigned during the clone.
+  void RecordRef(RefBase* ref) { refs_.insert(ref); }
+  /// Called by RefBase when a recorded Ref dies before the clone ends.
+  void ForgetRef(RefBase* ref) { refs_.erase(ref); }
+  /// Re-aims every recorded Ref whose target was cloned and stops recording.
+  /// Call once, when every component has been copied.
   void RemapRefs();
 
  private:
   std::unordered_map<uint64_t, Object*> copies_;
-  std::vector<RefBase*> refs_;
+  std::unordered_set<RefBase*> refs_;
   CloneContext* previous_;
 };

@@ -26,7 +26,8 @@ class RefBase {
   RefBase() = default;
   explicit RefBase(Object* target) { Retarget(target); }
   RefBase(const RefBase& other);
-  RefBase& operator=(const RefBase& other) = default;
+  RefBase& operator=(const RefBase& other);
+  ~RefBase();
 
   Object* target_ = nullptr;
   ObjectId id_;
