@@ -27,10 +27,15 @@ class Ball : public Behaviour<Ball> {
   /// Scene data: the block-hit sound.
   Ref<AudioSource> music;
 
+  /// Looks up the ball's own body.
   void Start() override;
+  /// A ball fired with more than 5 s of ball booster left shows the booster trail.
   void OnEnable() override;
+  /// Slow-ball rescue: below 4.5 on both axes the ball is sent straight down.
   void Update() override;
+  /// A nearly sideways bounce is turned downward; block hits sound while sound is on.
   void OnCollisionEnter2D(const Collision2D& collision) override;
+  /// At the bottom boundary the ball goes back to the pool.
   void OnTriggerEnter2D(Collider2D* other) override;
 
  private:

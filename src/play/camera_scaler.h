@@ -23,5 +23,6 @@ class CameraScaler : public Behaviour<CameraScaler> {
   /// The main camera's position at start-up.
   Vector3 CameraPos;
 
+  /// Fits the main camera once, before the first frame.
   void Start() override;
 };

@@ -12,6 +12,7 @@ class Lerpos : public Behaviour<Lerpos> {
   /// Scene data: the height used for a view of half-height 5.3167 or more.
   float max = 0;
 
+  /// Starts LateStart.
   void Start() override;
 
  private:

@@ -11,6 +11,7 @@ class LoadingScreen : public Behaviour<LoadingScreen> {
   /// Scene data: the game content revealed after the splash.
   Ref<GameObject> game;
 
+  /// Starts the splash routine.
   void Start() override;
 
  private:

@@ -42,7 +42,9 @@ class Player : public Behaviour<Player> {
   std::vector<Ref<GameObject>> ballPool;
 
   void Awake() override;
+  /// Empties the pool and aims straight up.
   void Start() override;
+  /// Counts the recall timer, then aims and fires.
   void Update() override;
 
   /// Recalls every ball in flight toward the muzzle; does nothing within one

@@ -11,5 +11,6 @@ class RandomSprite : public Behaviour<RandomSprite> {
   /// Scene data: the candidate pictures.
   std::vector<SpriteRef> sprites;
 
+  /// Picks the picture each time the object is shown.
   void OnEnable() override;
 };

@@ -17,6 +17,8 @@ class ResolveBug : public Behaviour<ResolveBug> {
   /// Seconds since `b` was last shown; starts at 60 so `b` first returns 120 s after start-up.
   float timer = 60;
 
+  /// Cycles `a` and `b` once and moves `content` to (350, 0, 0).
   void Start() override;
+  /// Counts the time since `b` was shown and brings it back after 180 s.
   void Update() override;
 };

@@ -28,7 +28,9 @@ class ScreenScaler : public Behaviour<ScreenScaler> {
   /// Cameras and canvas scalers already adjusted.
   std::vector<Ref<GameObject>> _listScaled;
 
+  /// Takes the one place, or removes a second scaler's object.
   void Awake() override;
+  /// Starts listening to scene loads and fits the scene.
   void Start() override;
   /// Scene loads reach the scaler here; it listens from its first frame on.
   void OnSceneLoaded(const std::string& s) override;

@@ -23,6 +23,7 @@ class SoundManager : public Behaviour<SoundManager> {
   SpriteRef spNoSound;
 
   void Awake() override;
+  /// Applies a stored "SOUND" of 1: muted, with the muted icon.
   void Start() override;
 
   /// Toggles the sound, its icon and the stored setting (the sound button's entry point).

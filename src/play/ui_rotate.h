@@ -13,6 +13,8 @@ class UIRotate : public Behaviour<UIRotate> {
   /// Degrees per second, counter-clockwise positive; the default turns clockwise.
   float speed = -20;
 
+  /// Looks up the object's own rectangle.
   void Awake() override;
+  /// Turns the rectangle by `speed` times the frame time.
   void Update() override;
 };
