@@ -45,13 +45,21 @@ World& World::Current() {
 
 bool World::HasCurrent() { return current_ != nullptr; }
 
-void World::CallHook(Component* component, const char* hook, void (*call)(Component*)) {
-  try {
-    call(component);
-  } catch (const std::exception& error) {
-    Log::Error(std::string(hook) + " of '" + component->name() + "' stopped by an error: " + error.what());
-  } catch (...) {
-    Log::Error(std::string(hook) + " of '" + component->name() + "' stopped by an error");
+void World::LogHookError(Component* component, const char* hook, const char* what) {
+  std::string line = std::string(hook) + " of '" + component->name() + "' stopped by an error";
+  if (what) line += std::string(": ") + what;
+  Log::Error(line);
+}
+
+template <class Call>
+void World::Broadcast(const char* hook, bool activeOnly, Call&& call) {
+  EngineCallGuard guard(*this);
+  std::vector<Ref<Component>> targets(components_.begin(), components_.end());
+  for (Ref<Component>& c : targets) {
+    Component* raw = c.get();
+    if (!raw || !raw->awoken_ || raw->gameObject()->isTemplate()) continue;
+    if (activeOnly && !raw->gameObject()->activeInHierarchy()) continue;
+    CallHook(raw, hook, call);
   }
 }
 
@@ -371,17 +379,7 @@ void World::ApplySceneLoad(const std::string& name) {
   CompactLists();
   activeScene_ = name;
   builder->second();
-  std::vector<Ref<Component>> listeners(components_.begin(), components_.end());
-  for (Ref<Component>& c : listeners) {
-    Component* raw = c.get();
-    if (raw && raw->awoken_ && raw->gameObject()->activeInHierarchy()) {
-      try {
-        raw->OnSceneLoaded(name);
-      } catch (const std::exception& error) {
-        Log::Error("OnSceneLoaded of '" + raw->name() + "' stopped by an error: " + error.what());
-      }
-    }
-  }
+  Broadcast("OnSceneLoaded", true, [&name](Component* c) { c->OnSceneLoaded(name); });
   sceneLoaded_.Invoke(name);
 }
 
@@ -404,31 +402,11 @@ const std::string* World::LoadText(const std::string& name) const {
 // --- application -----------------------------------------------------------
 
 void World::SendApplicationPause(bool paused) {
-  EngineCallGuard guard(*this);
-  std::vector<Ref<Component>> targets(components_.begin(), components_.end());
-  for (Ref<Component>& c : targets) {
-    Component* raw = c.get();
-    if (!raw || !raw->awoken_ || raw->gameObject()->isTemplate()) continue;
-    try {
-      raw->OnApplicationPause(paused);
-    } catch (const std::exception& error) {
-      Log::Error("OnApplicationPause of '" + raw->name() + "' stopped by an error: " + error.what());
-    }
-  }
+  Broadcast("OnApplicationPause", false, [paused](Component* c) { c->OnApplicationPause(paused); });
 }
 
 void World::SendApplicationFocus(bool focused) {
-  EngineCallGuard guard(*this);
-  std::vector<Ref<Component>> targets(components_.begin(), components_.end());
-  for (Ref<Component>& c : targets) {
-    Component* raw = c.get();
-    if (!raw || !raw->awoken_ || raw->gameObject()->isTemplate()) continue;
-    try {
-      raw->OnApplicationFocus(focused);
-    } catch (const std::exception& error) {
-      Log::Error("OnApplicationFocus of '" + raw->name() + "' stopped by an error: " + error.what());
-    }
-  }
+  Broadcast("OnApplicationFocus", false, [focused](Component* c) { c->OnApplicationFocus(focused); });
 }
 
 void World::Shutdown() {
@@ -437,12 +415,7 @@ void World::Shutdown() {
   quitting_ = true;
   World* previous = current_;
   current_ = this;
-  std::vector<Ref<Component>> targets(components_.begin(), components_.end());
-  for (Ref<Component>& c : targets) {
-    Component* raw = c.get();
-    if (raw && raw->awoken_ && !raw->gameObject()->isTemplate())
-      CallHook(raw, "OnApplicationQuit", [](Component* x) { x->OnApplicationQuit(); });
-  }
+  Broadcast("OnApplicationQuit", false, [](Component* c) { c->OnApplicationQuit(); });
   ProcessDestroyQueue();
   std::vector<Ref<GameObject>> roots;
   for (const auto& o : objects_)

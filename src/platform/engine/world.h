@@ -25,6 +25,7 @@
 // Every stage walks a snapshot of the component list in creation order.
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -146,7 +147,18 @@ class World {
   GameObject* Clone(const GameObject* original, Transform* parent, bool worldPositionStays,
                     const Vector3* position = nullptr);
   /// Runs a hook, logging (not propagating) what it throws.
-  static void CallHook(Component* component, const char* hook, void (*call)(Component*));
+  template <class Call>
+  static void CallHook(Component* component, const char* hook, Call&& call) {
+    try {
+      call(component);
+    } catch (const std::exception& error) {
+      LogHookError(component, hook, error.what());
+    } catch (...) {
+      LogHookError(component, hook, nullptr);
+    }
+  }
+  /// Logs "<hook> of '<object>' stopped by an error: <what>".
+  static void LogHookError(Component* component, const char* hook, const char* what);
 
   /// Marks an engine operation in progress (waking, cloning, loading,
   /// delivering a message). Between frames a Destroy waits until the
@@ -159,6 +171,10 @@ class World {
 
  private:
   void RunStage(const char* hook, void (*call)(Component*));
+  /// Calls a hook on every awake component outside templates (active ones
+  /// only on request), over a snapshot that survives destruction.
+  template <class Call>
+  void Broadcast(const char* hook, bool activeOnly, Call&& call);
   void RunStartStage();
   void ProcessDestroyQueue();
   void DestroyNow(GameObject* object);
