@@ -50,6 +50,7 @@ class Block : public Behaviour<Block> {
   /// Local scale at start-up; the hit pulse works around it.
   Vector3 baseScale = Vector3::one();
 
+  /// Finds the GameManager, label and sprite; picks a palette colour; copies hp to maxHp.
   void Start() override;
   /// Ball contact: pays and takes the ball's damage (twice while boosted).
   void OnCollisionEnter2D(const Collision2D& collision) override;
@@ -57,7 +58,9 @@ class Block : public Behaviour<Block> {
   void OnTriggerEnter2D(Collider2D* other) override;
   /// Tap on the block: tap damage, unless the game is paused.
   void OnMouseDown() override;
+  /// The pointer left the block: the press is over.
   void OnMouseExit() override;
+  /// A removed block is no longer pressed.
   void OnDestroy() override;
 
   /// Settles a hit: destruction check, label, colour, pulse. Called by the contact rules.

@@ -12,6 +12,7 @@ class BossModifier : public Behaviour<BossModifier> {
   /// Factor applied to the block's hit points (scene data).
   int32_t multiplier = 1;
 
+  /// Starts ApplyMultiplier.
   void Start() override;
   /// Waits until the block has started, then multiplies its hp and maxHp.
   Routine ApplyMultiplier();

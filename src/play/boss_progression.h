@@ -32,7 +32,9 @@ class BossProgression : public Behaviour<BossProgression> {
   /// The first fallen boss has been counted for the quests; never cleared.
   bool questCounted = false;
 
+  /// Shown: the bar is full and the boss's blocks are collected shortly.
   void OnEnable() override;
+  /// Shows the share of hit points left and counts the first fallen boss of the run.
   void Update() override;
 
   // Internal steps, public so that tests can drive them.

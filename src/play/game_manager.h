@@ -67,8 +67,11 @@ class GameManager : public Behaviour<GameManager> {
   /// The tutorial message shown on the very first launch.
   Ref<GameObject> tutorialMsg;
 
+  /// Registers `_instance`.
   void Awake() override;
+  /// Frame rate, a random background, and the first-launch tutorial on the very first start.
   void Start() override;
+  /// Counts the boosters down and starts the next wave when the gate allows.
   void Update() override;
 
   /// Entry point for the scene's controls: fades to another background picture.

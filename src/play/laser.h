@@ -33,7 +33,9 @@ class Laser : public Behaviour<Laser> {
   /// Beam direction; set by the wave builder for one laser in four.
   bool isVertical = false;
 
+  /// Finds the GameManager and tints the pick-up and beam with a palette colour.
   void Start() override;
+  /// Lays the beam line and its collider along the current half-length.
   void Update() override;
   /// A ball starting to overlap the idle pick-up fires the beam.
   void OnTriggerEnter2D(Collider2D* other) override;

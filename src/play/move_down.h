@@ -17,8 +17,11 @@ class MoveDown : public Behaviour<MoveDown> {
   /// Laser pick-ups on the root when the mover started.
   int32_t laserNum = 0;
 
+  /// Starts the entry phase and counts the wave's lasers.
   void Start() override;
+  /// Moves the root down by the speed, unless paused.
   void FixedUpdate() override;
+  /// Follows the block speed, pays the bonus once no blocks are left, removes the root below -10.
   void Update() override;
 
   // Internal steps, public so that tests can drive them.

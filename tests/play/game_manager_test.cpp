@@ -9,6 +9,7 @@
 #include <set>
 #include <utility>
 
+#include "platform/engine/random.h"
 #include "platform/engine/time.h"
 #include "play/ball.h"
 #include "play/player.h"
@@ -150,30 +151,21 @@ TEST_F(WaveTest, NormalWavesHold39To52ItemsOnDistinctCellsOfTheGrid) {
   EXPECT_NEAR(static_cast<double>(rare) / items, 0.17, 0.008);
 }
 
-TEST_F(WaveTest, ItemFiftyOfAWaveIsSlightlyTougher) {
-  // Waves rarely reach 51 items, so the per-item term is checked on a block
-  // placed as item 50 would be: its range is 65..85 at average 100.
+TEST_F(WaveTest, ItemFiftyOfALongWaveGets65To85) {
+  // Waves of 51 items or more come about once in 9000; this seed gives one
+  // with the game's generator. Should the wave builder draw its numbers in
+  // another order, find a new seed that gives 51 items.
+  constexpr uint32_t kLongWaveSeed = 2006;
   MakeIdleGameManager();
   gm->averageHp = 100;
-  int64_t lowest = 1000, highest = 0;
-  for (int wave = 0; wave < 60; ++wave) {
-    gm->Spawn();
-    Transform* root = gm->prevWaveCenter.get();
-    for (int i = 0; i < root->childCount(); ++i) {
-      if (Block* block = root->GetChild(i)->gameObject()->GetComponent<Block>()) {
-        if (i == 38) {
-          // Item 38: 63.8 .. 83.8.
-          lowest = std::min<int64_t>(lowest, block->hp.ToInt32());
-          highest = std::max<int64_t>(highest, block->hp.ToInt32());
-        }
-      }
-    }
-    ClearWave();
-  }
-  EXPECT_GE(lowest, 63);
-  EXPECT_LE(highest, 83);
-  EXPECT_LT(lowest, 66);
-  EXPECT_GT(highest, 80);
+  Random::InitState(kLongWaveSeed);
+  gm->Spawn();
+  Transform* root = gm->prevWaveCenter.get();
+  ASSERT_GE(root->childCount(), 51) << "the seed no longer gives a long wave";
+  Block* item50 = root->GetChild(50)->gameObject()->GetComponent<Block>();
+  ASSERT_NE(item50, nullptr);
+  EXPECT_GE(item50->hp, Amount(65));
+  EXPECT_LE(item50->hp, Amount(85));
 }
 
 TEST_F(WaveTest, TheFourthWaveAndEveryFifthAfterItIsABoss) {
