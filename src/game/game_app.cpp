@@ -1,27 +1,59 @@
 #include "game/game_app.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
+#include "game/autoplay_bot.h"
 #include "game/demo_scene.h"
+#include "game/game_summary.h"
 #include "game/game_version.h"
 #include "game/platform_systems.h"
 #include "platform/engine/application.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player_prefs.h"
 #include "platform/engine/preference_store.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/engine/screen.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/render/render_system.h"
+
+#if __has_include("game/scene_builder.h") && __has_include("game/scene_builder.cpp")
+#include "game/scene_builder.h"
+#define CANNONFALL_HAS_GAME_SCENES 1
+#else
+#define CANNONFALL_HAS_GAME_SCENES 0
+#endif
+
+namespace {
+
+/// Without a window the terminal shows warnings and errors only; every
+/// line still goes to the log file.
+class WarningsToStderr : public LogSink {
+ public:
+  void Write(LogLevel level, std::string_view line) override {
+    if (level == LogLevel::Info) return;
+    std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(line.size()), line.data());
+  }
+};
+
+}  // namespace
 
 GameApp::GameApp(CommandLine line) : line_(std::move(line)) {}
 
 GameApp::~GameApp() {
   PlayerPrefs::SetStore(nullptr);
   if (logFile_) Log::RemoveSink(logFile_.get());
+  if (warnings_) {
+    Log::RemoveSink(warnings_.get());
+    Log::SetStderrEnabled(true);
+  }
 }
+
+std::string GameApp::DefaultScene() { return CANNONFALL_HAS_GAME_SCENES ? "main" : "demo"; }
 
 bool GameApp::LoadSettings() {
   std::vector<std::string> sets;
@@ -46,23 +78,32 @@ void GameApp::OpenPreferences() {
   std::filesystem::create_directories(dir, ignored);
   logFile_ = std::make_unique<FileLogSink>(dir + "/cannonfall.log");
   if (logFile_->IsOpen()) Log::AddSink(logFile_.get());
-  store_ = PreferenceStore::Open(PreferenceStore::PathIn(dir));
+  // A headless bot run is a fresh, reproducible game unless a data
+  // directory is asked for; it must not spend the player's saved money.
+  bool fresh = line_.headless && line_.autoplay && line_.dataDir.empty();
+  store_ = fresh ? PreferenceStore::InMemory() : PreferenceStore::Open(PreferenceStore::PathIn(dir));
   PlayerPrefs::SetStore(store_.get());
 }
 
 int GameApp::Run() {
   if (!LoadSettings()) return 2;
+  bool headless = line_.headless;
+  if (headless) {
+    warnings_ = std::make_unique<WarningsToStderr>();
+    Log::AddSink(warnings_.get());
+    Log::SetStderrEnabled(false);
+  }
   OpenPreferences();
   Log::Info(std::string("Cannonfall ") + GameVersion() + " starting");
 
   // A window runs on the wall clock; headless runs on the manual clock, as
   // fast as the machine allows and the same every time for one seed.
-  bool headless = line_.headless;
   std::unique_ptr<Clock> clock;
   if (headless) clock = std::make_unique<ManualClock>(1.0 / 60.0);
   else clock = std::make_unique<RealClock>();
   World world(std::move(clock), line_.seed);
   std::string backend = headless ? (line_.screenshot.empty() ? "null" : "software") : "window";
+  if (headless) Screen::Set(540, 960);
   PlatformSystems systems = PlatformSystems::AddTo(world, backend, headless ? "null" : "sdl");
   if (!headless && systems.render->backend().name() != "window") {
     Log::Error("No window could be opened; run with --headless on a machine without a display");
@@ -71,22 +112,33 @@ int GameApp::Run() {
   Application::SetWindowed(!headless);
 
   RegisterDemoScene();
-  std::string scene = line_.scene.empty() ? "demo" : line_.scene;
+#if CANNONFALL_HAS_GAME_SCENES
+  RegisterGameScenes();
+#endif
+  std::string scene = line_.scene.empty() ? DefaultScene() : line_.scene;
   SceneManager::LoadScene(scene);
   if (SceneManager::activeSceneName() != scene) {
     std::fprintf(stderr, "cannonfall: there is no scene '%s'\n", scene.c_str());
     return 2;
   }
+  // Beside the scene, not part of it: the observer and, when asked, the bot.
+  GameObject* watcher = GameObject::Create("Autoplay");
+  GameSummary* summary = watcher->AddComponent<GameSummary>();
+  if (line_.autoplay) watcher->AddComponent<AutoplayBot>();
 
   // Without a window something must end the run.
   long long frames = line_.frames.value_or(headless && !line_.seconds ? 600 : -1);
   double endTime = line_.seconds.value_or(-1);
-  for (long long frame = 0; !world.quitRequested(); ++frame) {
+  auto started = std::chrono::steady_clock::now();
+  long long frame = 0;
+  for (; !world.quitRequested(); ++frame) {
     if (frames >= 0 && frame >= frames) break;
-    if (endTime >= 0 && world.time().time >= endTime - 1e-9) break;
+    if (endTime >= 0 && world.time().unscaledTime >= endTime - 1e-9) break;
     if (systems.render->backend().quitRequested()) break;
     world.Frame();
   }
+  double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
   if (!line_.screenshot.empty()) {
     if (systems.render->backend().SavePng(line_.screenshot)) {
       std::printf("screenshot: %s\n", line_.screenshot.c_str());
@@ -94,7 +146,14 @@ int GameApp::Run() {
       Log::Error("The screenshot " + line_.screenshot + " could not be saved");
     }
   }
-  std::printf("frames: %d\ngame time: %.3f s\n", Time::frameCount(), Time::time());
+  GameSummary::RunFigures run;
+  run.seed = line_.seed;
+  run.frames = frame;
+  run.seconds = world.time().unscaledTime;
+  run.gameClockSeconds = world.time().time;
+  run.wallSeconds = wallSeconds;
+  std::fputs(summary->Format(run).c_str(), stdout);
+  std::fflush(stdout);
   world.Shutdown();
   return 0;
 }

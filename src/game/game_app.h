@@ -1,9 +1,14 @@
 #pragma once
 // GameApp: start-up and the main loop of the executable. Loads the settings
 // and the preference store, makes the World with its platform systems (a
-// window, or headless on the manual clock), builds the scene and runs frames
-// until the window closes, the game quits or the requested frames or
-// seconds are done; then prints the summary.
+// window, or headless on the manual clock), builds the scene, puts the
+// summary (and with --autoplay the bot) beside it and runs frames until the
+// window closes, the game quits or the requested frames or seconds are
+// done; then saves the screenshot and prints the summary.
+//
+// A headless autoplay run without --data-dir plays a fresh game with its
+// preferences in memory: the same seed gives the same run every time, and
+// the player's own saved game is left alone.
 
 #include <memory>
 #include <string>
@@ -12,6 +17,7 @@
 
 class PreferenceStore;
 class FileLogSink;
+class LogSink;
 
 class GameApp {
  public:
@@ -20,6 +26,10 @@ class GameApp {
   /// Runs the game; returns the process exit code.
   int Run();
 
+  /// The scene played when --scene is not given: "main" once the game's
+  /// scenes are registered with the current World, else "demo".
+  static std::string DefaultScene();
+
  private:
   bool LoadSettings();
   void OpenPreferences();
@@ -27,4 +37,5 @@ class GameApp {
   CommandLine line_;
   std::unique_ptr<PreferenceStore> store_;
   std::unique_ptr<FileLogSink> logFile_;
+  std::unique_ptr<LogSink> warnings_;
 };

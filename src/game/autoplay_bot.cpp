@@ -1,0 +1,284 @@
+#include "game/autoplay_bot.h"
+
+#include <algorithm>
+#include <array>
+
+#include "economy/level.h"
+#include "economy/level_bar.h"
+#include "economy/statistics.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/time.h"
+#include "platform/input/input_system.h"
+#include "platform/input/scripted_input.h"
+#include "platform/render/camera.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "play/button_group.h"
+#include "play/game_manager.h"
+#include "play/player.h"
+
+namespace {
+
+/// The finger follows a moving block only when it has drifted this far (pixels).
+constexpr float kFollowSlack = 3;
+/// Holding in the bottom fifth of the screen does not aim; stay this far above it.
+constexpr float kAimFloorMargin = 12;
+
+bool Shown(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
+
+}  // namespace
+
+void AutoplayBot::Update() {
+  InputSystem* input = InputSystem::current();
+  if (!input) return;
+  // One thing at a time: wait until what was sent has reached the game.
+  if (input->pointer().pendingCount() > 0) return;
+  if (finger_ == Finger::Tapping) finger_ = Finger::Up;
+
+  float now = Time::unscaledTime();
+  if (GameObject* panel = OpenPanel()) {
+    ContinuePanel(panel);
+    return;
+  }
+  panel_ = nullptr;
+
+  if (now >= nextShopAt_) {
+    nextShopAt_ = now + shopInterval;
+    if (Shop()) return;
+  }
+
+  GameObject* lowest = LowestBlock();
+  if (lowest && now >= nextTapAt_ && lowest->transform()->position().y < tapLine) {
+    Vector2 at;
+    if (ToScreen(lowest->transform()->position(), at) && at.y > 0 && at.y < static_cast<float>(Screen::height())) {
+      nextTapAt_ = now + tapInterval;
+      actions_.blockTaps += 1;
+      TapAt(at);
+      return;
+    }
+  }
+  if (lowest) Aim(lowest);
+  else LiftFinger();
+}
+
+GameObject* AutoplayBot::OpenPanel() const {
+  if (LevelBar* bar = LevelBar::_instance.get()) {
+    if (Shown(bar->gameOverPanel)) return bar->gameOverPanel.get();
+    if (Shown(bar->upgradePanel)) return bar->upgradePanel.get();
+  }
+  if (Statistics* stats = Statistics::_instance.get()) {
+    // The offline-reward panel is two levels above its amount label.
+    if (stats->offlineIncomeText) {
+      Transform* label = stats->offlineIncomeText->transform();
+      Transform* parent = label->parent();
+      Transform* panel = parent ? parent->parent() : nullptr;
+      if (panel && panel->gameObject()->activeInHierarchy()) return panel->gameObject();
+    }
+  }
+  return nullptr;
+}
+
+void AutoplayBot::ContinuePanel(GameObject* panel) {
+  float now = Time::unscaledTime();
+  if (panel_.get() != panel) {
+    // A player reads the panel before tapping.
+    panel_ = panel;
+    panelSeenAt_ = now;
+    panelTries_ = 0;
+    LiftFinger();
+    return;
+  }
+  if (now < panelSeenAt_ + panelDelay) return;
+  std::vector<Button*> buttons;
+  for (Button* button : panel->GetComponentsInChildren<Button>())
+    if (button->IsInteractable()) buttons.push_back(button);
+  if (buttons.empty()) return;
+  // Try the panel's buttons in turn, the last one that closed a panel first;
+  // a button that leaves the panel open (an offer) is passed over next time.
+  Button* button = buttons[static_cast<size_t>(panelTries_) % buttons.size()];
+  Vector2 centre;
+  panelTries_ += 1;
+  panelSeenAt_ = now;
+  if (!ButtonCentre(button, centre)) return;
+  actions_.panelPresses += 1;
+  TapAt(centre);
+}
+
+bool AutoplayBot::Shop() {
+  if (Button* collect = FullQuestButton()) {
+    if (PressOrSeek(collect)) {
+      actions_.questPresses += 1;
+      return true;
+    }
+  }
+  if (Button* buy = CheapestUpgradeButton()) {
+    if (PressOrSeek(buy)) {
+      actions_.upgradePresses += 1;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool AutoplayBot::PressOrSeek(Button* button) {
+  Vector2 centre;
+  if (ButtonCentre(button, centre)) {
+    TapAt(centre);
+    return true;
+  }
+  // The button is on a hidden tab: look at the tabs one after the other.
+  std::vector<Button*> tabs;
+  for (buttonGroup* group : FindObjectsOfType<buttonGroup>())
+    for (const Ref<GameObject>& tab : group->buttons)
+      if (tab)
+        if (Button* tabButton = tab->GetComponent<Button>()) tabs.push_back(tabButton);
+  for (size_t i = 0; i < tabs.size(); ++i) {
+    Button* tab = tabs[static_cast<size_t>(nextTab_++) % tabs.size()];
+    if (ButtonCentre(tab, centre)) {
+      actions_.tabPresses += 1;
+      TapAt(centre);
+      // Not the button itself: the shop looks again soon.
+      nextShopAt_ = Time::unscaledTime() + 0.25f;
+      return false;
+    }
+  }
+  return false;
+}
+
+Button* AutoplayBot::FullQuestButton() const {
+  Statistics* stats = Statistics::_instance.get();
+  if (!stats) return nullptr;
+  for (const Ref<Level>& row : stats->levels) {
+    if (!row || !row->isUnlocked || row->rewardCollected || row->FillFraction() < 1) continue;
+    if (row->button) return row->button.get();
+  }
+  return nullptr;
+}
+
+Button* AutoplayBot::CheapestUpgradeButton() const {
+  Statistics* stats = Statistics::_instance.get();
+  if (!stats) return nullptr;
+  struct Row {
+    const Amount& price;
+    int32_t level;
+    int32_t cap;  // 0: none
+    Text* priceLabel;
+  };
+  const std::array<Row, 6> rows = {{
+      {stats->priceBallNum, stats->maxBallNumLevel, Statistics::kMaxBallNumCap, stats->maxBallPrice.get()},
+      {stats->priceBallDamage, stats->damageLevel, 0, stats->ballDamagePrice.get()},
+      {stats->priceTapDamage, stats->tapDamageLevel, 0, stats->tapDamagePrice.get()},
+      {stats->priceBallSpeed, stats->ballSpeedLevel, Statistics::kBallSpeedCap, stats->ballSpeedPrice.get()},
+      {stats->priceOfflineEarning, stats->offlineLevel, Statistics::kOfflineCap, stats->offlinePrice.get()},
+      {stats->priceFireRate, stats->fireRateLevel, Statistics::kFireRateCap, stats->fireRatePrice.get()},
+  }};
+  const Row* best = nullptr;
+  for (const Row& row : rows) {
+    if (!row.priceLabel || (row.cap > 0 && row.level >= row.cap) || row.price > stats->money) continue;
+    if (!best || row.price < best->price) best = &row;
+  }
+  // The price label sits on the row's buy button.
+  return best ? best->priceLabel->gameObject()->GetComponentInParent<Button>() : nullptr;
+}
+
+GameObject* AutoplayBot::LowestBlock() const {
+  GameManager* gm = GameManager::_instance.get();
+  if (!gm) return nullptr;
+  GameObject* lowest = nullptr;
+  float lowestY = 0;
+  for (const Ref<GameObject>& block : gm->blocks) {
+    GameObject* object = block.get();
+    if (!object || !object->activeInHierarchy()) continue;
+    float y = object->transform()->position().y;
+    if (!lowest || y < lowestY) {
+      lowest = object;
+      lowestY = y;
+    }
+  }
+  return lowest;
+}
+
+void AutoplayBot::Aim(GameObject* target) {
+  Player* player = Player::_instance.get();
+  Vector2 cannon, block;
+  if (!player || !ToScreen(player->transform()->position(), cannon) ||
+      !ToScreen(target->transform()->position(), block)) {
+    LiftFinger();
+    return;
+  }
+  if (finger_ == Finger::Up) {
+    // Begin the hold half-way to the block, away from it: a press on the
+    // block itself would tap it and keep the cannon from turning.
+    fingerAt_ = AimPoint(cannon, block, 0.5f);
+    finger_ = Finger::Aiming;
+    actions_.aimHolds += 1;
+    ScriptedInput::Press(fingerAt_);
+    return;
+  }
+  // The same line from the cannon, so the same aim: follow the block itself,
+  // or the part of the line that lies where holding aims.
+  float along = EventSystem::IsPointerOverUI() ? 0.5f : 1.0f;
+  Vector2 point = AimPoint(cannon, block, along);
+  if ((point - fingerAt_).sqrMagnitude() > kFollowSlack * kFollowSlack) {
+    fingerAt_ = point;
+    ScriptedInput::Move(point);
+  }
+}
+
+void AutoplayBot::LiftFinger() {
+  if (finger_ == Finger::Up) return;
+  ScriptedInput::Release();
+  finger_ = Finger::Up;
+}
+
+void AutoplayBot::TapAt(Vector2 screen) {
+  LiftFinger();
+  ScriptedInput::Tap(screen);
+  finger_ = Finger::Tapping;
+}
+
+bool AutoplayBot::ButtonCentre(Button* button, Vector2& centre) {
+  if (!button || !button->gameObject()->activeInHierarchy() || !button->IsInteractable()) return false;
+  auto* rect = button->GetComponent<RectTransform>();
+  if (!rect) return false;
+  std::array<Vector3, 4> corners = rect->GetWorldCorners();
+  centre = ((corners[0] + corners[2]) * 0.5f).xy();
+  return centre.x >= 0 && centre.y >= 0 && centre.x < static_cast<float>(Screen::width()) &&
+         centre.y < static_cast<float>(Screen::height());
+}
+
+bool AutoplayBot::ToScreen(Vector3 world, Vector2& screen) {
+  Camera* camera = Camera::main();
+  if (!camera) return false;
+  screen = camera->WorldToScreenPoint(world).xy();
+  return true;
+}
+
+Vector2 AutoplayBot::AimPoint(Vector2 cannon, Vector2 target, float along) const {
+  float width = static_cast<float>(Screen::width());
+  float height = static_cast<float>(Screen::height());
+  // Where a hold aims: above the bottom fifth, inside the screen.
+  float minX = screenMargin, maxX = width - screenMargin;
+  float minY = static_cast<float>((Screen::height() / 10) * 2) + kAimFloorMargin, maxY = height - screenMargin;
+  Vector2 d = target - cannon;
+  // The part [lo, hi] of the line cannon + t d that lies in that box.
+  float lo = 0, hi = along;
+  auto clip = [&](float start, float delta, float min, float max) {
+    if (delta == 0) {
+      if (start < min || start > max) hi = -1;
+      return;
+    }
+    float a = (min - start) / delta, b = (max - start) / delta;
+    if (a > b) std::swap(a, b);
+    lo = std::max(lo, a);
+    hi = std::min(hi, b);
+  };
+  clip(cannon.x, d.x, minX, maxX);
+  clip(cannon.y, d.y, minY, maxY);
+  if (lo <= hi) return cannon + d * hi;
+  // The block is too low to aim at (it is tapped instead): hold above it.
+  return {std::clamp(target.x, minX, maxX), minY};
+}
