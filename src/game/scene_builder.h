@@ -1,0 +1,126 @@
+#pragma once
+// The main scene ("main"): the play field, the game's components with all
+// their scene data, and the interface, built from the content in assets/.
+//
+// What the app does:
+//   1. add the platform systems first (PlatformSystems::AddTo: physics,
+//      input, canvases, rendering, audio) — the ball layer's collision rule
+//      is written into the physics system while the scene is built, and
+//      the ball's hit sound comes from the audio system when there is one;
+//   2. call RegisterGameScenes() (it loads and checks the content and
+//      throws ContentError, naming file and field, when a file is wrong);
+//   3. SceneManager::LoadScene("main").
+// Nothing else is needed: the scene carries its own screen fitting, splash
+// and controls. Everything here runs on the main thread.
+//
+// Layout: a portrait 540x960 reference interface (canvas scaled with the
+// screen size, matched on the height and narrowed by the ScreenScaler on
+// taller screens); the camera keeps the 5.625-unit width (CameraScaler, top
+// edge fixed) and is left alone by the ScreenScaler so the two fitters do
+// not compound.
+
+#include <string>
+#include <vector>
+
+#include "game/content_library.h"
+#include "game/ui_builder.h"
+
+class Block;
+class GameManager;
+class GameObject;
+class Level;
+class LevelBar;
+class PauseButton;
+class Player;
+class SettingsButton;
+class SoundManager;
+class Statistics;
+class Transform;
+
+/// Registers the scene "main" with the current World, built from the content
+/// under `assetsDir` (loaded and checked now; throws ContentError).
+void RegisterGameScenes(const std::string& assetsDir = GameContent::DefaultAssetsDir());
+
+/// Builds the main scene into the current World from `content`. Templates
+/// are registered as resources ("perfectWave0".."perfectWave2").
+void BuildMainScene(const GameContent& content);
+
+/// Builds the main scene step by step; one per BuildMainScene call.
+class SceneBuilder {
+ public:
+  /// Physics layer of the balls; balls never collide with each other.
+  static constexpr int kBallLayer = 8;
+  /// Reference resolution of the interface.
+  static constexpr float kReferenceWidth = 540;
+  static constexpr float kReferenceHeight = 960;
+  /// Heights of the top panel and the bottom dock in reference pixels.
+  static constexpr float kHudHeight = 156;
+  static constexpr float kDockHeight = 190;
+  static constexpr float kTabHeight = 46;
+
+  explicit SceneBuilder(const GameContent& content);
+  void Build();
+
+ private:
+  // Templates (scene_builder_templates.cpp).
+  void BuildTemplates();
+  GameObject* BlockTemplate(const BlockKind& kind, Transform* parent);
+  GameObject* LaserTemplate();
+  GameObject* BossTemplate(const BossLayout& layout);
+  GameObject* ExplosionTemplate(const ExplosionLook& look);
+  GameObject* BallTemplate();
+  GameObject* TrailObject(const std::string& name, const struct TrailLook& look, Transform* parent);
+  GameObject* PerfectWaveTemplate(int index);
+
+  // The world (scene_builder_field.cpp).
+  void BuildCamera();
+  void BuildBackground();
+  void BuildWalls();
+  void BuildCannon();
+  void BuildBoundary();
+  void BuildManagers();
+
+  // The interface (scene_builder_hud.cpp, scene_builder_dock.cpp, scene_builder_windows.cpp).
+  void BuildCanvas();
+  void BuildHud();
+  void BuildDock();
+  void BuildUpgradeRow(Transform* panel, int index);
+  void BuildQuestPanel();
+  void BuildQuestRow(Transform* list, const QuestRow& row, int index);
+  void BuildLevelUpWindow();
+  void BuildGameOverWindow();
+  void BuildOfflineWindow();
+  void BuildSettingsWindow();
+  void BuildMessages();
+  void BuildSplash();
+  GameObject* Rays(Transform* parent, Color color);
+  Transform* MakeCanvas(const std::string& name, int sortingOrder);
+
+  const GameContent& content_;
+  UiBuilder ui_;
+
+  // Templates.
+  std::vector<GameObject*> blockTemplates_;
+  GameObject* laserTemplate_ = nullptr;
+  std::vector<GameObject*> bossTemplates_;
+  std::vector<GameObject*> explosionTemplates_;
+  GameObject* ballTemplate_ = nullptr;
+
+  // What later steps wire to.
+  GameObject* managers_ = nullptr;
+  GameManager* gm_ = nullptr;
+  Statistics* stats_ = nullptr;
+  LevelBar* levelBar_ = nullptr;
+  SoundManager* sound_ = nullptr;
+  Player* player_ = nullptr;
+  GameObject* cannon_ = nullptr;
+  GameObject* background_ = nullptr;
+  Transform* canvas_ = nullptr;
+  Transform* hud_ = nullptr;
+  Transform* dock_ = nullptr;
+  GameObject* settingsHolder_ = nullptr;
+  SettingsButton* settingsButton_ = nullptr;
+  PauseButton* pauseButton_ = nullptr;
+  GameObject* upgradeHolder_ = nullptr;
+  GameObject* questPanel_ = nullptr;
+};

@@ -1,0 +1,243 @@
+// SceneBuilder: the interface canvas, the top panel (pause, settings,
+// money, sound, share, level bar, boss bar) and the bottom dock (the six
+// upgrade rows and the tabs).
+
+#include <array>
+#include <string>
+
+#include "economy/level_bar.h"
+#include "economy/statistics.h"
+#include "game/pause_button.h"
+#include "game/scene_builder.h"
+#include "platform/engine/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/canvas_scaler.h"
+#include "platform/ui/image.h"
+#include "play/boss_progression.h"
+#include "play/button_group.h"
+#include "play/game_manager.h"
+#include "play/player.h"
+#include "play/settings_button.h"
+#include "play/sound_manager.h"
+
+namespace {
+
+/// A rectangle that fills its parent and reaches `extra` beyond one edge
+/// (panels hide their rounded corners past the screen's edge).
+UiRect FillBeyond(float extraTop, float extraBottom) {
+  UiRect r = UiRect::Fill();
+  r.size = {0, extraTop + extraBottom};
+  r.position = {0, (extraTop - extraBottom) * 0.5f};
+  return r;
+}
+
+/// A filled bar: a rounded back and a horizontal fill inset by `inset`.
+Image* Bar(UiBuilder& ui, Transform* parent, const std::string& name, const UiRect& rect, Color back, Color fill,
+           float inset) {
+  Image* backImage = ui.Box(parent, name, rect, back, 0.5f);
+  Image* fillImage = ui.Gradient(backImage->transform(), "Fill", UiRect::Fill(inset),
+                                 Color(fill.r * 1.15f, fill.g * 1.15f, fill.b * 1.15f, 1), fill, 0.5f);
+  fillImage->type = Image::Type::Filled;
+  fillImage->fillMethod = FillMethod::Horizontal;
+  fillImage->fillOrigin = 0;
+  fillImage->SetFillAmount(0);
+  fillImage->raycastTarget = false;
+  return fillImage;
+}
+
+/// The panels that frame the field are solid: nothing shows through them.
+Color Opaque(Color c) { return Color(c.r, c.g, c.b, 1); }
+
+}  // namespace
+
+Transform* SceneBuilder::MakeCanvas(const std::string& name, int sortingOrder) {
+  GameObject* object = GameObject::Create(name);
+  Canvas* canvas = object->AddComponent<Canvas>();
+  canvas->sortingOrder = sortingOrder;
+  CanvasScaler* scaler = object->AddComponent<CanvasScaler>();
+  scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = Vector2(kReferenceWidth, kReferenceHeight);
+  scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
+  // Follow the height on 9:16; the ScreenScaler moves the match toward the
+  // width on narrower screens, so nothing is cut at the sides.
+  scaler->matchWidthOrHeight = 1;
+  return object->transform();
+}
+
+void SceneBuilder::BuildCanvas() { canvas_ = MakeCanvas("GameUI", 0); }
+
+void SceneBuilder::BuildHud() {
+  const UiTheme& theme = ui_.theme();
+  hud_ = ui_.Node(canvas_, "Top Panel", UiRect::TopStrip(kHudHeight))->transform();
+  ui_.Gradient(hud_, "Background", FillBeyond(30, 0), Opaque(theme.panelTop), Opaque(theme.panel), 0.12f);
+
+  // Left: pause and settings.
+  Button* pause = ui_.RoundButton(hud_, "Pause", UiRect::At({0, 1}, {44, -42}, {60, 60}), theme.card, "\u275A\u275A",
+                                  20, theme.text);
+  pauseButton_ = pause->gameObject()->AddComponent<PauseButton>();
+  Ref<PauseButton> pauseRef = pauseButton_;
+  pause->onClick.Add([pauseRef] {
+    if (pauseRef) pauseRef->Toggle();
+  });
+  Button* settings =
+      ui_.RoundButton(hud_, "Settings", UiRect::At({0, 1}, {112, -42}, {60, 60}), theme.card, "\u2699", 30, theme.text);
+  settingsButton_ = settings->gameObject()->AddComponent<SettingsButton>();
+  Ref<SettingsButton> settingsRef = settingsButton_;
+  settings->onClick.Add([settingsRef] {
+    if (settingsRef) settingsRef->ChangeState();
+  });
+
+  // Right: sound and share.
+  Button* soundButton =
+      ui_.RoundButton(hud_, "Sound", UiRect::At({1, 1}, {-112, -42}, {60, 60}), theme.card, "\u266A", 28, theme.text);
+  sound_->soundImage = soundButton->GetComponent<Image>();
+  sound_->spSound = ui_.ShapeSprite(SpriteShape::Circle, Color::white(), Color(0.8f, 0.8f, 0.86f, 1));
+  sound_->spNoSound = ui_.ShapeSprite(SpriteShape::Ring, Color(0.7f, 0.7f, 0.75f, 1), Color(0.5f, 0.5f, 0.55f, 1));
+  soundButton->GetComponent<Image>()->sprite = sound_->spSound;
+  Ref<SoundManager> soundRef = sound_;
+  soundButton->onClick.Add([soundRef] {
+    if (soundRef) soundRef->TurnOnOffSound();
+  });
+  Button* share =
+      ui_.RoundButton(hud_, "Share", UiRect::At({1, 1}, {-44, -42}, {60, 60}), theme.card, "\u2197", 28, theme.text);
+  Ref<LevelBar> barRef = levelBar_;
+  share->onClick.Add([barRef] {
+    if (barRef) barRef->Share();
+  });
+  levelBar_->share = share->gameObject();
+
+  // Middle: money, short and grouped.
+  ui_.Circle(hud_, "Coin", UiRect::At({0.5f, 1}, {-86, -38}, {26, 26}), theme.gold)->raycastTarget = false;
+  ui_.Label(hud_, "Coin mark", UiRect::At({0.5f, 1}, {-86, -38}, {26, 26}), "$", 17, theme.textOnGold);
+  stats_->moneySuffixText = ui_.Label(hud_, "Money", UiRect::At({0.5f, 1}, {0, -38}, {150, 44}), "0", 36, theme.text);
+  stats_->moneyText = ui_.Label(hud_, "Money full", UiRect::At({0.5f, 1}, {0, -72}, {200, 20}), "0", 15, theme.textDim);
+
+  // The level bar.
+  levelBar_->lv1 = ui_.Label(hud_, "Level", UiRect::At({0, 1}, {0, 0.5f}, {18, -108}, {126, 30}), "LEVEL  0", 19,
+                             theme.text, Text::Anchor::MiddleLeft);
+  levelBar_->fillImage =
+      Bar(ui_, hud_, "Level bar", UiRect::At({0, 1}, {0, 0.5f}, {146, -108}, {376, 26}), theme.barBack, theme.levelFill, 3);
+  levelBar_->progress = ui_.Label(levelBar_->fillImage->transform()->parent(), "Progress", UiRect::Fill(), "0 / 100", 14,
+                                  theme.text);
+  // Never shown by the game's rules; a level-up is taken only while it is hidden.
+  Button* upgrade = ui_.RoundButton(hud_, "Upgrade button", UiRect::At({1, 1}, {-28, -108}, {30, 30}), theme.gold,
+                                    "\u25B2", 14, theme.textOnGold);
+  levelBar_->upgradeButton = upgrade->gameObject();
+  upgrade->gameObject()->SetActive(false);
+
+  // The boss bar, shown by boss waves.
+  GameObject* boss = ui_.Node(hud_, "Boss Bar", UiRect::At({0.5f, 1}, {0, -140}, {504, 20}));
+  ui_.Label(boss->transform(), "Caption", UiRect::At({0, 0.5f}, {0, 0.5f}, {0, 0}, {70, 20}), content_.texts.boss, 15,
+            theme.danger, Text::Anchor::MiddleLeft);
+  BossProgression* progression = boss->AddComponent<BossProgression>();
+  progression->fillImage = Bar(ui_, boss->transform(), "Bar", UiRect::At({0, 0.5f}, {0, 0.5f}, {66, 0}, {438, 16}),
+                               theme.barBack, theme.bossFill, 2);
+  progression->fillImage->SetFillAmount(1);
+  boss->SetActive(false);
+  gm_->bossProgress = boss;
+}
+
+void SceneBuilder::BuildUpgradeRow(Transform* panel, int index) {
+  const UiTheme& theme = ui_.theme();
+  // Three cards a row: balls, damage, tap / speed, offline, fire rate.
+  const float width = 170;
+  const float height = 64;
+  int column = index % 3;
+  int row = index / 3;
+  Vector2 position{8 + column * (width + 7), -6 - row * (height + 6)};
+  Image* card = ui_.Gradient(panel, "Upgrade " + content_.texts.upgrades[index],
+                             UiRect::At({0, 1}, {0, 1}, position, {width, height}), theme.cardTop, theme.card, 0.18f);
+  Transform* c = card->transform();
+  ui_.Label(c, "Title", UiRect::At({0, 1}, {0, 1}, {10, -5}, {92, 16}), content_.texts.upgrades[index], 11,
+            theme.textDim, Text::Anchor::MiddleLeft);
+  Text* value = ui_.Label(c, "Value", UiRect::At({0, 1}, {0, 1}, {10, -20}, {92, 24}), "", 19, theme.text,
+                          Text::Anchor::MiddleLeft);
+  // The level caption is the value label's first child text.
+  ui_.Label(value->transform(), "Level", UiRect::At({0, 0}, {0, 1}, {0, -2}, {92, 14}), "0 lv", 11, theme.accent,
+            Text::Anchor::MiddleLeft);
+  Button* buy =
+      ui_.MakeButton(c, "Buy", UiRect::At({1, 0.5f}, {1, 0.5f}, {-7, 0}, {66, 50}), theme.gold, "", 16, theme.textOnGold);
+  // The price label's parent carries the image that shows affordability.
+  Text* price = ui_.Label(buy->transform(), "Price", UiRect::Fill(), "0", 16, theme.textOnGold);
+
+  Ref<Statistics> stats = stats_;
+  switch (index) {
+    case 0:
+      stats_->maxBallPrice = price;
+      stats_->maxBallPieces = value;
+      buy->onClick.Add([stats] { if (stats) stats->UpgradeMaxBallNum(); });
+      break;
+    case 1:
+      stats_->ballDamagePrice = price;
+      stats_->ballDamagePieces = value;
+      buy->onClick.Add([stats] { if (stats) stats->UpgradeBallDamage(); });
+      break;
+    case 2:
+      stats_->tapDamagePrice = price;
+      stats_->tapDamagePieces = value;
+      buy->onClick.Add([stats] { if (stats) stats->UpgradeTapDamage(); });
+      break;
+    case 3:
+      stats_->ballSpeedPrice = price;
+      stats_->ballSpeedPieces = value;
+      buy->onClick.Add([stats] { if (stats) stats->UpgradeBallSpeed(); });
+      break;
+    case 4:
+      stats_->offlinePrice = price;
+      stats_->offlinePercentText = value;
+      buy->onClick.Add([stats] { if (stats) stats->UpgradeOfflineIncome(); });
+      break;
+    default:
+      stats_->fireRatePrice = price;
+      stats_->fireRatePieces = value;
+      buy->onClick.Add([stats] { if (stats) stats->UpgradeFireRate(); });
+      break;
+  }
+}
+
+void SceneBuilder::BuildDock() {
+  const UiTheme& theme = ui_.theme();
+  dock_ = ui_.Node(canvas_, "Bottom Dock", UiRect::BottomStrip(kDockHeight))->transform();
+  ui_.Gradient(dock_, "Background", FillBeyond(0, 30), Opaque(theme.panelTop), Opaque(theme.panel), 0.12f);
+
+  upgradeHolder_ = ui_.Node(dock_, "Upgrades", UiRect::BottomStrip(kDockHeight - kTabHeight, kTabHeight));
+  for (int i = 0; i < 6; ++i) BuildUpgradeRow(upgradeHolder_->transform(), i);
+  stats_->upgradeHolder = upgradeHolder_;
+
+  // The tabs along the bottom edge, and the recall button beside them.
+  GameObject* tabs = ui_.Node(dock_, "Tabs", UiRect::BottomStrip(kTabHeight));
+  Button* upgradesTab = ui_.MakeButton(tabs->transform(), "Upgrades tab", UiRect::At({0, 0.5f}, {100, 0}, {176, 38}),
+                                       theme.tabIdle, content_.texts.tabUpgrades, 15, theme.text, 0.4f);
+  Button* questsTab = ui_.MakeButton(tabs->transform(), "Quests tab", UiRect::At({0, 0.5f}, {284, 0}, {176, 38}),
+                                     theme.tabIdle, content_.texts.tabQuests, 15, theme.text, 0.4f);
+  buttonGroup* group = tabs->AddComponent<buttonGroup>();
+  group->buttons = {upgradesTab->gameObject(), questsTab->gameObject()};
+  group->sizeChange = true;
+  group->smallWidth = 168;
+  group->smallHeight = 34;
+  group->bigWidth = 180;
+  group->bigHeight = 40;
+  group->colorChange = true;
+  group->color1 = theme.tabIdle;
+  group->textChange = true;
+
+  Button* recall = ui_.RoundButton(tabs->transform(), "Recall", UiRect::At({1, 0.5f}, {-40, 0}, {42, 42}), theme.accent,
+                                   "\u2B07", 20, theme.text);
+  Ref<Player> player = player_;
+  recall->onClick.Add([player] {
+    if (player) player->BallsReturn();
+  });
+  // Tabs switch what the dock shows; the group only changes their looks.
+  Ref<GameObject> upgrades = upgradeHolder_;
+  BuildQuestPanel();
+  Ref<GameObject> quests = questPanel_;
+  upgradesTab->onClick.Add([upgrades, quests] {
+    if (upgrades) upgrades->SetActive(true);
+    if (quests) quests->SetActive(false);
+  });
+  questsTab->onClick.Add([upgrades, quests] {
+    if (upgrades) upgrades->SetActive(false);
+    if (quests) quests->SetActive(true);
+  });
+}

@@ -1,0 +1,334 @@
+// SceneBuilder: the quest panel, the windows that open over the game
+// (level-up, game over, offline reward, settings), the short messages, the
+// tutorial, the penalty labels and the splash.
+
+#include <string>
+
+#include "economy/amount_display.h"
+#include "economy/level.h"
+#include "economy/level_bar.h"
+#include "economy/statistics.h"
+#include "economy/toast.h"
+#include "game/fade_away.h"
+#include "game/pause_button.h"
+#include "game/quest_row_text.h"
+#include "game/scene_builder.h"
+#include "platform/engine/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "play/game_manager.h"
+#include "play/loading_screen.h"
+#include "play/random_sprite.h"
+#include "play/settings_button.h"
+#include "play/ui_rotate.h"
+
+namespace {
+
+/// Hides the objects (a window and its effect) when the button is pressed.
+void HideOnClick(Button* button, std::initializer_list<GameObject*> objects) {
+  std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());
+  button->onClick.Add([refs] {
+    for (const Ref<GameObject>& r : refs)
+      if (r) r->SetActive(false);
+  });
+}
+
+std::string RewardText(const QuestRow& row) {
+  switch (row.reward) {
+    case QuestRow::Reward::Money:
+      return "+" + AmountDisplay::GetSuffix(Amount(row.amount));
+    case QuestRow::Reward::Booster:
+      return "BOOST 2:00";
+    case QuestRow::Reward::BallColor:
+      return "GOLD BALLS";
+  }
+  return "";
+}
+
+}  // namespace
+
+GameObject* SceneBuilder::Rays(Transform* parent, Color color) {
+  // A sunburst: long thin bars through the centre, slowly turning.
+  GameObject* rays = ui_.Node(parent, "Rays", UiRect::At({0.5f, 0.5f}, {0, 60}, {10, 10}));
+  for (int i = 0; i < 8; ++i) {
+    Image* ray = ui_.Box(rays->transform(), "Ray", UiRect::At({0.5f, 0.5f}, {0, 0}, {820, 46}), color, 0.5f);
+    ray->transform()->localRotation = 22.5f * static_cast<float>(i);
+    ray->raycastTarget = false;
+  }
+  rays->AddComponent<UIRotate>();
+  return rays;
+}
+
+void SceneBuilder::BuildQuestRow(Transform* list, const QuestRow& row, int index) {
+  const UiTheme& theme = ui_.theme();
+  const float pitch = 43;
+  Image* card = ui_.Gradient(list, "Quest " + std::to_string(row.id),
+                             UiRect::At({0.5f, 1}, {0.5f, 1}, {0, -index * pitch}, {512, 40}), theme.cardTop, theme.card,
+                             0.25f);
+  Transform* c = card->transform();
+  Level* quest = card->gameObject()->AddComponent<Level>();
+  quest->id = row.id;
+  quest->type = static_cast<Level::Type>(row.type);
+  quest->allProgression = row.target;
+  quest->levelToUnlock = row.unlockLevel;
+
+  ui_.Label(c, "Title", UiRect::At({0, 1}, {0, 1}, {12, -3}, {300, 18}), row.title, 14, theme.text,
+            Text::Anchor::MiddleLeft);
+  Image* back = ui_.Box(c, "Bar", UiRect::At({0, 0}, {0, 0}, {12, 7}, {230, 9}), theme.barBack, 0.5f);
+  back->raycastTarget = false;
+  Image* fill = ui_.Box(back->transform(), "Fill", UiRect::Fill(1.5f), theme.accent, 0.5f);
+  fill->type = Image::Type::Filled;
+  fill->fillMethod = FillMethod::Horizontal;
+  fill->SetFillAmount(0);
+  fill->raycastTarget = false;
+  quest->fillBar = fill;
+  Text* progress = ui_.Label(c, "Progress", UiRect::At({0, 0}, {0, 0}, {250, 3}, {110, 16}), "0 / 0", 12, theme.textDim,
+                             Text::Anchor::MiddleLeft);
+  QuestRowText* caption = card->gameObject()->AddComponent<QuestRowText>();
+  caption->quest = quest;
+  caption->progressText = progress;
+  ui_.Label(c, "Reward", UiRect::At({1, 0.5f}, {1, 0.5f}, {-112, 0}, {100, 30}), RewardText(row), 13, theme.gold,
+            Text::Anchor::MiddleRight);
+
+  Button* collect = ui_.MakeButton(c, "Collect", UiRect::At({1, 0.5f}, {1, 0.5f}, {-8, 0}, {96, 30}), theme.good,
+                                   content_.texts.questsCollect, 13, theme.text, 0.4f);
+  quest->button = collect;
+  collect->gameObject()->SetActive(false);
+  Ref<Level> ref = quest;
+  switch (row.reward) {
+    case QuestRow::Reward::Money: {
+      int32_t amount = row.amount;
+      collect->onClick.Add([ref, amount] { if (ref) ref->CollectMoney(amount); });
+      break;
+    }
+    case QuestRow::Reward::Booster:
+      collect->onClick.Add([ref] { if (ref) ref->ActivateBooster(); });
+      break;
+    case QuestRow::Reward::BallColor: {
+      int32_t newMax = row.newMax;
+      collect->onClick.Add([ref, newMax] { if (ref) ref->UnlockProfileIcon(newMax); });
+      break;
+    }
+  }
+  Text* done = ui_.Label(c, "Done", UiRect::At({1, 0.5f}, {1, 0.5f}, {-8, 0}, {96, 30}),
+                         "\u2713 " + content_.texts.questsDone, 14, theme.good);
+  quest->completedIndicator = done->gameObject();
+  done->gameObject()->SetActive(false);
+
+  // The lock covers the row until the player's level reaches it.
+  Image* lock = ui_.Box(c, "Locked", UiRect::Fill(), Color(theme.panel.r, theme.panel.g, theme.panel.b, 0.86f), 0.25f);
+  ui_.Label(lock->transform(), "Caption", UiRect::Fill(), content_.texts.questsLocked + std::to_string(row.unlockLevel),
+            14, theme.textDim);
+  quest->locked = lock->gameObject();
+
+  stats_->levels.emplace_back(quest);
+}
+
+void SceneBuilder::BuildQuestPanel() {
+  const UiTheme& theme = ui_.theme();
+  UiRect area;
+  area.anchorMin = {0, 0};
+  area.anchorMax = {1, 1};
+  area.pivot = {0.5f, 0};
+  area.position = {0, kTabHeight + 2};
+  area.size = {-12, -(kTabHeight + 2 + kHudHeight + 6)};
+  Image* panel = ui_.Gradient(canvas_, "Quests", area, theme.panelTop, theme.panel, 0.04f);
+  questPanel_ = panel->gameObject();
+  ui_.Label(panel->transform(), "Title", UiRect::TopStrip(40, 4), content_.texts.questsTitle, 22, theme.text);
+  GameObject* list = ui_.Node(panel->transform(), "Rows", UiRect::At({0.5f, 1}, {0.5f, 1}, {0, -46}, {512, 700}));
+  for (size_t i = 0; i < content_.quests.size(); ++i)
+    BuildQuestRow(list->transform(), content_.quests[i], static_cast<int>(i));
+  questPanel_->SetActive(false);
+}
+
+void SceneBuilder::BuildLevelUpWindow() {
+  const UiTheme& theme = ui_.theme();
+  const GameTexts& t = content_.texts;
+  GameObject* window = ui_.Window(canvas_, "Level Up", {420, 380}, {0, -10});
+  GameObject* panel = window->transform()->parent()->gameObject();
+  GameObject* effect = Rays(panel->transform(), Color(theme.gold.r, theme.gold.g, theme.gold.b, 0.10f));
+  window->transform()->SetAsLastSibling();
+  Transform* w = window->transform();
+  ui_.Label(w, "Title", UiRect::TopStrip(56, 18), t.levelUpTitle, 40, theme.gold);
+  // A badge whose colour changes at every level-up.
+  Image* badge = ui_.Circle(w, "Badge", UiRect::At({0.5f, 1}, {0, -124}, {92, 92}), Color::white());
+  badge->raycastTarget = false;
+  RandomSprite* colours = badge->gameObject()->AddComponent<RandomSprite>();
+  colours->sprites = {ui_.ShapeSprite(SpriteShape::Circle, Color::FromBytes(255, 214, 90), Color::FromBytes(240, 150, 20)),
+                      ui_.ShapeSprite(SpriteShape::Circle, Color::FromBytes(120, 220, 255), Color::FromBytes(40, 120, 255)),
+                      ui_.ShapeSprite(SpriteShape::Circle, Color::FromBytes(255, 140, 210), Color::FromBytes(200, 60, 160))};
+  badge->sprite = colours->sprites.front();
+  ui_.Label(badge->transform(), "Star", UiRect::Fill(), "\u2605", 54, theme.text);
+  ui_.Label(w, "Bonus caption", UiRect::At({0.5f, 1}, {0, -192}, {300, 22}), t.levelUpBonus, 16, theme.textDim);
+  levelBar_->upgradeBonus = ui_.Label(w, "Bonus", UiRect::At({0.5f, 1}, {0, -226}, {300, 46}), "800", 42, theme.text);
+
+  Ref<LevelBar> bar = levelBar_;
+  Button* again = ui_.MakeButton(w, "Claim again", UiRect::At({0.5f, 0}, {-100, 46}, {184, 56}), theme.gold,
+                                 t.levelUpClaimAgain, 20, theme.textOnGold);
+  again->onClick.Add([bar] {
+    if (!bar) return;
+    bar->AddMoney();
+    bar->SetTimeScaleBack();
+  });
+  HideOnClick(again, {panel, effect});
+  Button* resume = ui_.MakeButton(w, "Continue", UiRect::At({0.5f, 0}, {100, 46}, {184, 56}), theme.accent,
+                                  t.levelUpContinue, 20, theme.text);
+  resume->onClick.Add([bar] {
+    if (bar) bar->SetTimeScaleBack();
+  });
+  HideOnClick(resume, {panel, effect});
+
+  levelBar_->upgradePanel = panel;
+  levelBar_->upgradeEffect = effect;
+  effect->SetActive(false);
+  panel->SetActive(false);
+}
+
+void SceneBuilder::BuildGameOverWindow() {
+  const UiTheme& theme = ui_.theme();
+  const GameTexts& t = content_.texts;
+  GameObject* window = ui_.Window(canvas_, "Game Over", {420, 300});
+  GameObject* panel = window->transform()->parent()->gameObject();
+  GameObject* effect = Rays(panel->transform(), Color(theme.danger.r, theme.danger.g, theme.danger.b, 0.10f));
+  window->transform()->SetAsLastSibling();
+  Transform* w = window->transform();
+  ui_.Label(w, "Title", UiRect::TopStrip(56, 24), t.gameOverTitle, 40, theme.danger);
+  ui_.Label(w, "Body", UiRect::At({0.5f, 1}, {0, -120}, {360, 50}), t.gameOverBody, 18, theme.textDim);
+  Button* again = ui_.MakeButton(w, "Continue", UiRect::At({0.5f, 0}, {0, 52}, {240, 60}), theme.accent,
+                                 t.gameOverContinue, 22, theme.text);
+  Ref<LevelBar> bar = levelBar_;
+  again->onClick.Add([bar] {
+    if (bar) bar->SetTimeScaleBack();
+  });
+  HideOnClick(again, {panel, effect});
+  levelBar_->gameOverPanel = panel;
+  levelBar_->gameOverEffect = effect;
+  effect->SetActive(false);
+  panel->SetActive(false);
+}
+
+void SceneBuilder::BuildOfflineWindow() {
+  const UiTheme& theme = ui_.theme();
+  const GameTexts& t = content_.texts;
+  // The reward label sits two levels below the panel that the reward shows.
+  GameObject* window = ui_.Window(canvas_, "Offline Reward", {420, 300});
+  GameObject* panel = window->transform()->parent()->gameObject();
+  Transform* w = window->transform();
+  ui_.Label(w, "Title", UiRect::TopStrip(50, 22), t.offlineTitle, 34, theme.text);
+  ui_.Label(w, "Body", UiRect::At({0.5f, 1}, {0, -98}, {360, 24}), t.offlineBody, 17, theme.textDim);
+  stats_->offlineIncomeText = ui_.Label(w, "Income", UiRect::At({0.5f, 1}, {0, -146}, {360, 50}), "0", 44, theme.gold);
+  Button* collect = ui_.MakeButton(w, "Collect", UiRect::At({0.5f, 0}, {0, 46}, {240, 60}), theme.good,
+                                   t.offlineCollect, 22, theme.text);
+  HideOnClick(collect, {panel});
+  panel->SetActive(false);
+}
+
+void SceneBuilder::BuildSettingsWindow() {
+  const UiTheme& theme = ui_.theme();
+  const GameTexts& t = content_.texts;
+  GameObject* window = ui_.Window(canvas_, "Settings Panel", {420, 320});
+  settingsHolder_ = window->transform()->parent()->gameObject();
+  Transform* w = window->transform();
+  ui_.Label(w, "Title", UiRect::TopStrip(50, 20), t.settingsTitle, 32, theme.text);
+  ui_.Label(w, "Speed caption", UiRect::At({0.5f, 1}, {0, -98}, {340, 24}), t.settingsBlockSpeed, 17, theme.textDim);
+
+  // The block-speed slider: 0.2 units per second at the left, 0.6 at the right.
+  Image* track = ui_.Box(w, "Block speed", UiRect::At({0.5f, 1}, {0, -140}, {320, 18}), theme.barBack, 0.5f);
+  Slider* slider = track->gameObject()->AddComponent<Slider>();
+  GameObject* fillArea = ui_.Node(track->transform(), "Fill Area", UiRect::Fill(3));
+  Image* fill = ui_.Box(fillArea->transform(), "Fill", UiRect::Fill(), theme.accent, 0.5f);
+  fill->raycastTarget = false;
+  GameObject* handleArea = ui_.Node(track->transform(), "Handle Area", UiRect::Fill());
+  Image* handle = ui_.Circle(handleArea->transform(), "Handle", UiRect::At({0, 0.5f}, {0, 0}, {34, 34}), theme.text);
+  slider->fillRect = fill->GetComponent<RectTransform>();
+  slider->handleRect = handle->GetComponent<RectTransform>();
+  slider->targetGraphic = handle;
+  slider->minValue = 0;
+  slider->maxValue = 1;
+  slider->SetValueWithoutNotify((stats_->blockSpeed - 0.2f) / 0.4f);
+  Ref<Statistics> stats = stats_;
+  slider->onValueChanged.Add([stats](float value) {
+    if (stats) stats->SetBlockSpeed(value);
+  });
+  ui_.Label(w, "Slow", UiRect::At({0.5f, 1}, {-130, -172}, {80, 20}), t.settingsSlow, 14, theme.textDim);
+  ui_.Label(w, "Fast", UiRect::At({0.5f, 1}, {130, -172}, {80, 20}), t.settingsFast, 14, theme.textDim);
+
+  Button* close = ui_.MakeButton(w, "Close", UiRect::At({0.5f, 0}, {0, 40}, {220, 56}), theme.accent, t.settingsClose,
+                                 20, theme.text);
+  // The settings button owns the panel's state; closing goes through it too.
+  Ref<SettingsButton> control = settingsButton_;
+  close->onClick.Add([control] {
+    if (control) control->ChangeState();
+  });
+  settingsButton_->holder = settingsHolder_;
+  settingsHolder_->SetActive(false);
+}
+
+void SceneBuilder::BuildMessages() {
+  const UiTheme& theme = ui_.theme();
+  const GameTexts& t = content_.texts;
+
+  // Penalty labels appear just above the cannon, spread over the width.
+  GameObject* penalties = ui_.Node(canvas_, "Penalties", UiRect::At({0.5f, 0}, {0, kDockHeight}, {0, 0}));
+  Text* minus = ui_.Label(penalties->transform(), "Minus", UiRect::At({0.5f, 0.5f}, {0, 150}, {120, 44}), t.penalty, 34,
+                          theme.danger);
+  FadeAway* fade = minus->gameObject()->AddComponent<FadeAway>();
+  fade->riseSpeed = 60;
+  fade->holdTime = 0.35f;
+  fade->fadeTime = 0.6f;
+  minus->gameObject()->SetActive(false);
+  gm_->minusText = minus->gameObject();
+
+  // The first-launch tutorial, over the field; it never stops aiming.
+  Image* tutorial = ui_.Gradient(canvas_, "Tutorial", UiRect::At({0.5f, 0.5f}, {0, -20}, {420, 170}),
+                                 Color(theme.panelTop.r, theme.panelTop.g, theme.panelTop.b, 0.92f),
+                                 Color(theme.panel.r, theme.panel.g, theme.panel.b, 0.92f), 0.12f);
+  tutorial->raycastTarget = false;
+  ui_.Label(tutorial->transform(), "Title", UiRect::TopStrip(40, 16), t.tutorialTitle, 28, theme.gold);
+  ui_.Label(tutorial->transform(), "Body", UiRect::At({0.5f, 0}, {0, 18}, {380, 96}), t.tutorialBody, 16, theme.text);
+  tutorial->gameObject()->SetActive(false);
+  gm_->tutorialMsg = tutorial->gameObject();
+
+  // The pause caption.
+  Text* paused = ui_.Label(canvas_, "Paused", UiRect::At({0.5f, 0.5f}, {0, 120}, {400, 60}), t.paused, 46, theme.text);
+  paused->gameObject()->SetActive(false);
+  pauseButton_->pausedCaption = paused->gameObject();
+
+  // Short messages: a pill in the upper field; the Toast hides itself.
+  Image* pill = ui_.Box(canvas_, "Toast", UiRect::At({0.5f, 1}, {0, -kHudHeight - 70}, {380, 52}),
+                        Color(0.03f, 0.04f, 0.09f, 0.88f), 0.5f);
+  pill->raycastTarget = false;
+  Text* message = ui_.Label(pill->transform(), "Message", UiRect::Fill(8), "", 20, theme.text);
+  Toast* toast = pill->gameObject()->AddComponent<Toast>();
+  toast->messageTransform = message->transform();
+}
+
+void SceneBuilder::BuildSplash() {
+  const UiTheme& theme = ui_.theme();
+  const GameTexts& t = content_.texts;
+  Transform* splash = MakeCanvas("Splash", 100);
+  // The cover catches every press until the game is revealed.
+  ui_.Gradient(splash, "Cover", UiRect::Fill(), Color::FromBytes(30, 36, 80), Color::FromBytes(8, 9, 20), 0);
+  GameObject* logo = ui_.Node(splash, "Logo", UiRect::At({0.5f, 0.5f}, {0, 120}, {240, 120}));
+  const Color blocks[] = {content_.palette.colors.front(), content_.palette.colors[content_.palette.colors.size() / 2],
+                          content_.palette.colors.back()};
+  for (int i = 0; i < 3; ++i) {
+    Image* block = ui_.Box(logo->transform(), "Block", UiRect::At({0.5f, 0.5f}, {-76.0f + 76 * i, 12}, {64, 64}),
+                           blocks[i], 0.24f);
+    block->raycastTarget = false;
+  }
+  ui_.Circle(logo->transform(), "Ball", UiRect::At({0.5f, 0.5f}, {0, -50}, {22, 22}), theme.text)->raycastTarget = false;
+  ui_.Label(splash, "Title", UiRect::At({0.5f, 0.5f}, {0, 10}, {500, 70}), t.splashTitle, 54, theme.text);
+  Image* spinner = ui_.Circle(splash, "Spinner", UiRect::At({0.5f, 0.5f}, {0, -110}, {56, 56}), theme.accent, true);
+  spinner->type = Image::Type::Filled;
+  spinner->fillMethod = FillMethod::Radial360;
+  spinner->SetFillAmount(0.7f);
+  spinner->raycastTarget = false;
+  spinner->gameObject()->AddComponent<UIRotate>()->speed = -240;
+  ui_.Label(splash, "Subtitle", UiRect::At({0.5f, 0.5f}, {0, -160}, {300, 24}), t.splashSubtitle, 17, theme.textDim);
+  LoadingScreen* loading = splash->gameObject()->AddComponent<LoadingScreen>();
+  loading->game = canvas_->gameObject();
+  canvas_->gameObject()->SetActive(false);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The main scene, built from the shipped content into a headless World with
+// every platform system (offscreen renderer, silent audio) and an in-memory
+// preference store. Deterministic: manual clock, fixed seed.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "game/platform_systems.h"
+#include "game/scene_builder.h"
+#include "platform/engine/log.h"
+#include "platform/engine/player_prefs.h"
+#include "platform/engine/preference_store.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/world.h"
+#include "platform/render/render_system.h"
+#include "platform/render/software_render_backend.h"
+
+namespace scene_test {
+
+class MainSceneFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Screen::Set(540, 960);
+    PlayerPrefs::SetStore(prefs.get());
+    if (!firstLaunch) PlayerPrefs::SetInt("FIRST_LAUNCH", 1);
+    world = std::make_unique<World>(nullptr, 7);
+    systems = PlatformSystems::AddTo(*world, "software", "null");
+    RegisterGameScenes();
+    SceneManager::LoadScene("main");
+  }
+  void TearDown() override {
+    world->Shutdown();
+    world.reset();
+    PlayerPrefs::SetStore(nullptr);
+  }
+
+  SoftwareRenderBackend* backend() { return dynamic_cast<SoftwareRenderBackend*>(&systems.render->backend()); }
+
+  /// Every error line logged so far, one per line.
+  std::string Errors() const {
+    std::string errors;
+    for (const auto& entry : log.entries())
+      if (entry.level == LogLevel::Error) errors += entry.line + "\n";
+    return errors;
+  }
+
+  bool firstLaunch = false;
+  LogCapture log;
+  std::unique_ptr<PreferenceStore> prefs = PreferenceStore::InMemory();
+  std::unique_ptr<World> world;
+  PlatformSystems systems;
+};
+
+}  // namespace scene_test
