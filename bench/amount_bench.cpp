@@ -16,31 +16,10 @@
 #include <new>
 #include <random>
 
+#include "allocation_counter.h"
 #include "economy/amount.h"
 #include "economy/amount_display.h"
 
-namespace {
-
-std::atomic<uint64_t> allocationCount{0};
-
-}  // namespace
-
-// The replacements are a matched pair over malloc and free; GCC cannot see
-// that once they are inlined into callers and warns about free() on a
-// pointer from operator new.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  allocationCount.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -82,12 +61,12 @@ template <typename Op>
 void Run(benchmark::State& state, Op op) {
   Data();
   std::size_t i = 0;
-  const uint64_t before = allocationCount.load(std::memory_order_relaxed);
+  const uint64_t before = static_cast<uint64_t>(AllocationCount());
   for (auto _ : state) {
     op(i);
     i = (i + 1) & (Count - 1);
   }
-  const uint64_t allocations = allocationCount.load(std::memory_order_relaxed) - before;
+  const uint64_t allocations = static_cast<uint64_t>(AllocationCount()) - before;
   state.counters["allocs/iter"] =
       benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
