@@ -53,7 +53,9 @@ GameObject* SceneBuilder::Rays(Transform* parent, Color color) {
   // A sunburst: long thin bars through the centre, slowly turning.
   GameObject* rays = ui_.Node(parent, "Rays", UiRect::At({0.5f, 0.5f}, {0, 60}, {10, 10}));
   for (int i = 0; i < 8; ++i) {
-    Image* ray = ui_.Box(rays->transform(), "Ray", UiRect::At({0.5f, 0.5f}, {0, 0}, {820, 46}), color, 0.5f);
+    Image* ray = ui_.Node(rays->transform(), "Ray", UiRect::At({0.5f, 0.5f}, {0, 0}, {900, 70}))->AddComponent<Image>();
+    ray->sprite = ui_.ShapeSprite(SpriteShape::Glow);
+    ray->color = color;
     ray->transform()->localRotation = 22.5f * static_cast<float>(i);
     ray->raycastTarget = false;
   }
@@ -118,7 +120,7 @@ void SceneBuilder::BuildQuestRow(Transform* list, const QuestRow& row, int index
   done->gameObject()->SetActive(false);
 
   // The lock covers the row until the player's level reaches it.
-  Image* lock = ui_.Box(c, "Locked", UiRect::Fill(), Color(theme.panel.r, theme.panel.g, theme.panel.b, 0.86f), 0.25f);
+  Image* lock = ui_.Box(c, "Locked", UiRect::Fill(), Color(theme.panel.r, theme.panel.g, theme.panel.b, 1), 0.25f);
   ui_.Label(lock->transform(), "Caption", UiRect::Fill(), content_.texts.questsLocked + std::to_string(row.unlockLevel),
             14, theme.textDim);
   quest->locked = lock->gameObject();
@@ -148,12 +150,12 @@ void SceneBuilder::BuildLevelUpWindow() {
   const GameTexts& t = content_.texts;
   GameObject* window = ui_.Window(canvas_, "Level Up", {420, 380}, {0, -10});
   GameObject* panel = window->transform()->parent()->gameObject();
-  GameObject* effect = Rays(panel->transform(), Color(theme.gold.r, theme.gold.g, theme.gold.b, 0.10f));
+  GameObject* effect = Rays(panel->transform(), Color(theme.gold.r, theme.gold.g, theme.gold.b, 0.16f));
   window->transform()->SetAsLastSibling();
   Transform* w = window->transform();
   ui_.Label(w, "Title", UiRect::TopStrip(56, 18), t.levelUpTitle, 40, theme.gold);
   // A badge whose colour changes at every level-up.
-  Image* badge = ui_.Circle(w, "Badge", UiRect::At({0.5f, 1}, {0, -124}, {92, 92}), Color::white());
+  Image* badge = ui_.Circle(w, "Badge", UiRect::At({0.5f, 1}, {0, -120}, {92, 92}), Color::white());
   badge->raycastTarget = false;
   RandomSprite* colours = badge->gameObject()->AddComponent<RandomSprite>();
   colours->sprites = {ui_.ShapeSprite(SpriteShape::Circle, Color::FromBytes(255, 214, 90), Color::FromBytes(240, 150, 20)),
@@ -161,8 +163,8 @@ void SceneBuilder::BuildLevelUpWindow() {
                       ui_.ShapeSprite(SpriteShape::Circle, Color::FromBytes(255, 140, 210), Color::FromBytes(200, 60, 160))};
   badge->sprite = colours->sprites.front();
   ui_.Label(badge->transform(), "Star", UiRect::Fill(), "\u2605", 54, theme.text);
-  ui_.Label(w, "Bonus caption", UiRect::At({0.5f, 1}, {0, -192}, {300, 22}), t.levelUpBonus, 16, theme.textDim);
-  levelBar_->upgradeBonus = ui_.Label(w, "Bonus", UiRect::At({0.5f, 1}, {0, -226}, {300, 46}), "800", 42, theme.text);
+  ui_.Label(w, "Bonus caption", UiRect::At({0.5f, 1}, {0, -186}, {300, 22}), t.levelUpBonus, 16, theme.textDim);
+  levelBar_->upgradeBonus = ui_.Label(w, "Bonus", UiRect::At({0.5f, 1}, {0, -222}, {300, 46}), "800", 42, theme.text);
 
   Ref<LevelBar> bar = levelBar_;
   Button* again = ui_.MakeButton(w, "Claim again", UiRect::At({0.5f, 0}, {-100, 46}, {184, 56}), theme.gold,
@@ -191,7 +193,7 @@ void SceneBuilder::BuildGameOverWindow() {
   const GameTexts& t = content_.texts;
   GameObject* window = ui_.Window(canvas_, "Game Over", {420, 300});
   GameObject* panel = window->transform()->parent()->gameObject();
-  GameObject* effect = Rays(panel->transform(), Color(theme.danger.r, theme.danger.g, theme.danger.b, 0.10f));
+  GameObject* effect = Rays(panel->transform(), Color(theme.danger.r, theme.danger.g, theme.danger.b, 0.16f));
   window->transform()->SetAsLastSibling();
   Transform* w = window->transform();
   ui_.Label(w, "Title", UiRect::TopStrip(56, 24), t.gameOverTitle, 40, theme.danger);

@@ -8,7 +8,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 
-UiRect UiRect::At(Vector2 anchor, Vector2 position, Vector2 size) { return At(anchor, anchor, position, size); }
+UiRect UiRect::At(Vector2 anchor, Vector2 position, Vector2 size) { return At(anchor, {0.5f, 0.5f}, position, size); }
 
 UiRect UiRect::At(Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size) {
   UiRect r;

@@ -27,9 +27,9 @@ struct UiRect {
   Vector2 position;
   Vector2 size{100, 100};
 
-  /// A fixed-size element whose pivot sits at `anchor` of the parent, moved by `position`.
+  /// A fixed-size element whose centre sits at `position` from the point `anchor` of the parent.
   static UiRect At(Vector2 anchor, Vector2 position, Vector2 size);
-  /// The same with the pivot elsewhere (e.g. a row hanging from the top).
+  /// The same with another pivot (e.g. a row hanging from the top by its top edge).
   static UiRect At(Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size);
   /// Fills the parent, inset by `inset` on every side.
   static UiRect Fill(float inset = 0);

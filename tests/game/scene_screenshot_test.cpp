@@ -1,21 +1,87 @@
-// The main scene drawn by the offscreen renderer after the splash, with the
-// first wave on screen. With CANNONFALL_SCENE_PNG set the picture is saved
-// there, which is how the scene's look is checked by eye.
+// The main scene drawn by the offscreen renderer in its main states: the
+// splash, the field, the quest tab, the settings, a boss, the level-up and
+// game-over windows and the offline reward. With CANNONFALL_SCENE_PNG set
+// the field is saved there and the other states beside it
+// (cannonfall_scene_quests.png, ...), which is how the look is checked by
+// eye; the assertions check a few pixels that must hold in any case.
+#include <cmath>
 #include <cstdlib>
+#include <string>
 
+#include "economy/level_bar.h"
+#include "economy/statistics.h"
+#include "platform/engine/game_object.h"
+#include "platform/ui/button.h"
+#include "play/game_manager.h"
 #include "scene_fixture.h"
 
 namespace scene_test {
 namespace {
 
-class SceneScreenshot : public MainSceneFixture {};
-
-TEST_F(SceneScreenshot, DrawsTheSceneAfterTheSplash) {
-  world->RunGameSeconds(6.0);
-  ASSERT_NE(backend(), nullptr);
-  if (const char* path = std::getenv("CANNONFALL_SCENE_PNG")) {
-    EXPECT_TRUE(backend()->SavePng(path));
+class SceneScreenshot : public MainSceneFixture {
+ protected:
+  /// Saves the last frame when pictures were asked for: "" the field, else a suffix.
+  void Save(const std::string& state) {
+    const char* path = std::getenv("CANNONFALL_SCENE_PNG");
+    if (!path) return;
+    std::string file = path;
+    if (!state.empty()) {
+      size_t dot = file.rfind(".png");
+      file = (dot == std::string::npos ? file : file.substr(0, dot)) + "_" + state + ".png";
+    }
+    EXPECT_TRUE(backend()->SavePng(file));
   }
+  Color Pixel(int x, int yFromTop) { return backend()->canvas().ColorAt(x, yFromTop); }
+  static float Brightness(Color c) { return (c.r + c.g + c.b) / 3; }
+  void Press(const std::string& name) {
+    GameObject* object = GameObject::Find(name);
+    ASSERT_NE(object, nullptr) << name;
+    Button* button = object->GetComponent<Button>();
+    ASSERT_NE(button, nullptr) << name;
+    button->Press();
+    world->RunFrames(2);
+  }
+};
+
+TEST_F(SceneScreenshot, DrawsEveryStateOfTheScene) {
+  ASSERT_NE(backend(), nullptr);
+  world->RunFrames(30);
+  Save("splash");
+  // The splash covers everything with its title over a dark cover.
+  EXPECT_LT(Brightness(Pixel(10, 10)), 0.4f);
+
+  world->RunGameSeconds(6.0);
+  Save("");
+  // The field: a dark background between light panels.
+  EXPECT_LT(Brightness(Pixel(270, 500)), 0.3f);
+
+  Press("Quests tab");
+  Save("quests");
+  Press("Upgrades tab");
+
+  Press("Settings");
+  Save("settings");
+  Press("Close");
+
+  // A boss: the next wave after the field is cleared.
+  GameManager::_instance->waveNum = 3;
+  GameManager::_instance->DestroyAllBlocks();
+  world->RunGameSeconds(4.0);
+  Save("boss");
+
+  LevelBar::_instance->destroyedBlocks = LevelBar::_instance->allBlocksToUpgrade;
+  world->RunFrames(3);
+  Save("levelup");
+  Press("Continue");
+
+  LevelBar::_instance->destroyedBlocks = -1;
+  world->RunFrames(3);
+  Save("gameover");
+  Press("Continue");
+
+  Statistics::_instance->offlineIncomeText->transform()->parent()->parent()->gameObject()->SetActive(true);
+  world->RunFrames(2);
+  Save("offline");
   EXPECT_EQ(Errors(), "");
 }
 
