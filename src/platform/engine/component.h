@@ -98,3 +98,7 @@ class Behaviour : public Base {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
 };
+
+// The lookup templates above are defined with GameObject; including it here
+// means every file that sees Component can use them.
+#include "platform/engine/game_object.h"
