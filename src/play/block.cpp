@@ -102,8 +102,10 @@ void Block::HitBottom() {
     bar->destroyedBlocks -= kBottomPenalty;
     if (GameObject* label = gm->minusText.get()) {
       GameObject* copy = Instantiate(label, label->transform()->parent());
-      copy->transform()->localPosition =
-          Vector3(static_cast<float>(Random::Range(-250, 250)), static_cast<float>(Random::Range(140, 167)), 0);
+      // x before y, whatever order the compiler gives function arguments.
+      const int x = Random::Range(-250, 250);
+      const int y = Random::Range(140, 167);
+      copy->transform()->localPosition = Vector3(static_cast<float>(x), static_cast<float>(y), 0);
       copy->transform()->localScale = Vector3::one();
       copy->SetActive(true);
     }

@@ -171,7 +171,11 @@ void GameManager::Spawn() {
 Vector3 GameManager::GetBlockPosition(std::vector<Vector2>& pos) {
   Vector2 cell;
   do {
-    cell = Vector2(static_cast<float>(Random::Range(-3, 5)), static_cast<float>(Random::Range(-3, 4)));
+    // Drawn one after the other: the order of function arguments is up to the
+    // compiler, and a fixed seed must give the same layout on every build.
+    const int x = Random::Range(-3, 5);
+    const int y = Random::Range(-3, 4);
+    cell = Vector2(static_cast<float>(x), static_cast<float>(y));
   } while (std::find(pos.begin(), pos.end(), cell) != pos.end());
   pos.push_back(cell);
   return Vector3(kCellPitch * cell.x - kColumnShift, kCellPitch * cell.y, 0);

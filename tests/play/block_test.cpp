@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "platform/engine/random.h"
 #include "platform/engine/time.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/physics_world_2d.h"
@@ -240,6 +241,20 @@ TEST_F(BlockTest, ReachingTheBottomCostsFivePointsOnlyWhileTheCounterIsNotNegati
   EXPECT_LE(shown->localPosition.y, 166);
   EXPECT_EQ(shown->localPosition.x, std::floor(shown->localPosition.x));
   EXPECT_EQ(shown->localScale, Vector3::one());
+}
+
+TEST_F(BlockTest, ThePenaltyLabelDrawsItsXBeforeItsY) {
+  Block* block = SpawnBlock(40);
+  Random::InitState(11);
+  const int x = Random::Range(-250, 250);
+  const int y = Random::Range(140, 167);
+  Random::InitState(11);
+  InFrame([&] { block->HitBottom(); });
+  Transform* shown = nullptr;
+  for (Transform* child : minusText->transform()->parent()->children())
+    if (child->gameObject() != minusText && child->gameObject()->GetComponent<TextMesh>()) shown = child;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->localPosition, Vector3(static_cast<float>(x), static_cast<float>(y), 0));
 }
 
 TEST_F(BlockTest, AtZeroTheCounterStillPaysTheFivePoints) {

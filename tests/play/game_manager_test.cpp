@@ -151,11 +151,26 @@ TEST_F(WaveTest, NormalWavesHold39To52ItemsOnDistinctCellsOfTheGrid) {
   EXPECT_NEAR(static_cast<double>(rare) / items, 0.17, 0.008);
 }
 
+TEST_F(WaveTest, AGridCellDrawsItsColumnBeforeItsRow) {
+  // A fixed seed must give the same layout on every build, so the column
+  // comes from the first number and the row from the second.
+  MakeIdleGameManager();
+  Random::InitState(7);
+  const int column = Random::Range(-3, 5);
+  const int row = Random::Range(-3, 4);
+  ASSERT_NE(column, row) << "pick a seed that tells the two apart";
+  Random::InitState(7);
+  std::vector<Vector2> taken;
+  const Vector3 p = gm->GetBlockPosition(taken);
+  EXPECT_EQ(p, Vector3(0.67f * static_cast<float>(column) - 0.3f, 0.67f * static_cast<float>(row), 0));
+  EXPECT_EQ(taken, (std::vector<Vector2>{Vector2(static_cast<float>(column), static_cast<float>(row))}));
+}
+
 TEST_F(WaveTest, ItemFiftyOfALongWaveGets65To85) {
   // Waves of 51 items or more come about once in 9000; this seed gives one
   // with the game's generator. Should the wave builder draw its numbers in
   // another order, find a new seed that gives 51 items.
-  constexpr uint32_t kLongWaveSeed = 2006;
+  constexpr uint32_t kLongWaveSeed = 14004;
   MakeIdleGameManager();
   gm->averageHp = 100;
   Random::InitState(kLongWaveSeed);
