@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "economy/amount_display.h"
 #include "economy/level.h"
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr const char* kShareSubject = "Try out this game!";
+/// The fixed end of the store address, before the application identifier.
+constexpr std::string_view kStoreDetailsEnding = "details?id=";
 
 void SetShown(const Ref<GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
@@ -118,7 +121,11 @@ Amount LevelBar::DecPow(Amount num, int32_t p) { return AmountDisplay::DecPow(nu
 int32_t LevelBar::BlocksToUpgrade(int32_t level) { return std::min(15 * (level / 15) + 10 * level, 750) + 100; }
 
 std::string LevelBar::ShareText() {
-  return Settings::Current().GetString("storeLinkPrefix", "") + "details?id=" + Application::identifier();
+  std::string address = Settings::Current().GetString("storeLinkPrefix", "");
+  // The setting may hold the store's whole app-details address; the ending
+  // must then not be doubled.
+  if (!address.ends_with(kStoreDetailsEnding)) address += kStoreDetailsEnding;
+  return address + Application::identifier();
 }
 
 void LevelBar::ShowLevel() {

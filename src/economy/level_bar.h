@@ -81,7 +81,8 @@ class LevelBar : public Behaviour<LevelBar> {
 
   /// Blocks needed after reaching `level`: min(15 (level / 15) + 10 level, 750) + 100.
   static int32_t BlocksToUpgrade(int32_t level);
-  /// The share text: the store address prefix setting, "details?id=", the app id.
+  /// The share text: the store address setting ending in "details?id=" (added
+  /// when the setting leaves it out), then the application identifier.
   static std::string ShareText();
 
  private:

@@ -233,6 +233,23 @@ TEST_F(ShareTest, SharingOpensTheSheetAndPaysOnceOnTheNextPauseOrResume) {
   EXPECT_FALSE(bar->share->activeSelf());  // hidden until the next start
 }
 
+TEST_F(ShareTest, TheStoreAddressMayBeConfiguredWithOrWithoutItsDetailsEnding) {
+  const struct {
+    const char* prefix;
+    const char* text;
+  } cases[] = {
+      {"store://apps/", "store://apps/details?id=com.cannonfall.game"},
+      {"https://play.example/store/apps/details?id=", "https://play.example/store/apps/details?id=com.cannonfall.game"},
+      {"", "details?id=com.cannonfall.game"},
+  };
+  for (const auto& c : cases) {
+    Settings settings;
+    settings.Set("storeLinkPrefix", std::string(c.prefix));
+    Settings::SetCurrent(settings);
+    EXPECT_EQ(LevelBar::ShareText(), c.text) << c.prefix;
+  }
+}
+
 TEST_F(ShareTest, WithoutASheetTheGiftStillComes) {
   bar->Share();
   EXPECT_TRUE(log.Contains("Share: no share sheet on this platform"));
