@@ -28,7 +28,7 @@ class MainSceneFixture : public ::testing::Test {
     PlayerPrefs::SetStore(prefs.get());
     if (!firstLaunch) PlayerPrefs::SetInt("FIRST_LAUNCH", 1);
     world = std::make_unique<World>(nullptr, 7);
-    systems = PlatformSystems::AddTo(*world, "software", "null");
+    systems = PlatformSystems::AddTo(*world, renderBackend, "null");
     RegisterGameScenes();
     SceneManager::LoadScene("main");
   }
@@ -48,7 +48,9 @@ class MainSceneFixture : public ::testing::Test {
     return errors;
   }
 
+  /// Set before SetUp: the very first start (no "FIRST_LAUNCH"), the renderer.
   bool firstLaunch = false;
+  std::string renderBackend = "null";
   LogCapture log;
   std::unique_ptr<PreferenceStore> prefs = PreferenceStore::InMemory();
   std::unique_ptr<World> world;

@@ -20,6 +20,7 @@ namespace {
 
 class SceneScreenshot : public MainSceneFixture {
  protected:
+  SceneScreenshot() { renderBackend = "software"; }
   /// Saves the last frame when pictures were asked for: "" the field, else a suffix.
   void Save(const std::string& state) {
     const char* path = std::getenv("CANNONFALL_SCENE_PNG");
