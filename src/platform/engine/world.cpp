@@ -160,10 +160,7 @@ GameObject* World::CreateObject(std::string name, bool isTemplate) {
   return raw;
 }
 
-void World::RegisterComponent(Component* component) {
-  components_.push_back(component);
-  unstarted_.push_back(component);
-}
+void World::RegisterComponent(Component* component) { components_.push_back(component); }
 
 void World::Wake(GameObject* object) {
   EngineCallGuard guard(*this);
@@ -173,6 +170,9 @@ void World::Wake(GameObject* object) {
     if (!object->activeInHierarchy_) return;  // an earlier hook deactivated it
     if (!c->awoken_) {
       c->awoken_ = true;
+      // Only awake components can start; templates and sleeping objects
+      // stay off the Start stage's list.
+      unstarted_.push_back(c);
       CallHook(c, "Awake", [](Component* x) { x->Awake(); });
     }
     if (object->activeInHierarchy_ && c->enabled_ && !c->enabledCalled_ && !c->destroyQueued_) {
