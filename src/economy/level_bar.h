@@ -41,8 +41,10 @@ class LevelBar : public Behaviour<LevelBar> {
   int32_t level = 0;
   /// Blocks needed for the next level.
   int32_t allBlocksToUpgrade = 10;
+  /// Shown at a level-up (the level-up panel and its effect).
   Ref<GameObject> upgradePanel;
   Ref<GameObject> upgradeEffect;
+  /// Shown at game over (the game-over panel and its effect).
   Ref<GameObject> gameOverPanel;
   Ref<GameObject> gameOverEffect;
   /// The level-up coin bonus, short display.
@@ -54,6 +56,7 @@ class LevelBar : public Behaviour<LevelBar> {
   /// A share was started and has not yet paid its gift.
   bool sharing = false;
 
+  /// Registers `_instance`.
   void Awake() override;
   /// Loads the level and the counter and sizes the bar.
   void Start() override;

@@ -60,46 +60,82 @@ class Statistics : public Behaviour<Statistics> {
   /// The upgrade panel; affordability colouring runs only while it is shown.
   Ref<GameObject> upgradeHolder;
 
+  /// Balls the cannon may have: level + 10.
   int32_t maxBallNum = 10;
+  /// Level of the ball-count upgrade, capped at 45.
   int32_t maxBallNumLevel = 0;
+  /// Scene data; the ball-count price is this x (level + 1)^3 / 2.
   Amount basePriceMaxBallNum = Amount(60);
+  /// Price of the next ball-count level.
   Amount priceBallNum;
+  /// Ball-count price, "MAX" at the cap; its parent carries the button image.
   Ref<Text> maxBallPrice;
+  /// Ball count; its first child text is the level caption.
   Ref<Text> maxBallPieces;
 
+  /// Level of the ball-damage upgrade (no cap).
   int32_t damageLevel = 0;
+  /// Damage of one ball hit.
   Amount ballDamage = Amount(1);
+  /// Scene data; the ball-damage price is this x (level + 1)^3.
   Amount basePriceBallDamage = Amount(150);
+  /// Price of the next ball-damage level.
   Amount priceBallDamage;
+  /// Ball-damage price; its parent carries the button image.
   Ref<Text> ballDamagePrice;
+  /// Ball damage; its first child text is the level caption.
   Ref<Text> ballDamagePieces;
 
+  /// Level of the tap-damage upgrade (no cap); the tap-level quests copy it.
   int32_t tapDamageLevel = 0;
+  /// Damage of one tap on a block: level + level / 4 + 1.
   Amount tapDamage = Amount(1);
+  /// Scene data; base of the tap-damage price.
   Amount basePriceTapDamage = Amount(50);
+  /// Price of the next tap-damage level.
   Amount priceTapDamage;
+  /// Tap-damage price; its parent carries the button image.
   Ref<Text> tapDamagePrice;
+  /// Tap damage; its first child text is the level caption.
   Ref<Text> tapDamagePieces;
 
+  /// Ball speed in units per second: level / 5 + 6.5.
   float ballSpeed = 6.5f;
+  /// Level of the ball-speed upgrade, capped at 15.
   int32_t ballSpeedLevel = 0;
+  /// Scene data; the ball-speed price is this x (level + 1)^4.
   Amount basePriceBallSpeed = Amount(500);
+  /// Price of the next ball-speed level.
   Amount priceBallSpeed;
+  /// Ball-speed price, "MAX" at the cap; its parent carries the button image.
   Ref<Text> ballSpeedPrice;
+  /// Speed and " m/s"; its first child text is the level caption.
   Ref<Text> ballSpeedPieces;
 
+  /// Offline-income percentage: 5 x level.
   int32_t offlinePercent = 0;
+  /// Level of the offline-income upgrade, capped at 15.
   int32_t offlineLevel = 0;
+  /// Offline-income price (kept at the cap); its parent carries the button image.
   Ref<Text> offlinePrice;
+  /// Percent and "%"; its first child text is the level caption, "MAX" at the cap.
   Ref<Text> offlinePercentText;
+  /// Scene data; the offline-income price is this x (level + 1)^6.
   Amount basePriceOfflinePercent = Amount(750);
+  /// Price of the next offline-income level.
   Amount priceOfflineEarning;
 
+  /// Shots per second: 0.5 x level + 2.
   float fireRate = 2;
+  /// Level of the fire-rate upgrade, capped at 21; the fire-rate quests copy it.
   int32_t fireRateLevel = 0;
+  /// Scene data; the fire-rate price is this x (level + 1)^4.
   Amount basePriceFireRate = Amount(50);
+  /// Price of the next fire-rate level.
   Amount priceFireRate;
+  /// Fire-rate price, "MAX" at the cap; its parent carries the button image.
   Ref<Text> fireRatePrice;
+  /// Rate and " /sec"; its first child text is the level caption.
   Ref<Text> fireRatePieces;
 
   /// Amount of the offline reward; two levels up is the offline-reward panel.
@@ -107,6 +143,7 @@ class Statistics : public Behaviour<Statistics> {
   /// Falling speed factor of the blocks, 0.2..0.6.
   float blockSpeed = 0.25f;
 
+  /// Registers `_instance`.
   void Awake() override;
   /// Loads money and levels, shows the panel and starts the four routines.
   void Start() override;
