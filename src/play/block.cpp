@@ -45,14 +45,15 @@ void Block::Start() {
   sr = GetComponent<SpriteRenderer>();
 
   const int a = Random::Range(0, static_cast<int>(gm->colors.size()));
-  sr->color = gm->colors[a];
-  startColor = sr->color;
+  // A block template without its sprite still counts and fades its label.
+  if (sr) sr->color = gm->colors[a];
+  startColor = gm->colors[a];
   fadeColor = gm->fadeColors[a];
 
   maxHp = hp;
   if (coloring) {
-    if (hpText) hpText->color = sr->color;
-    if (sp) sp->color = WithAlpha(sr->color, kSecondSpriteAlpha);
+    if (hpText) hpText->color = startColor;
+    if (sp) sp->color = WithAlpha(startColor, kSecondSpriteAlpha);
   }
   SetFontSize();
   baseScale = transform()->localScale;

@@ -153,6 +153,8 @@ void GameManager::Spawn() {
     } else {
       source = laser.get();
     }
+    // A template missing from the scene data leaves its item out.
+    if (!source) continue;
 
     GameObject* item = Instantiate(source, root->transform());
     item->transform()->localScale = Vector3(0.55f, 0.55f, 0.55f);
@@ -183,11 +185,14 @@ Vector3 GameManager::GetBlockPosition(std::vector<Vector2>& pos) {
 
 void GameManager::BossWave() {
   // Showing the bar starts its own set-up; the layout is handed over below.
-  bossProgress->SetActive(true);
+  if (bossProgress) bossProgress->SetActive(true);
 
   const GameObject* layoutTemplate = blockMaps[Random::Range(0, static_cast<int>(blockMaps.size()))].get();
+  // Without a layout nothing is listed, so the next frame starts the next wave.
+  if (!layoutTemplate) return;
   GameObject* layout = Instantiate(layoutTemplate, kWaveEntry);
-  if (auto* bar = bossProgress->GetComponent<BossProgression>()) bar->bossHolder = layout;
+  if (BossProgression* bar = bossProgress ? bossProgress->GetComponent<BossProgression>() : nullptr)
+    bar->bossHolder = layout;
   prevWaveCenter = layout->transform();
 
   const float average = static_cast<float>(averageHp);

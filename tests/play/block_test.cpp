@@ -345,6 +345,25 @@ TEST_F(BlockTest, ABlockWithoutColouringKeepsItsColours) {
   EXPECT_EQ(block->sp->color, Color::white());
 }
 
+TEST_F(BlockTest, ABlockWithoutItsSpriteStillFadesCountsAndBursts) {
+  GameObject* bare = GameObject::CreateTemplate("Bare block");
+  bare->AddComponent<Block>();
+  GameObject* label = GameObject::CreateTemplate("Bare label");
+  label->transform()->SetParent(bare->transform(), false);
+  label->AddComponent<TextMesh>();
+  Block* block = Instantiate(bare)->GetComponent<Block>();
+  block->hp = Amount(100);
+  gm->blocks.emplace_back(block->gameObject());
+  world.Frame();
+  EXPECT_EQ(block->startColor, kStart);
+  EXPECT_EQ(block->hpText->color, kStart);
+  block->HitByBallDamage(Amount(50));
+  EXPECT_EQ(block->hpText->color, Color::Lerp(kStart, kFade, 0.5f));
+  InFrame([&] { block->HitByBallDamage(Amount(50)); });
+  EXPECT_EQ(levelBar->destroyedBlocks, 1);
+  EXPECT_EQ(FindObjectsOfType<ParticleSystem>().size(), 1u);
+}
+
 TEST_F(BlockTest, AHitPulsesSmallThenLargeAndSettlesOnTheBaseScale) {
   GameObject* object = Instantiate(blockTemplate);
   object->transform()->localScale = Vector3(0.55f, 0.55f, 0.55f);

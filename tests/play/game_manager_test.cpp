@@ -219,6 +219,29 @@ TEST_F(WaveTest, ABossWaveListsTheLayoutsActiveBlocksAndHandsItToTheBar) {
   }
 }
 
+TEST_F(WaveTest, MissingTemplatesOrBarLeaveTheirPartOut) {
+  MakeIdleGameManager();
+  gm->averageHp = 100;
+  gm->laser = nullptr;
+  for (int wave = 0; wave < 10; ++wave) {
+    gm->Spawn();
+    EXPECT_EQ(static_cast<int>(gm->blocks.size()), gm->prevWaveCenter->childCount());
+    EXPECT_EQ(gm->prevWaveCenter->gameObject()->GetComponentInChildren<Laser>(), nullptr);
+    ClearWave();
+  }
+
+  gm->bossProgress = nullptr;
+  gm->BossWave();
+  EXPECT_EQ(gm->blocks.size(), 2u);
+  ClearWave();
+
+  gm->blockMaps = {nullptr};
+  const Ref<Transform> previous = gm->prevWaveCenter;
+  gm->BossWave();
+  EXPECT_TRUE(gm->blocks.empty());
+  EXPECT_EQ(gm->prevWaveCenter.get(), previous.get());
+}
+
 TEST_F(WaveTest, TheNextWaveWaitsForTheLastRootToPassMinusFive) {
   MakeGameManager();
   world.Frame();
