@@ -13,7 +13,9 @@
 #include "platform/input/scripted_input.h"
 #include "platform/render/camera.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_system.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "play/button_group.h"
@@ -24,6 +26,10 @@ namespace {
 
 /// The finger follows a moving block only when it has drifted this far (pixels).
 constexpr float kFollowSlack = 3;
+/// The finger never holds closer to the cannon than this share of the way.
+constexpr float kLowestAlong = 0.25f;
+/// Frames after lowering the finger before it tries the block itself again.
+constexpr int32_t kRetryFrames = 30;
 /// Holding in the bottom fifth of the screen does not aim; stay this far above it.
 constexpr float kAimFloorMargin = 12;
 
@@ -111,7 +117,25 @@ bool AutoplayBot::Shop() {
   if (Button* collect = FullQuestButton()) {
     if (PressOrSeek(collect)) {
       actions_.questPresses += 1;
+      // Another row may be full too; then the field is wanted back.
+      nextShopAt_ = Time::unscaledTime() + 0.25f;
       return true;
+    }
+    return false;
+  }
+  // A tab's panel over the field (the quests): back to the first tab, the
+  // one the game opens with, to play on.
+  Vector2 middle(static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f);
+  if (OverInterface(middle)) {
+    for (buttonGroup* group : FindObjectsOfType<buttonGroup>()) {
+      Vector2 centre;
+      Button* first = group->buttons.empty() || !group->buttons.front() ? nullptr
+                                                                         : group->buttons.front()->GetComponent<Button>();
+      if (first && ButtonCentre(first, centre)) {
+        actions_.tabPresses += 1;
+        TapAt(centre);
+        return true;
+      }
     }
   }
   if (Button* buy = CheapestUpgradeButton()) {
@@ -209,23 +233,50 @@ void AutoplayBot::Aim(GameObject* target) {
     LiftFinger();
     return;
   }
+  // Any point on the line from the cannon through the block aims the same.
+  // Begin the hold half-way, away from the block (a press on a block taps
+  // it and keeps the cannon still while the finger stays on it), then follow
+  // the block itself. Where the interface covers that point (the game stops
+  // aiming there, as the pointer's over-interface flag shows), hold lower on
+  // the line, and try the block itself again now and then.
+  static constexpr float kStart[] = {0.5f, 0.35f, 0.25f, 0.15f};
+  if (finger_ == Finger::Up || target != aimTarget_.get()) {
+    aimTarget_ = target;
+    along_ = 1;
+    sinceLowered_ = 0;
+  }
   if (finger_ == Finger::Up) {
-    // Begin the hold half-way to the block, away from it: a press on the
-    // block itself would tap it and keep the cannon from turning.
-    fingerAt_ = AimPoint(cannon, block, 0.5f);
+    fingerAt_ = FreeAimPoint(cannon, block, kStart);
     finger_ = Finger::Aiming;
     actions_.aimHolds += 1;
     ScriptedInput::Press(fingerAt_);
     return;
   }
-  // The same line from the cannon, so the same aim: follow the block itself,
-  // or the part of the line that lies where holding aims.
-  float along = EventSystem::IsPointerOverUI() ? 0.5f : 1.0f;
-  Vector2 point = AimPoint(cannon, block, along);
-  if ((point - fingerAt_).sqrMagnitude() > kFollowSlack * kFollowSlack) {
-    fingerAt_ = point;
-    ScriptedInput::Move(point);
+  if (EventSystem::IsPointerOverUI() && along_ > kLowestAlong) {
+    along_ = std::max(kLowestAlong, along_ * 0.75f);
+    sinceLowered_ = 0;
+  } else if (along_ < 1 && ++sinceLowered_ >= kRetryFrames) {
+    along_ = std::min(1.0f, along_ / 0.75f);
+    sinceLowered_ = 0;
   }
+  Vector2 point = AimPoint(cannon, block, along_);
+  if ((point - fingerAt_).sqrMagnitude() <= kFollowSlack * kFollowSlack) return;
+  fingerAt_ = point;
+  ScriptedInput::Move(point);
+}
+
+template <size_t N>
+Vector2 AutoplayBot::FreeAimPoint(Vector2 cannon, Vector2 target, const float (&fractions)[N]) const {
+  for (float along : fractions) {
+    Vector2 point = AimPoint(cannon, target, along);
+    if (!OverInterface(point)) return point;
+  }
+  return AimPoint(cannon, target, fractions[N - 1]);
+}
+
+bool AutoplayBot::OverInterface(Vector2 screen) {
+  CanvasSystem* canvases = CanvasSystem::current();
+  return canvases && canvases->Raycast(screen) != nullptr;
 }
 
 void AutoplayBot::LiftFinger() {
@@ -246,8 +297,13 @@ bool AutoplayBot::ButtonCentre(Button* button, Vector2& centre) {
   if (!rect) return false;
   std::array<Vector3, 4> corners = rect->GetWorldCorners();
   centre = ((corners[0] + corners[2]) * 0.5f).xy();
-  return centre.x >= 0 && centre.y >= 0 && centre.x < static_cast<float>(Screen::width()) &&
-         centre.y < static_cast<float>(Screen::height());
+  if (centre.x < 0 || centre.y < 0 || centre.x >= static_cast<float>(Screen::width()) ||
+      centre.y >= static_cast<float>(Screen::height()))
+    return false;
+  // Only a button the player can see: nothing else on top of it there.
+  CanvasSystem* canvases = CanvasSystem::current();
+  Graphic* top = canvases ? canvases->Raycast(centre) : nullptr;
+  return top && top->gameObject()->GetComponentInParent<Button>() == button;
 }
 
 bool AutoplayBot::ToScreen(Vector3 world, Vector2& screen) {

@@ -25,6 +25,7 @@
 // Put it on a root object after the scene is built (GameApp does with
 // --autoplay). Needs the World's InputSystem. Main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -93,9 +94,19 @@ class AutoplayBot : public Behaviour<AutoplayBot> {
   /// Where to hold for aiming at `target`: on the line from the cannon
   /// through it, inside the part of the screen where holding aims.
   Vector2 AimPoint(Vector2 cannon, Vector2 target, float along) const;
+  /// The first of the AimPoints at `fractions` of the way that the
+  /// interface does not cover (the last one when all are covered).
+  template <size_t N>
+  Vector2 FreeAimPoint(Vector2 cannon, Vector2 target, const float (&fractions)[N]) const;
+  /// Whether the interface covers a screen point (holding there does not aim).
+  static bool OverInterface(Vector2 screen);
 
   Finger finger_ = Finger::Up;
   Vector2 fingerAt_;
+  /// The block being aimed at, and how far along the line to it the finger holds.
+  Ref<GameObject> aimTarget_;
+  float along_ = 1;
+  int32_t sinceLowered_ = 0;
   Ref<GameObject> panel_;
   float panelSeenAt_ = 0;
   int32_t panelTries_ = 0;

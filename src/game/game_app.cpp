@@ -8,6 +8,8 @@
 #include "game/demo_scene.h"
 #include "game/game_summary.h"
 #include "game/game_version.h"
+#include "game/content_error.h"
+#include "game/scene_builder.h"
 #include "game/platform_systems.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
@@ -20,13 +22,8 @@
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/render/render_system.h"
+#include "platform/ui/canvas_system.h"
 
-#if __has_include("game/scene_builder.h") && __has_include("game/scene_builder.cpp")
-#include "game/scene_builder.h"
-#define CANNONFALL_HAS_GAME_SCENES 1
-#else
-#define CANNONFALL_HAS_GAME_SCENES 0
-#endif
 
 namespace {
 
@@ -53,7 +50,7 @@ GameApp::~GameApp() {
   }
 }
 
-std::string GameApp::DefaultScene() { return CANNONFALL_HAS_GAME_SCENES ? "main" : "demo"; }
+std::string GameApp::DefaultScene() { return "main"; }
 
 bool GameApp::LoadSettings() {
   std::vector<std::string> sets;
@@ -102,9 +99,10 @@ int GameApp::Run() {
   if (headless) clock = std::make_unique<ManualClock>(1.0 / 60.0);
   else clock = std::make_unique<RealClock>();
   World world(std::move(clock), line_.seed);
-  std::string backend = headless ? (line_.screenshot.empty() ? "null" : "software") : "window";
+  // Headless frames draw nothing; a screenshot draws only the last one.
   if (headless) Screen::Set(540, 960);
-  PlatformSystems systems = PlatformSystems::AddTo(world, backend, headless ? "null" : "sdl");
+  PlatformSystems systems = PlatformSystems::AddTo(world, headless ? "null" : "window", headless ? "null" : "sdl");
+  if (headless) systems.render->RemoveScreenPass(systems.canvases);
   if (!headless && systems.render->backend().name() != "window") {
     Log::Error("No window could be opened; run with --headless on a machine without a display");
     return 1;
@@ -112,9 +110,12 @@ int GameApp::Run() {
   Application::SetWindowed(!headless);
 
   RegisterDemoScene();
-#if CANNONFALL_HAS_GAME_SCENES
-  RegisterGameScenes();
-#endif
+  try {
+    RegisterGameScenes();
+  } catch (const ContentError& error) {
+    std::fprintf(stderr, "cannonfall: %s\n", error.what());
+    return 2;
+  }
   std::string scene = line_.scene.empty() ? DefaultScene() : line_.scene;
   SceneManager::LoadScene(scene);
   if (SceneManager::activeSceneName() != scene) {
@@ -131,10 +132,19 @@ int GameApp::Run() {
   double endTime = line_.seconds.value_or(-1);
   auto started = std::chrono::steady_clock::now();
   long long frame = 0;
+  bool drawing = !headless;
   for (; !world.quitRequested(); ++frame) {
     if (frames >= 0 && frame >= frames) break;
+    // One frame's step ahead, to know which frame is the last.
+    double step = world.time().unscaledDeltaTime > 0 ? world.time().unscaledDeltaTime : 1.0 / 60.0;
     if (endTime >= 0 && world.time().unscaledTime >= endTime - 1e-9) break;
     if (systems.render->backend().quitRequested()) break;
+    bool last = (frames >= 0 && frame + 1 >= frames) || (endTime >= 0 && world.time().unscaledTime + step >= endTime - 1e-9);
+    if (last && !drawing && !line_.screenshot.empty()) {
+      systems.render->SetBackend(RenderBackend::Create("software"));
+      systems.render->AddScreenPass(systems.canvases);
+      drawing = true;
+    }
     world.Frame();
   }
   double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -1,0 +1,206 @@
+// The autoplay bot on the main scene for five minutes of play, with the
+// game's invariants checked after every frame; and the summary's format.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "economy/level_bar.h"
+#include "economy/statistics.h"
+#include "game/autoplay_bot.h"
+#include "game/game_summary.h"
+#include "game/platform_systems.h"
+#include "game/scene_builder.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/player_prefs.h"
+#include "platform/engine/preference_store.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/world.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/canvas_system.h"
+#include "play/ball.h"
+#include "play/block.h"
+#include "play/game_manager.h"
+#include "play/move_down.h"
+#include "play/player.h"
+
+namespace {
+
+/// Balls the cannon may ever have: ten, plus the ball-count upgrade's cap.
+constexpr int32_t kBallCap = 10 + Statistics::kMaxBallNumCap;
+
+class AutoplayRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Screen::Set(540, 960);
+    PlayerPrefs::SetStore(prefs.get());
+    world = std::make_unique<World>(nullptr, 11);
+    PlatformSystems systems = PlatformSystems::AddTo(*world, "null", "null");
+    // Nothing is drawn: the interface need not become draw items (the
+    // pointer's raycasts still lay it out), as in the headless app.
+    systems.render->RemoveScreenPass(systems.canvases);
+    RegisterGameScenes();
+    SceneManager::LoadScene("main");
+    GameObject* watcher = GameObject::Create("Autoplay");
+    summary = watcher->AddComponent<GameSummary>();
+    bot = watcher->AddComponent<AutoplayBot>();
+  }
+  void TearDown() override {
+    world->Shutdown();
+    world.reset();
+    PlayerPrefs::SetStore(nullptr);
+  }
+
+  /// The scene's objects at one moment, in two heaps: the waves (wave roots
+  /// with everything still on them) and the rest, pooled balls left out.
+  struct Census {
+    int waveRoots = 0;
+    int rest = 0;
+  };
+  static int Subtree(Transform* node) {
+    int count = 1;
+    for (Transform* child : node->children()) count += Subtree(child);
+    return count;
+  }
+  Census Count() const {
+    GameManager* gm = GameManager::_instance.get();
+    std::set<const Transform*> waves, balls;
+    for (MoveDown* mover : FindObjectsOfType<MoveDown>(true)) waves.insert(mover->transform());
+    if (gm->prevWaveCenter) waves.insert(gm->prevWaveCenter.get());
+    for (const Ref<GameObject>& block : gm->blocks) waves.insert(block->transform()->root());
+    for (const Ref<GameObject>& ball : Player::_instance->ballPool) balls.insert(ball->transform());
+    Census census;
+    for (const auto& object : world->allObjects()) {
+      if (!object || object->isTemplate() || object->transform()->parent()) continue;
+      if (waves.count(object->transform())) census.waveRoots += 1;
+      else if (!balls.count(object->transform())) census.rest += Subtree(object->transform());
+    }
+    return census;
+  }
+
+  /// What is wrong with the game now, or "" when every invariant holds.
+  std::string Broken() const {
+    GameManager* gm = GameManager::_instance.get();
+    Player* player = Player::_instance.get();
+    Statistics* stats = Statistics::_instance.get();
+    if (!gm || !player || !stats) return "the scene lost a manager";
+    for (const Ref<GameObject>& entry : gm->blocks) {
+      if (!entry) return "a destroyed block is still listed";
+      if (entry->isDestroyQueued()) return "a block on its way out is still listed: " + entry->name;
+      if (!entry->activeInHierarchy()) return "a hidden block is listed: " + entry->name;
+      Block* block = entry->GetComponent<Block>();
+      if (!block) return "a listed object is no block: " + entry->name;
+      if (block->hp <= Amount(0)) return "a listed block has no hit points left: " + block->hp.ToString();
+    }
+    int32_t active = 0;
+    for (const Ref<GameObject>& ball : player->ballPool) {
+      if (!ball) return "a pooled ball was destroyed";
+      if (ball->activeSelf()) ++active;
+    }
+    if (active != player->ballsInGame)
+      return "balls in game " + std::to_string(player->ballsInGame) + " but " + std::to_string(active) + " active";
+    if (static_cast<int32_t>(player->ballPool.size()) > std::min(stats->maxBallNum, kBallCap))
+      return "the pool holds " + std::to_string(player->ballPool.size()) + " balls, more than the cap " +
+             std::to_string(stats->maxBallNum);
+    if (stats->money < Amount(0)) return "money went negative: " + stats->money.ToString();
+    return "";
+  }
+
+  LogCapture log;
+  std::unique_ptr<PreferenceStore> prefs = PreferenceStore::InMemory();
+  std::unique_ptr<World> world;
+  GameSummary* summary = nullptr;
+  AutoplayBot* bot = nullptr;
+};
+
+TEST_F(AutoplayRun, FiveMinutesOfPlayKeepTheGameWhole) {
+  constexpr int kFrames = 5 * 60 * 60;
+  std::vector<Census> atWaveStart;
+  int32_t lastWave = 0;
+  for (int frame = 1; frame <= kFrames; ++frame) {
+    world->Frame();
+    std::string broken = Broken();
+    ASSERT_EQ(broken, "") << "after frame " << frame;
+    int32_t wave = GameManager::_instance->waveNum;
+    if (wave != lastWave) {
+      lastWave = wave;
+      atWaveStart.push_back(Count());
+    }
+  }
+
+  const GameSummary::Counts& counts = summary->counts();
+  const AutoplayBot::Actions& actions = bot->actions();
+  // The bot played: waves came and went, blocks burst, money was spent.
+  EXPECT_GE(counts.waves, 6);
+  EXPECT_GE(counts.blocksDestroyed, 200);
+  EXPECT_GE(counts.upgradesBought, 5);
+  EXPECT_GE(counts.levelUps, 1);
+  EXPECT_GE(counts.questsCollected, 1);
+  EXPECT_GT(actions.blockTaps, 0);
+  EXPECT_GT(actions.aimHolds, 0);
+  // Every level-up window was closed again: the game's clock ran on.
+  EXPECT_GT(world->time().time, 0.9 * world->time().unscaledTime);
+
+  // Nothing piles up from wave to wave: a wave start finds at most the
+  // waves still falling, and beside them (balls apart, which the pool keeps)
+  // the same scene as at the first wave, give or take a few effects.
+  ASSERT_GE(atWaveStart.size(), 4u);
+  for (size_t i = 0; i < atWaveStart.size(); ++i) {
+    EXPECT_LE(atWaveStart[i].waveRoots, 3) << "wave " << i + 1;
+    EXPECT_LE(atWaveStart[i].rest, atWaveStart[0].rest + 12) << "wave " << i + 1;
+  }
+
+  for (const auto& entry : log.entries()) EXPECT_NE(entry.level, LogLevel::Error) << entry.line;
+}
+
+TEST(GameSummaryFormat, NamesEveryFigureOnItsOwnLine) {
+  GameSummary::Counts counts;
+  counts.level = 3;
+  counts.money = Amount(12350);
+  counts.waves = 10;
+  counts.blocksDestroyed = 363;
+  counts.blocksAtBottom = 2;
+  counts.bosses = 2;
+  counts.bossesDefeated = 1;
+  counts.lasersFired = 140;
+  counts.levelUps = 3;
+  counts.gameOvers = 1;
+  counts.upgradesBought = 22;
+  counts.questsCollected = 6;
+  GameSummary::RunFigures run;
+  run.seed = 7;
+  run.frames = 18000;
+  run.seconds = 300;
+  run.gameClockSeconds = 298.1;
+  run.wallSeconds = 2.5;
+  EXPECT_EQ(GameSummary::Format(counts, run),
+            "seed: 7\n"
+            "frames: 18000\n"
+            "seconds played: 300.00\n"
+            "game clock: 298.10 s\n"
+            "level: 3\n"
+            "money: 12350 (12.3K)\n"
+            "waves: 10\n"
+            "blocks destroyed: 363\n"
+            "blocks at the bottom: 2\n"
+            "bosses: 2 (1 defeated)\n"
+            "lasers fired: 140\n"
+            "level-ups: 3\n"
+            "game overs: 1\n"
+            "upgrades bought: 22\n"
+            "quests collected: 6\n"
+            "wall time: 2.500 s\n"
+            "speed: 120.0 game seconds per wall second\n");
+
+  // A run too short to time says so instead of dividing by zero.
+  run.wallSeconds = 0;
+  std::string text = GameSummary::Format(counts, run);
+  EXPECT_NE(text.find("\nspeed: -\n"), std::string::npos) << text;
+}
+
+}  // namespace
