@@ -2,6 +2,7 @@
 // writes down every call it gets.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,197 @@ TEST(Hooks, AnErrorInOneHookStopsOnlyThatHook) {
   world.RunFrames(2);
   EXPECT_EQ(counter->updates, 2);
   EXPECT_TRUE(log.Contains("Update of 't' stopped by an error: boom"));
+}
+
+}  // namespace
+
+namespace {
+
+// A component whose hooks run a scripted action once, to drive re-entrant cases.
+class Scripted : public Behaviour<Scripted> {
+ public:
+  explicit Scripted(std::string label_ = "s") : label(std::move(label_)) {}
+  std::string label;
+  std::function<void(Scripted*)> onEnable, onDisable, onDestroy, onAwake;
+  int updates = 0;
+  void Awake() override { Note(label, "Awake"); Run(onAwake); }
+  void OnEnable() override { Note(label, "OnEnable"); Run(onEnable); }
+  void OnDisable() override { Note(label, "OnDisable"); Run(onDisable); }
+  void OnDestroy() override { Note(label, "OnDestroy"); Run(onDestroy); }
+  void Update() override { ++updates; }
+
+ private:
+  void Run(std::function<void(Scripted*)>& action) {
+    if (!action) return;
+    auto once = std::move(action);
+    action = nullptr;
+    once(this);
+  }
+};
+
+TEST(Activation, AnObjectReactivatedFromOnDisableKeepsEveryComponentEnabled) {
+  calls.clear();
+  World world;
+  GameObject* object = GameObject::Create("o");
+  auto* first = object->AddComponent<Scripted>("a");
+  auto* second = object->AddComponent<Scripted>("b");
+  first->onDisable = [](Scripted* s) { s->gameObject()->SetActive(true); };
+  object->SetActive(false);
+  world.Frame();
+  // b was never disabled: the reactivation came before its turn.
+  std::vector<std::string> expected = {"a.Awake@0", "a.OnEnable@0", "b.Awake@0", "b.OnEnable@0",
+                                       "a.OnDisable@0", "a.OnEnable@0"};
+  EXPECT_EQ(calls, expected);
+  EXPECT_TRUE(object->activeInHierarchy());
+  EXPECT_EQ(first->updates, 1);
+  EXPECT_EQ(second->updates, 1);
+}
+
+TEST(Activation, AChildMovedAwayWhileItsParentWakesDoesNotHideItsSibling) {
+  calls.clear();
+  World world;
+  GameObject* parent = GameObject::Create("p");
+  parent->SetActive(false);
+  GameObject* elsewhere = GameObject::Create("elsewhere");
+  GameObject* first = GameObject::Create("c1");
+  GameObject* second = GameObject::Create("c2");
+  first->transform()->SetParent(parent->transform());
+  second->transform()->SetParent(parent->transform());
+  auto* mover = first->AddComponent<Scripted>("c1");
+  second->AddComponent<Scripted>("c2");
+  mover->onEnable = [elsewhere](Scripted* s) { s->transform()->SetParent(elsewhere->transform()); };
+  parent->SetActive(true);
+  EXPECT_TRUE(second->activeInHierarchy());
+  EXPECT_EQ(calls, (std::vector<std::string>{"c1.Awake@0", "c1.OnEnable@0", "c2.Awake@0", "c2.OnEnable@0"}));
+}
+
+TEST(Activation, DeactivationFromOnEnableKeepsLaterComponentsAsleep) {
+  calls.clear();
+  World world;
+  GameObject* object = GameObject::Create("o");
+  object->SetActive(false);
+  object->AddComponent<Scripted>("a")->onEnable = [](Scripted* s) { s->gameObject()->SetActive(false); };
+  object->AddComponent<Scripted>("b");
+  object->SetActive(true);
+  EXPECT_FALSE(object->activeInHierarchy());
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake@0", "a.OnEnable@0", "a.OnDisable@0"}));
+}
+
+// Between frames a Destroy is carried out when the engine call that caused it
+// returns; these hooks destroy their own object and then go on using it.
+TEST(Activation, HooksBetweenFramesMayDestroyTheirObjectAndGoOn) {
+  using Setup = std::function<void(GameObject* holder, GameObject* object, Scripted* s)>;
+  struct Case {
+    const char* name;
+    Setup before;   // brings the object into the state the trigger changes
+    bool onEnable;  // the hook that destroys: OnEnable, else OnDisable
+    Setup trigger;
+  };
+  const Case cases[] = {
+      {"SetActive(true)", [](GameObject*, GameObject* o, Scripted*) { o->SetActive(false); }, true,
+       [](GameObject*, GameObject* o, Scripted*) { o->SetActive(true); }},
+      {"SetActive(false)", nullptr, false, [](GameObject*, GameObject* o, Scripted*) { o->SetActive(false); }},
+      {"SetEnabled(true)", [](GameObject*, GameObject*, Scripted* s) { s->SetEnabled(false); }, true,
+       [](GameObject*, GameObject*, Scripted* s) { s->SetEnabled(true); }},
+      {"SetEnabled(false)", nullptr, false, [](GameObject*, GameObject*, Scripted* s) { s->SetEnabled(false); }},
+      {"SetParent", [](GameObject* h, GameObject*, Scripted*) { h->SetActive(false); }, true,
+       [](GameObject*, GameObject* o, Scripted*) { o->transform()->SetParent(nullptr); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    GameObject* holder = GameObject::Create("holder");
+    GameObject* object = GameObject::Create("o");
+    object->transform()->SetParent(holder->transform());
+    GameObject::Create("child")->transform()->SetParent(object->transform());
+    auto* s = object->AddComponent<Scripted>("s");
+    if (c.before) c.before(holder, object, s);
+    Ref<GameObject> ref = object;
+    (c.onEnable ? s->onEnable : s->onDisable) = [](Scripted* self) {
+      Destroy(self->gameObject());
+      self->label = "after";  // still alive until the call returns
+    };
+    c.trigger(holder, object, s);
+    EXPECT_FALSE(ref);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Destroying, HooksCannotWakeAnObjectBeingDestroyed) {
+  calls.clear();
+  World world;
+  GameObject* object = GameObject::Create("o");
+  auto* s = object->AddComponent<Scripted>("a");
+  s->onDisable = [](Scripted* self) {
+    self->gameObject()->SetActive(false);
+    self->gameObject()->SetActive(true);
+    self->SetEnabled(false);
+    self->SetEnabled(true);
+  };
+  s->onDestroy = [](Scripted* self) {
+    self->gameObject()->AddComponent<Scripted>("late");  // never woken, never destroyed by hook
+    EXPECT_FALSE(self->StartCoroutine(Routine()));
+  };
+  LogCapture log;
+  Destroy(object);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake@0", "a.OnEnable@0", "a.OnDisable@0", "a.OnDestroy@0"}));
+}
+
+TEST(Destroying, ObjectsMovedIntoOrOutOfADyingHierarchyAreNotLeftDangling) {
+  calls.clear();
+  World world;
+  GameObject* keeper = GameObject::Create("keeper");
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* child = GameObject::Create("child");
+  child->transform()->SetParent(parent->transform());
+  Ref<GameObject> spawned;
+  // The parent leaves an effect behind under itself; the child runs to the keeper.
+  parent->AddComponent<Scripted>("p")->onDestroy = [&](Scripted* self) {
+    GameObject* effect = GameObject::Create("effect");
+    effect->AddComponent<Scripted>("e");
+    effect->transform()->SetParent(self->transform());
+    spawned = effect;
+  };
+  child->AddComponent<Scripted>("c")->onDestroy = [&](Scripted* self) {
+    self->transform()->SetParent(keeper->transform());
+  };
+  Destroy(parent);
+  EXPECT_FALSE(spawned);  // destroyed in a second pass, with its hooks
+  EXPECT_EQ(keeper->transform()->childCount(), 0);
+  // The effect goes to sleep as it joins its (already deactivated) parent.
+  std::vector<std::string> expected = {"p.Awake@0",     "p.OnEnable@0",  "c.Awake@0",     "c.OnEnable@0",
+                                       "p.OnDisable@0", "c.OnDisable@0", "p.OnDestroy@0", "e.Awake@0",
+                                       "e.OnEnable@0",  "e.OnDisable@0", "c.OnDestroy@0", "e.OnDestroy@0"};
+  EXPECT_EQ(calls, expected);
+}
+
+TEST(Destroying, AChildTakenOutOfAQueuedParentSurvivesAndCanBeDestroyedLater) {
+  World world;
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* child = GameObject::Create("child");
+  child->transform()->SetParent(parent->transform());
+  Ref<GameObject> childRef = child;
+  class Rescuer : public Behaviour<Rescuer> {
+   public:
+    Ref<GameObject> parent, child;
+    void Update() override {
+      if (!parent) return;
+      Destroy(parent.get());
+      EXPECT_TRUE(child->isDestroyQueued());
+      child->transform()->SetParent(nullptr);
+      EXPECT_FALSE(child->isDestroyQueued());
+    }
+  };
+  auto* rescuer = GameObject::Create("rescuer")->AddComponent<Rescuer>();
+  rescuer->parent = parent;
+  rescuer->child = child;
+  world.Frame();
+  ASSERT_TRUE(childRef);
+  Destroy(childRef.get());
+  EXPECT_FALSE(childRef);
 }
 
 }  // namespace

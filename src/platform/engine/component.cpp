@@ -20,6 +20,8 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!gameObject_) return;
+  // Between frames a hook's Destroy waits until this call has returned.
+  EngineCallGuard guard(World::Current());
   if (!enabled && enabledCalled_) {
     enabledCalled_ = false;
     World::CallHook(this, "OnDisable", [](Component* c) { c->OnDisable(); });

@@ -13,6 +13,12 @@ GameObject::GameObject(std::string name_) : name(std::move(name_)) {}
 
 GameObject::~GameObject() = default;
 
+bool GameObject::isDestroyQueued() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (t->gameObject()->destroyQueued_) return true;
+  return false;
+}
+
 bool GameObject::isPersistent() const {
   const Transform* t = &transform_;
   while (t->parent()) t = t->parent();
@@ -54,17 +60,23 @@ void GameObject::OnParentChanged() {
 }
 
 void GameObject::RefreshActive() {
+  World& world = World::Current();
+  // Between frames a hook's Destroy waits until the whole walk is done.
+  EngineCallGuard guard(world);
   const Transform* parent = transform_.parent();
   bool parentActive = parent ? parent->gameObject()->activeInHierarchy_ : true;
-  bool now = !isTemplate_ && activeSelf_ && parentActive;
-  World& world = World::Current();
+  bool now = !isTemplate_ && !dying_ && activeSelf_ && parentActive;
   if (now != activeInHierarchy_) {
     activeInHierarchy_ = now;
     if (now) world.Wake(this);
     else world.Sleep(this);
   }
-  // Children follow; walk by index because hooks may add children.
-  for (size_t i = 0; i < transform_.children().size(); ++i) transform_.children()[i]->gameObject()->RefreshActive();
+  if (transform_.children().empty()) return;
+  // Children follow, over a copy: a hook may move a child away (which must
+  // not skip its sibling) or add one (which its SetParent has refreshed).
+  // Nothing is freed during the walk, so the pointers stay good.
+  std::vector<Transform*> children = transform_.children();
+  for (Transform* child : children) child->gameObject()->RefreshActive();
 }
 
 bool GameObject::SendMessage(const std::string& method, const std::string& text) {

@@ -39,15 +39,17 @@ class GameObject : public Object {
   /// Active itself and every ancestor active (templates never are).
   bool activeInHierarchy() const { return activeInHierarchy_; }
   /// Activates or deactivates at once: OnEnable/OnDisable run now, and
-  /// deactivation stops the routines hosted in the subtree.
+  /// deactivation stops the routines hosted in the subtree. Hooks may change
+  /// activity again (see world.h for what that means).
   void SetActive(bool active);
   bool CompareTag(const std::string& other) const { return tag == other; }
 
   bool isTemplate() const { return isTemplate_; }
   /// Kept across scene loads (set on the root by DontDestroyOnLoad).
   bool isPersistent() const;
-  /// Destroy was called and the end of the frame has not yet come.
-  bool isDestroyQueued() const { return destroyQueued_; }
+  /// Destroy was called on this object or an ancestor it is still under, and
+  /// the end of the frame has not yet come (or its destruction is under way).
+  bool isDestroyQueued() const;
 
   /// Attaches a new component. On an active object it wakes at once
   /// (Awake, then OnEnable); on an inactive one when first activated.
@@ -129,7 +131,10 @@ class GameObject : public Object {
   bool activeInHierarchy_ = false;
   bool isTemplate_ = false;
   bool persistent_ = false;
+  /// Destroy was called on this very object.
   bool destroyQueued_ = false;
+  /// Its destruction is under way: it is inactive and can't be woken again.
+  bool dying_ = false;
 };
 
 /// Copies `original` (a template or a live object) with its whole hierarchy

@@ -185,6 +185,7 @@ void World::Wake(GameObject* object) {
 void World::Sleep(GameObject* object) {
   EngineCallGuard guard(*this);
   for (size_t i = 0; i < object->components_.size(); ++i) {
+    if (object->activeInHierarchy_) return;  // an earlier OnDisable re-activated it
     Component* c = object->components_[i].get();
     routines_.StopAll(c);
     if (c->enabledCalled_) {
@@ -195,14 +196,10 @@ void World::Sleep(GameObject* object) {
 }
 
 void World::QueueDestroy(GameObject* object) {
+  // Only the object itself is marked: a child moved out of it before the end
+  // of the frame survives, and reads as queued only while it is still inside.
   if (object->destroyQueued_) return;
-  std::vector<GameObject*> stack{object};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    o->destroyQueued_ = true;
-    for (Transform* c : o->transform_.children()) stack.push_back(c->gameObject());
-  }
+  object->destroyQueued_ = true;
   destroyQueue_.push_back(object);
   if (!inFrame_ && engineCalls_ == 0) ProcessDestroyQueue();
 }
@@ -246,22 +243,41 @@ void World::DestroyComponentNow(Component* component) {
 }
 
 void World::DestroyNow(GameObject* object) {
-  // Pre-order list of the subtree.
+  EngineCallGuard guard(*this);
+  // The hierarchy as it is now, parents before children.
   std::vector<GameObject*> subtree{object};
   for (size_t i = 0; i < subtree.size(); ++i)
     for (Transform* c : subtree[i]->transform_.children()) subtree.push_back(c->gameObject());
-  for (GameObject* o : subtree) o->destroyQueued_ = true;
+  for (GameObject* o : subtree) o->destroyQueued_ = o->dying_ = true;
+  // Deactivated as SetActive(false) would, parents first; a dying object
+  // cannot be woken again, so no hook below sees OnEnable after OnDisable.
   for (GameObject* o : subtree) {
-    if (o->activeInHierarchy_) Sleep(o);
-    for (auto& c : o->components_) routines_.StopAll(c.get());
+    if (!o->activeInHierarchy_) continue;
+    o->activeInHierarchy_ = false;
+    Sleep(o);
   }
   for (GameObject* o : subtree)
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
       if (c->awoken_) CallHook(c, "OnDestroy", [](Component* x) { x->OnDestroy(); });
     }
-  object->transform_.DetachFromParent();
-  // Free children before parents so no child outlives its parent's list.
+  // Hooks may have moved objects in or out: cut every link between what is
+  // freed and what lives on before freeing anything. An object moved in is
+  // destroyed in the next pass, with its own hooks.
+  for (GameObject* o : subtree) {
+    Transform& t = o->transform_;
+    if (t.parent_ && !t.parent_->gameObject()->dying_) t.DetachFromParent();
+    for (size_t i = 0; i < t.children_.size();) {
+      GameObject* child = t.children_[i]->gameObject();
+      if (child->dying_) {
+        ++i;
+        continue;
+      }
+      child->transform_.DetachFromParent();
+      QueueDestroy(child);
+    }
+  }
+  // Children before parents so no child outlives its parent's list.
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) FreeObject(*it);
 }
 

@@ -23,6 +23,20 @@
 //      and every Ref to it reads as none); then a requested scene load;
 //      systems' EndFrame; the clock may sleep to honour targetFrameRate
 // Every stage walks a snapshot of the component list in creation order.
+//
+// Hooks that change the scene while the engine walks it:
+// - Between frames a Destroy waits until the outermost engine call (waking,
+//   SetActive, SetEnabled, SetParent, Instantiate, a message, a scene load)
+//   has returned, so no hook frees what the engine is still walking.
+// - An OnDisable that re-activates its object ends that deactivation: the
+//   components not yet disabled stay enabled. An OnEnable that deactivates
+//   it leaves the later components asleep.
+// - Destruction takes the hierarchy as it is when it begins: it is
+//   deactivated parents first (OnDisable), then every awoken component gets
+//   OnDestroy, then all of it is freed. A dying object can't be woken again
+//   (SetActive, SetEnabled or AddComponent from its hooks wake nothing).
+//   Objects a hook moves into it are destroyed in a following pass with
+//   their own hooks; objects a hook moves out are freed with it.
 
 #include <cstdint>
 #include <exception>
