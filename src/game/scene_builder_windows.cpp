@@ -289,7 +289,7 @@ void SceneBuilder::BuildMessages() {
                                  Color(theme.panel.r, theme.panel.g, theme.panel.b, 0.92f), 0.12f);
   tutorial->raycastTarget = false;
   ui_.Label(tutorial->transform(), "Title", UiRect::TopStrip(40, 16), t.tutorialTitle, 28, theme.gold);
-  ui_.Label(tutorial->transform(), "Body", UiRect::At({0.5f, 0}, {0, 18}, {380, 96}), t.tutorialBody, 16, theme.text);
+  ui_.Label(tutorial->transform(), "Body", UiRect::At({0.5f, 0}, {0, 62}, {380, 90}), t.tutorialBody, 16, theme.text);
   tutorial->gameObject()->SetActive(false);
   gm_->tutorialMsg = tutorial->gameObject();
 

@@ -4,12 +4,18 @@
 // the field is saved there and the other states beside it
 // (cannonfall_scene_quests.png, ...), which is how the look is checked by
 // eye; the assertions check a few pixels that must hold in any case.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <cstdlib>
 #include <string>
 
 #include "economy/level_bar.h"
 #include "economy/statistics.h"
+#include "economy/toast.h"
+#include "platform/input/scripted_input.h"
+#include "play/block.h"
+#include "play/laser.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/button.h"
 #include "play/game_manager.h"
@@ -56,6 +62,34 @@ TEST_F(SceneScreenshot, DrawsEveryStateOfTheScene) {
   // The field: a dark background between light panels.
   EXPECT_LT(Brightness(Pixel(270, 500)), 0.3f);
 
+  // Action: the player aims to the left, a laser fires, a block bursts, a
+  // block reaches the bottom and a message shows.
+  ScriptedInput::Press({150, 700});
+  world->RunFrames(2);
+  ScriptedInput::Move({140, 690});
+  world->RunGameSeconds(2.0);
+  for (Laser* laser : FindObjectsOfType<Laser>()) laser->StartCoroutine(laser->LaserUp());
+  GameManager* gm = GameManager::_instance.get();
+  // The lowest block bursts, the next lowest is taken as if it reached the bottom.
+  std::vector<Block*> listed;
+  for (const auto& b : gm->blocks)
+    if (b) listed.push_back(b->GetComponent<Block>());
+  std::sort(listed.begin(), listed.end(),
+            [](Block* a, Block* b) { return a->transform()->position().y < b->transform()->position().y; });
+  if (listed.size() > 2) {
+    listed[0]->DestroyBlock();
+    listed[1]->HitBottom();
+  }
+  Toast::instance->ShowMessage("Boost activated", 2);
+  world->RunFrames(5);
+  Save("action");
+  ScriptedInput::Release();
+  world->RunFrames(2);
+  // The recall: balls head for the muzzle with their trails.
+  Press("Recall");
+  world->RunFrames(12);
+  Save("recall");
+
   Press("Quests tab");
   Save("quests");
   Press("Upgrades tab");
@@ -83,6 +117,19 @@ TEST_F(SceneScreenshot, DrawsEveryStateOfTheScene) {
   Statistics::_instance->offlineIncomeText->transform()->parent()->parent()->gameObject()->SetActive(true);
   world->RunFrames(2);
   Save("offline");
+  EXPECT_EQ(Errors(), "");
+}
+
+class FirstLaunchScreenshot : public SceneScreenshot {
+ protected:
+  FirstLaunchScreenshot() { firstLaunch = true; }
+};
+
+TEST_F(FirstLaunchScreenshot, ShowsTheTutorialOverAnEmptyField) {
+  world->RunGameSeconds(3.5);
+  Save("tutorial");
+  // The tutorial panel is drawn in the middle of the field.
+  EXPECT_GT(Brightness(Pixel(270, 480)), Brightness(Pixel(270, 300)));
   EXPECT_EQ(Errors(), "");
 }
 
