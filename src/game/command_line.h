@@ -1,7 +1,9 @@
 #pragma once
 // The executable's options, parsed from argv:
-//   --headless            no window: manual clock, offscreen renderer
-//   --autoplay            a bot plays (through the same input as a player)
+//   --headless            no window: manual clock (1/60 s a frame), nothing
+//                         drawn but the screenshot, summary printed at the end
+//   --autoplay            a bot plays (through the same input as a player);
+//                         headless without --data-dir, a fresh game in memory
 //   --frames N            stop after N frames
 //   --seconds N           stop after N seconds of game time
 //   --seed N              random seed (default 1)

@@ -69,16 +69,21 @@ bool GameApp::LoadSettings() {
 }
 
 void GameApp::OpenPreferences() {
+  // A headless bot run is a fresh, reproducible game unless a data
+  // directory is asked for: it must not spend the player's saved money, and
+  // it leaves nothing on disk.
+  if (line_.headless && line_.autoplay && line_.dataDir.empty()) {
+    store_ = PreferenceStore::InMemory();
+    PlayerPrefs::SetStore(store_.get());
+    return;
+  }
   std::string dir = line_.dataDir.empty() ? PreferenceStore::DefaultDataDirectory() : line_.dataDir;
   Application::SetPersistentDataPath(dir);
   std::error_code ignored;
   std::filesystem::create_directories(dir, ignored);
   logFile_ = std::make_unique<FileLogSink>(dir + "/cannonfall.log");
   if (logFile_->IsOpen()) Log::AddSink(logFile_.get());
-  // A headless bot run is a fresh, reproducible game unless a data
-  // directory is asked for; it must not spend the player's saved money.
-  bool fresh = line_.headless && line_.autoplay && line_.dataDir.empty();
-  store_ = fresh ? PreferenceStore::InMemory() : PreferenceStore::Open(PreferenceStore::PathIn(dir));
+  store_ = PreferenceStore::Open(PreferenceStore::PathIn(dir));
   PlayerPrefs::SetStore(store_.get());
 }
 
@@ -135,11 +140,12 @@ int GameApp::Run() {
   bool drawing = !headless;
   for (; !world.quitRequested(); ++frame) {
     if (frames >= 0 && frame >= frames) break;
-    // One frame's step ahead, to know which frame is the last.
+    // The clock adds up 1/60 s steps, so compare within half a step.
     double step = world.time().unscaledDeltaTime > 0 ? world.time().unscaledDeltaTime : 1.0 / 60.0;
-    if (endTime >= 0 && world.time().unscaledTime >= endTime - 1e-9) break;
+    if (endTime >= 0 && world.time().unscaledTime >= endTime - step / 2) break;
     if (systems.render->backend().quitRequested()) break;
-    bool last = (frames >= 0 && frame + 1 >= frames) || (endTime >= 0 && world.time().unscaledTime + step >= endTime - 1e-9);
+    bool last = (frames >= 0 && frame + 1 >= frames) ||
+                (endTime >= 0 && world.time().unscaledTime + step >= endTime - step / 2);
     if (last && !drawing && !line_.screenshot.empty()) {
       systems.render->SetBackend(RenderBackend::Create("software"));
       systems.render->AddScreenPass(systems.canvases);
@@ -150,6 +156,9 @@ int GameApp::Run() {
   double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   if (!line_.screenshot.empty()) {
+    std::error_code ignored;
+    std::filesystem::path parent = std::filesystem::path(line_.screenshot).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
     if (systems.render->backend().SavePng(line_.screenshot)) {
       std::printf("screenshot: %s\n", line_.screenshot.c_str());
     } else {

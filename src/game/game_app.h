@@ -8,7 +8,8 @@
 //
 // A headless autoplay run without --data-dir plays a fresh game with its
 // preferences in memory: the same seed gives the same run every time, and
-// the player's own saved game is left alone.
+// the player's own saved game is left alone; nothing is written to disk
+// but the screenshot. Headless, only warnings and errors reach the terminal.
 
 #include <memory>
 #include <string>

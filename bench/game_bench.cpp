@@ -1,0 +1,210 @@
+// The game's own figures, on the main scene built from the shipped content:
+//   - one frame at its heaviest — two waves on screen, 55 balls in flight, a
+//     laser beam always running — with the null renderer (as the headless
+//     app runs it: the interface is not turned into draw items; and with the
+//     interface drawn into the null backend's list) and with the offscreen
+//     software renderer;
+//   - the autoplay bot playing on the manual clock (60 frames per game
+//     second) with the null renderer: game seconds per wall second.
+// Each reports heap allocations per frame (and how many block labels changed
+// their text, the one thing a warm frame allocates for) and the resident
+// memory of the process.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "allocation_counter.h"
+#include "economy/statistics.h"
+#include "game/autoplay_bot.h"
+#include "game/game_summary.h"
+#include "game/platform_systems.h"
+#include "game/scene_builder.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/player_prefs.h"
+#include "platform/engine/preference_store.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/world.h"
+#include "platform/render/render_system.h"
+#include "platform/render/text_mesh.h"
+#include "platform/ui/canvas_system.h"
+#include "play/block.h"
+#include "play/game_manager.h"
+#include "play/laser.h"
+#include "play/player.h"
+
+namespace {
+
+/// Resident memory of this process in megabytes (VmRSS), 0 when unknown.
+double ResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
+
+/// The main scene in a headless World, as the app builds it.
+struct Game {
+  std::unique_ptr<PreferenceStore> prefs = PreferenceStore::InMemory();
+  std::unique_ptr<World> world;
+  PlatformSystems systems;
+
+  /// `backend` "null" or "software"; `drawInterface` false leaves the
+  /// interface out of the draw list, as the headless app does.
+  Game(const std::string& backend, bool drawInterface, uint32_t seed) {
+    Log::SetStderrEnabled(false);
+    Screen::Set(540, 960);
+    PlayerPrefs::SetStore(prefs.get());
+    PlayerPrefs::SetInt("FIRST_LAUNCH", 1);
+    world = std::make_unique<World>(nullptr, seed);
+    systems = PlatformSystems::AddTo(*world, backend, "null");
+    if (!drawInterface) systems.render->RemoveScreenPass(systems.canvases);
+    RegisterGameScenes();
+    SceneManager::LoadScene("main");
+  }
+  ~Game() {
+    world->Shutdown();
+    world.reset();
+    PlayerPrefs::SetStore(nullptr);
+    Log::SetStderrEnabled(true);
+  }
+};
+
+/// Counts block labels whose text changed since the last call.
+class LabelWatch {
+ public:
+  void Watch(const std::vector<Ref<GameObject>>& blocks) {
+    for (const Ref<GameObject>& block : blocks)
+      if (block)
+        if (TextMesh* label = block->GetComponentInChildren<TextMesh>()) labels_.push_back({label, label->text});
+  }
+  long long Changes() {
+    long long changed = 0;
+    for (Entry& entry : labels_) {
+      if (!entry.label || entry.label->text == entry.last) continue;
+      entry.last = entry.label->text;
+      ++changed;
+    }
+    return changed;
+  }
+
+ private:
+  struct Entry {
+    Ref<TextMesh> label;
+    std::string last;
+  };
+  std::vector<Entry> labels_;
+};
+
+/// Builds the heaviest moment of a game: two full waves held on screen, the
+/// cannon at its 55-ball cap firing every frame, a laser beam always running.
+/// The blocks get hit points that outlast the benchmark and the waves stop
+/// falling, so every frame looks the same.
+struct HeavyField {
+  Game game;
+  std::vector<Ref<Laser>> lasers;
+  LabelWatch labels;
+
+  explicit HeavyField(const std::string& backend, bool drawInterface) : game(backend, drawInterface, 5) {
+    World& world = *game.world;
+    world.RunGameSeconds(3.2);  // the splash is gone; the first wave is in
+    GameManager* gm = GameManager::_instance.get();
+    Statistics* stats = Statistics::_instance.get();
+    Player* player = Player::_instance.get();
+    stats->maxBallNumLevel = Statistics::kMaxBallNumCap;
+    stats->SetMaxBallNum();
+    stats->fireRate = 60;      // one ball a frame
+    stats->blockSpeed = 0;     // the waves hold still once they are in
+    stats->ballDamage = Amount(1);
+    stats->tapDamage = Amount(1);
+    // Two waves: the first moved down the field, the next entering above it.
+    if (gm->prevWaveCenter) gm->prevWaveCenter->SetPosition({0, -0.2f, 0});
+    gm->Spawn();
+    for (const Ref<GameObject>& block : gm->blocks)
+      if (Block* b = block->GetComponent<Block>()) {
+        b->hp = Amount(int64_t{4000000000000});
+        b->maxHp = b->hp;
+      }
+    world.RunGameSeconds(2.0);  // the second wave has entered
+    gm->prevWaveCenter->SetPosition({0, 4.2f, 0});
+    for (Laser* laser : FindObjectsOfType<Laser>()) lasers.push_back(laser);
+    // Fill the field with balls.
+    for (int i = 0; i < 600 && player->ballsInGame < stats->maxBallNum; ++i) Step();
+    labels.Watch(gm->blocks);
+    for (int i = 0; i < 120; ++i) Step();  // warm: every list has its capacity
+    labels.Changes();
+  }
+
+  /// One frame, keeping a beam running.
+  void Step() {
+    bool running = false;
+    for (const Ref<Laser>& laser : lasers) running = running || (laser && laser->inUsage);
+    if (!running)
+      for (const Ref<Laser>& laser : lasers)
+        if (laser) {
+          laser->StartCoroutine(laser->LaserUp());
+          break;
+        }
+    game.world->Frame();
+  }
+};
+
+void HeavyFrame(benchmark::State& state, const char* backend, bool drawInterface) {
+  HeavyField field(backend, drawInterface);
+  Player* player = Player::_instance.get();
+  long long frames = 0, labelChanges = 0, ballFrames = 0;
+  long long before = AllocationCount();
+  for (auto _ : state) {
+    field.Step();
+    ++frames;
+    ballFrames += player->ballsInGame;
+    labelChanges += field.labels.Changes();
+  }
+  long long allocations = AllocationCount() - before;
+  double n = static_cast<double>(frames);
+  state.counters["balls"] = static_cast<double>(ballFrames) / n;
+  state.counters["waves_listed_blocks"] = static_cast<double>(GameManager::_instance->blocks.size());
+  state.counters["lasers"] = static_cast<double>(field.lasers.size());
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
+  state.counters["label_changes_per_frame"] = static_cast<double>(labelChanges) / n;
+  state.counters["rss_mb"] = ResidentMegabytes();
+}
+
+void BM_HeavyFrameNull(benchmark::State& state) { HeavyFrame(state, "null", false); }
+void BM_HeavyFrameNullWithInterface(benchmark::State& state) { HeavyFrame(state, "null", true); }
+void BM_HeavyFrameSoftware(benchmark::State& state) { HeavyFrame(state, "software", true); }
+BENCHMARK(BM_HeavyFrameNull)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeavyFrameNullWithInterface)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeavyFrameSoftware)->Unit(benchmark::kMicrosecond);
+
+/// The autoplay as `cannonfall --headless --autoplay` runs it; one iteration
+/// is one game second (60 frames). The rate counter is game seconds per wall second.
+void BM_AutoplaySpeed(benchmark::State& state) {
+  Game game("null", false, 1);
+  GameObject* watcher = GameObject::Create("Autoplay");
+  GameSummary* summary = watcher->AddComponent<GameSummary>();
+  watcher->AddComponent<AutoplayBot>();
+  game.world->RunFrames(60);
+  long long seconds = 0;
+  long long before = AllocationCount();
+  for (auto _ : state) {
+    game.world->RunFrames(60);
+    ++seconds;
+  }
+  long long allocations = AllocationCount() - before;
+  state.counters["game_s_per_wall_s"] = benchmark::Counter(static_cast<double>(seconds), benchmark::Counter::kIsRate);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(seconds * 60);
+  state.counters["waves"] = summary->counts().waves;
+  state.counters["level"] = summary->counts().level;
+  state.counters["rss_mb"] = ResidentMegabytes();
+}
+BENCHMARK(BM_AutoplaySpeed)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+}  // namespace
+
+BENCHMARK_MAIN();
