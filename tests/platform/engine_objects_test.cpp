@@ -286,3 +286,155 @@ TEST(Instantiate, RefsThatDieDuringTheCopyAreForgottenAndAssignedOnesReaimed) {
 }
 
 }  // namespace
+
+namespace {
+
+class StartCounter : public Behaviour<StartCounter> {
+ public:
+  int starts = 0;
+  void Start() override { ++starts; }
+};
+
+// Only the copy's own fields are re-aimed: the engine's bookkeeping Refs that
+// happen to be copied while a clone runs must keep naming the original.
+TEST(Instantiate, ALiveOriginalThatHasNotStartedYetStillStarts) {
+  World world;
+  GameObject* original = GameObject::Create("original");
+  auto* counter = original->AddComponent<StartCounter>();
+  std::vector<StartCounter*> copies;
+  for (int i = 0; i < 5; ++i) copies.push_back(Instantiate(counter));
+  world.Frame();
+  EXPECT_EQ(counter->starts, 1);
+  for (StartCounter* copy : copies) EXPECT_EQ(copy->starts, 1);
+}
+
+class SelfDestroyingOnAwake : public Behaviour<SelfDestroyingOnAwake> {
+ public:
+  void Awake() override { Destroy(gameObject()); }
+};
+
+TEST(Instantiate, ACopyThatDestroysItselfInAwakeIsNoneBetweenFramesAndLivesOutTheFrameWithin) {
+  World world;
+  GameObject* original = GameObject::CreateTemplate("doomed");
+  original->AddComponent<SelfDestroyingOnAwake>();
+  GameObject::Create("child")->transform()->SetParent(original->transform());
+  EXPECT_EQ(Instantiate(original), nullptr);
+  EXPECT_EQ(Instantiate(original->GetComponent<SelfDestroyingOnAwake>()), nullptr);
+  EXPECT_EQ(GameObject::Create("o")->AddComponent<SelfDestroyingOnAwake>(), nullptr);
+  EXPECT_EQ(GameObject::Find("doomed"), nullptr);
+
+  class Spawner : public Behaviour<Spawner> {
+   public:
+    Ref<GameObject> original, copy;
+    bool aliveInFrame = false;
+    void Update() override {
+      if (copy || !original) return;
+      copy = Instantiate(original.get());
+      aliveInFrame = copy && copy->isDestroyQueued();
+      original = nullptr;
+    }
+  };
+  auto* spawner = GameObject::Create("spawner")->AddComponent<Spawner>();
+  spawner->original = original;
+  world.Frame();
+  EXPECT_TRUE(spawner->aliveInFrame);
+  EXPECT_FALSE(spawner->copy);
+}
+
+TEST(Instantiate, ACopyOfAChildStartsWhereTheChildIsInTheWorld) {
+  World world;
+  GameObject* holder = GameObject::CreateTemplate("holder");
+  holder->transform()->localPosition = {10, 0, 0};
+  holder->transform()->localRotation = 90;
+  GameObject* child = GameObject::Create("child");
+  child->transform()->SetParent(holder->transform(), false);
+  child->transform()->localPosition = {1, 0, 0};
+  child->transform()->localScale = {2, 3, 1};
+  GameObject* copy = Instantiate(child);
+  EXPECT_EQ(copy->transform()->parent(), nullptr);
+  EXPECT_NEAR(copy->transform()->position().x, 10.0f, 1e-5f);
+  EXPECT_NEAR(copy->transform()->position().y, 1.0f, 1e-5f);
+  EXPECT_NEAR(copy->transform()->rotation(), 90.0f, 1e-5f);
+  EXPECT_EQ(copy->transform()->localScale, (Vector3{2, 3, 1}));
+  // Under a parent with the world position kept, and with local values kept.
+  GameObject* other = GameObject::Create("other");
+  other->transform()->localPosition = {0, 5, 0};
+  GameObject* kept = Instantiate(child, other->transform(), true);
+  EXPECT_NEAR(kept->transform()->position().x, 10.0f, 1e-5f);
+  EXPECT_NEAR(kept->transform()->position().y, 1.0f, 1e-5f);
+  GameObject* local = Instantiate(child, other->transform(), false);
+  EXPECT_NEAR(local->transform()->position().x, 1.0f, 1e-5f);
+  EXPECT_NEAR(local->transform()->position().y, 5.0f, 1e-5f);
+}
+
+}  // namespace
+
+namespace {
+
+class SceneProbe : public Behaviour<SceneProbe> {
+ public:
+  explicit SceneProbe(std::vector<std::string>* heard_, std::function<void()> onAwake_ = nullptr)
+      : heard(heard_), onAwake(std::move(onAwake_)) {}
+  std::vector<std::string>* heard;
+  std::function<void()> onAwake;
+  void Awake() override {
+    if (onAwake) onAwake();
+  }
+  void OnSceneLoaded(const std::string& name) override { heard->push_back(name); }
+};
+
+TEST(Scenes, TheLastLoadAskedForInAFrameIsTheOneLoadedOnce) {
+  World world;
+  std::vector<std::string> built, heard;
+  for (const char* name : {"menu", "main"}) SceneManager::RegisterScene(name, [&built, name] { built.push_back(name); });
+  class TwoLoads : public Behaviour<TwoLoads> {
+   public:
+    void Update() override {
+      if (Time::frameCount() != 1) return;
+      SceneManager::LoadScene("menu");
+      SceneManager::LoadScene("main");
+    }
+  };
+  GameObject* keeper = GameObject::Create("keeper");
+  DontDestroyOnLoad(keeper);
+  keeper->AddComponent<TwoLoads>();
+  SceneManager::sceneLoaded().Add([&](const std::string& name) { heard.push_back(name); });
+  world.RunFrames(2);
+  EXPECT_EQ(built, (std::vector<std::string>{"main"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"main"}));
+  EXPECT_EQ(SceneManager::activeSceneName(), "main");
+}
+
+TEST(Scenes, ALoadAskedForWhileLoadingComesAfterAndEveryoneHearsTheRightName) {
+  World world;
+  std::vector<std::string> heard;
+  SceneManager::RegisterScene("splash", [&] {
+    // Asked for while the splash is still being built (between frames).
+    GameObject::Create("splash")->AddComponent<SceneProbe>(&heard, [] { SceneManager::LoadScene("main"); });
+  });
+  SceneManager::RegisterScene("main", [&] { GameObject::Create("main")->AddComponent<SceneProbe>(&heard); });
+  GameObject* keeper = GameObject::Create("keeper");
+  DontDestroyOnLoad(keeper);
+  keeper->AddComponent<SceneProbe>(&heard);
+  SceneManager::sceneLoaded().Add([&](const std::string& name) {
+    heard.push_back("event:" + name);
+    if (name == "main") SceneManager::LoadScene("splash-again");  // not registered: logged, nothing lost
+  });
+  SceneManager::sceneLoaded().Add([&](const std::string& name) { heard.push_back("later:" + name); });
+  LogCapture log;
+  SceneManager::LoadScene("splash");
+  EXPECT_EQ(SceneManager::activeSceneName(), "splash");
+  EXPECT_NE(GameObject::Find("splash"), nullptr);
+  world.Frame();  // the load asked for during the splash's load, at the end of the next frame
+  EXPECT_EQ(SceneManager::activeSceneName(), "main");
+  EXPECT_EQ(GameObject::Find("splash"), nullptr);
+  EXPECT_NE(GameObject::Find("main"), nullptr);
+  EXPECT_FALSE(log.ContainsPart("splash-again"));
+  world.Frame();
+  EXPECT_TRUE(log.Contains("Scene 'splash-again' couldn't be loaded because it has not been registered"));
+  std::vector<std::string> expected = {"splash", "splash", "event:splash", "later:splash",
+                                       "main",   "main",   "event:main",   "later:main"};
+  EXPECT_EQ(heard, expected);
+}
+
+}  // namespace

@@ -31,8 +31,10 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
   components_.push_back(std::move(component));
   World& world = World::Current();
   world.RegisterComponent(raw);
-  if (activeInHierarchy_) world.Wake(this);
-  return raw;
+  if (!activeInHierarchy_) return raw;
+  Ref<Component> ref = raw;
+  world.Wake(this);
+  return ref.get();
 }
 
 void GameObject::SetActive(bool active) {

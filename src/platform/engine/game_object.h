@@ -53,14 +53,12 @@ class GameObject : public Object {
 
   /// Attaches a new component. On an active object it wakes at once
   /// (Awake, then OnEnable); on an inactive one when first activated.
+  /// Between frames, nullptr when its waking destroyed it (or its object).
   template <class T, class... Args>
   T* AddComponent(Args&&... args) {
-    auto component = std::make_unique<T>(std::forward<Args>(args)...);
-    T* raw = component.get();
-    Attach(std::move(component));
-    return raw;
+    return static_cast<T*>(Attach(std::make_unique<T>(std::forward<Args>(args)...)));
   }
-  /// Attaches an already built component (Instantiate uses this).
+  /// Attaches an already built component; nullptr as for AddComponent.
   Component* Attach(std::unique_ptr<Component> component);
 
   template <class T>
@@ -139,21 +137,17 @@ class GameObject : public Object {
 
 /// Copies `original` (a template or a live object) with its whole hierarchy
 /// and components, re-aiming Refs that point inside it, then wakes the copy.
-/// The copy is a root unless `parent` is given; with `worldPositionStays`
-/// false its local values are kept under the new parent.
+/// The copy is a root at the original's world position and rotation (its
+/// local scale) unless `parent` is given; under a parent, `worldPositionStays`
+/// keeps that world placement, otherwise the original's local values.
+/// Between frames, nullptr when the copy destroyed itself while waking.
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr, bool worldPositionStays = false);
 /// As above, placed at a world position.
 GameObject* Instantiate(const GameObject* original, Vector3 position, Transform* parent = nullptr);
-/// Copies the object that carries `original` and returns the matching component.
+/// Copies the object that carries `original` and returns the matching
+/// component (nullptr as above, or when the copy's waking removed it).
 template <class T>
-T* Instantiate(const T* original, Transform* parent = nullptr) {
-  const GameObject* source = original->gameObject();
-  const auto& comps = source->components();
-  size_t index = 0;
-  while (index < comps.size() && comps[index].get() != original) ++index;
-  GameObject* copy = Instantiate(source, parent);
-  return static_cast<T*>(copy->components()[index].get());
-}
+T* Instantiate(const T* original, Transform* parent = nullptr);
 /// Queues the object (with its children) for destruction at the end of the frame.
 void Destroy(GameObject* object);
 /// Queues one component for destruction at the end of the frame.
@@ -186,6 +180,21 @@ std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
 }
 
 #include "platform/engine/world.h"
+
+template <class T>
+T* Instantiate(const T* original, Transform* parent) {
+  const GameObject* source = original->gameObject();
+  const auto& comps = source->components();
+  size_t index = 0;
+  while (index < comps.size() && comps[index].get() != original) ++index;
+  Ref<Component> match;
+  {
+    // Nothing is freed while this guard holds, so the index still matches.
+    EngineCallGuard guard(World::Current());
+    match = Instantiate(source, parent)->components()[index].get();
+  }
+  return static_cast<T*>(match.get());
+}
 
 template <class T>
 T* FindObjectOfType(bool includeInactive) {

@@ -10,7 +10,8 @@ class SceneManager {
  public:
   /// Registers how a scene is built.
   static void RegisterScene(const std::string& name, std::function<void()> builder);
-  /// Loads a scene at the end of this frame (at once between frames).
+  /// Loads a scene at the end of this frame (at once between frames); the
+  /// last load asked for wins (see World::LoadScene).
   static void LoadScene(const std::string& name);
   static const std::string& activeSceneName();
   /// Raised after a scene has been built, with its name.

@@ -19,8 +19,9 @@ EngineCallGuard::EngineCallGuard(World& world) : world_(world) { world_.BeginEng
 EngineCallGuard::~EngineCallGuard() { world_.EndEngineCall(); }
 
 void World::EndEngineCall() {
-  if (--engineCalls_ == 0 && !inFrame_ && (!destroyQueue_.empty() || !destroyComponentQueue_.empty()))
-    ProcessDestroyQueue();
+  if (--engineCalls_ != 0 || inFrame_) return;
+  if (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) ProcessDestroyQueue();
+  if (scenePending_ && !sceneLoading_) ApplyPendingScene();
 }
 
 World::World(std::unique_ptr<Clock> clock, uint32_t seed)
@@ -129,8 +130,7 @@ void World::Frame() {
   // 10. Destruction, scene load.
   ProcessDestroyQueue();
   if (scenePending_) {
-    scenePending_ = false;
-    ApplySceneLoad(pendingScene_);
+    ApplyPendingScene();
     ProcessDestroyQueue();
   }
   CompactLists();
@@ -304,7 +304,18 @@ void World::CompactLists() {
 
 GameObject* World::Clone(const GameObject* original, Transform* parent, bool worldPositionStays,
                          const Vector3* position) {
-  EngineCallGuard guard(*this);
+  Ref<GameObject> copy;
+  {
+    // Between frames a copy that destroys itself while waking is freed when
+    // this guard ends; the caller then gets none rather than a freed object.
+    EngineCallGuard guard(*this);
+    copy = CopyHierarchy(original, parent, worldPositionStays, position);
+  }
+  return copy.get();
+}
+
+GameObject* World::CopyHierarchy(const GameObject* original, Transform* parent, bool worldPositionStays,
+                                 const Vector3* position) {
   CloneContext context;
   // Copy the hierarchy without waking anything yet.
   struct Pair {
@@ -349,6 +360,12 @@ GameObject* World::Clone(const GameObject* original, Transform* parent, bool wor
   }
   context.RemapRefs();
 
+  if (!parent || worldPositionStays) {
+    // A copy that is not placed by local values starts where the original
+    // is in the world (the same for a root original); the scale stays local.
+    root->transform_.localPosition = original->transform_.position();
+    root->transform_.localRotation = original->transform_.rotation();
+  }
   if (parent) {
     if (worldPositionStays) {
       root->transform_.SetParent(parent, true);
@@ -371,13 +388,23 @@ void World::RegisterScene(const std::string& name, std::function<void()> builder
 }
 
 void World::LoadScene(const std::string& name) {
-  if (inFrame_) {
-    pendingScene_ = name;
-    scenePending_ = true;
-  } else {
-    ApplySceneLoad(name);
-    ProcessDestroyQueue();
-  }
+  pendingScene_ = name;
+  scenePending_ = true;
+  if (!inFrame_ && engineCalls_ == 0 && !sceneLoading_) ApplyPendingScene();
+}
+
+void World::ApplyPendingScene() {
+  // A copy: a hook of this load may ask for the next one.
+  std::string name = std::move(pendingScene_);
+  pendingScene_.clear();
+  scenePending_ = false;
+  struct Loading {
+    bool& flag;
+    explicit Loading(bool& f) : flag(f) { flag = true; }
+    ~Loading() { flag = false; }
+  } loading(sceneLoading_);
+  EngineCallGuard guard(*this);
+  ApplySceneLoad(name);
 }
 
 void World::ApplySceneLoad(const std::string& name) {

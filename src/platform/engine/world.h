@@ -123,8 +123,12 @@ class World {
   // Scenes.
   /// Registers how to build a scene by name.
   void RegisterScene(const std::string& name, std::function<void()> builder);
-  /// Loads a scene: at the end of the current frame, or at once between frames.
-  /// Non-persistent objects are destroyed, the builder runs, scene-loaded is raised.
+  /// Loads a scene: at the end of the current frame, or at once between
+  /// frames (when the outermost engine call returns, if one is running).
+  /// Non-persistent objects are destroyed, the builder runs, OnSceneLoaded
+  /// and scene-loaded are raised. Of several loads asked for before one
+  /// happens, the last is loaded, once; a load asked for during a load (by
+  /// the builder or a scene-loaded hook) follows at the end of the next frame.
   void LoadScene(const std::string& name);
   const std::string& activeSceneName() const { return activeScene_; }
   Event<const std::string&>& sceneLoaded() { return sceneLoaded_; }
@@ -157,7 +161,8 @@ class World {
   void Wake(GameObject* object);
   /// OnDisable for the components of an object that just became inactive.
   void Sleep(GameObject* object);
-  /// Copies a hierarchy (see Instantiate in game_object.h).
+  /// Copies a hierarchy (see Instantiate in game_object.h); nullptr when the
+  /// copy destroyed itself while waking between frames.
   GameObject* Clone(const GameObject* original, Transform* parent, bool worldPositionStays,
                     const Vector3* position = nullptr);
   /// Runs a hook, logging (not propagating) what it throws.
@@ -194,7 +199,11 @@ class World {
   void DestroyNow(GameObject* object);
   void DestroyComponentNow(Component* component);
   void FreeObject(GameObject* object);
+  GameObject* CopyHierarchy(const GameObject* original, Transform* parent, bool worldPositionStays,
+                            const Vector3* position);
   void ApplySceneLoad(const std::string& name);
+  /// Runs the load asked for last, as one engine call.
+  void ApplyPendingScene();
   void CompactLists();
 
   static World* current_;
@@ -222,6 +231,8 @@ class World {
   std::string activeScene_;
   std::string pendingScene_;
   bool scenePending_ = false;
+  /// A load is running: loads asked for now wait for the end of a frame.
+  bool sceneLoading_ = false;
   Event<const std::string&> sceneLoaded_;
 
   std::map<std::string, Ref<GameObject>> resources_;
