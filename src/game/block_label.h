@@ -1,8 +1,8 @@
 #pragma once
 // BlockLabel: the white number on a block. The block's own label (its first
-// text, which the block recolours with itself as it fades) is drawn under
-// the block's body, and this label shows the same text and size on top, so
-// the numbers stay white and readable on every colour.
+// text, which the block recolours with itself as it fades) is not drawn;
+// this label shows the same text at the same size on top, so the numbers
+// stay white and readable on every colour.
 
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"

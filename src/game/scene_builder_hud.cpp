@@ -59,9 +59,10 @@ Transform* SceneBuilder::MakeCanvas(const std::string& name, int sortingOrder) {
   scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler->referenceResolution = Vector2(kReferenceWidth, kReferenceHeight);
   scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
-  // Follow the height on 9:16; the ScreenScaler moves the match toward the
-  // width on narrower screens, so nothing is cut at the sides.
-  scaler->matchWidthOrHeight = 1;
+  // Halfway between width and height: on 9:16 both agree; on a taller
+  // phone the ScreenScaler moves the match toward the width, and the panels
+  // stretch with whatever width the canvas has.
+  scaler->matchWidthOrHeight = 0.5f;
   return object->transform();
 }
 
@@ -116,8 +117,7 @@ void SceneBuilder::BuildHud() {
   // The level bar.
   levelBar_->lv1 = ui_.Label(hud_, "Level", UiRect::At({0, 1}, {0, 0.5f}, {18, -108}, {126, 30}), "LEVEL  0", 19,
                              theme.text, Text::Anchor::MiddleLeft);
-  levelBar_->fillImage =
-      Bar(ui_, hud_, "Level bar", UiRect::At({0, 1}, {0, 0.5f}, {146, -108}, {376, 26}), theme.barBack, theme.levelFill, 3);
+  levelBar_->fillImage = Bar(ui_, hud_, "Level bar", UiRect::Row(1, 146, 18, -108, 26), theme.barBack, theme.levelFill, 3);
   levelBar_->progress = ui_.Label(levelBar_->fillImage->transform()->parent(), "Progress", UiRect::Fill(), "0 / 100", 14,
                                   theme.text);
   // Never shown by the game's rules; a level-up is taken only while it is hidden.
@@ -127,12 +127,12 @@ void SceneBuilder::BuildHud() {
   upgrade->gameObject()->SetActive(false);
 
   // The boss bar, shown by boss waves.
-  GameObject* boss = ui_.Node(hud_, "Boss Bar", UiRect::At({0.5f, 1}, {0, -140}, {504, 20}));
+  GameObject* boss = ui_.Node(hud_, "Boss Bar", UiRect::Row(1, 18, 18, -140, 20));
   ui_.Label(boss->transform(), "Caption", UiRect::At({0, 0.5f}, {0, 0.5f}, {0, 0}, {70, 20}), content_.texts.boss, 15,
             theme.danger, Text::Anchor::MiddleLeft);
   BossProgression* progression = boss->AddComponent<BossProgression>();
-  progression->fillImage = Bar(ui_, boss->transform(), "Bar", UiRect::At({0, 0.5f}, {0, 0.5f}, {66, 0}, {438, 16}),
-                               theme.barBack, theme.bossFill, 2);
+  progression->fillImage = Bar(ui_, boss->transform(), "Bar", UiRect::Row(0.5f, 66, 0, 0, 16), theme.barBack,
+                               theme.bossFill, 2);
   progression->fillImage->SetFillAmount(1);
   boss->SetActive(false);
   gm_->bossProgress = boss;
@@ -140,24 +140,28 @@ void SceneBuilder::BuildHud() {
 
 void SceneBuilder::BuildUpgradeRow(Transform* panel, int index) {
   const UiTheme& theme = ui_.theme();
-  // Three cards a row: balls, damage, tap / speed, offline, fire rate.
-  const float width = 170;
+  // Three cards a row, each a third of the width: balls, damage, tap /
+  // speed, offline, fire rate.
   const float height = 64;
   int column = index % 3;
   int row = index / 3;
-  Vector2 position{8 + column * (width + 7), -6 - row * (height + 6)};
-  Image* card = ui_.Gradient(panel, "Upgrade " + content_.texts.upgrades[index],
-                             UiRect::At({0, 1}, {0, 1}, position, {width, height}), theme.cardTop, theme.card, 0.18f);
+  UiRect place;
+  place.anchorMin = {column / 3.0f, 1};
+  place.anchorMax = {(column + 1) / 3.0f, 1};
+  place.pivot = {0.5f, 1};
+  place.position = {0, -6 - row * (height + 6)};
+  place.size = {-7, height};
+  Image* card = ui_.Gradient(panel, "Upgrade " + content_.texts.upgrades[index], place, theme.cardTop, theme.card,
+                             0.18f);
   Transform* c = card->transform();
-  ui_.Label(c, "Title", UiRect::At({0, 1}, {0, 1}, {10, -5}, {92, 16}), content_.texts.upgrades[index], 11,
-            theme.textDim, Text::Anchor::MiddleLeft);
-  Text* value = ui_.Label(c, "Value", UiRect::At({0, 1}, {0, 1}, {10, -20}, {92, 24}), "", 19, theme.text,
-                          Text::Anchor::MiddleLeft);
-  // The level caption is the value label's first child text.
-  ui_.Label(value->transform(), "Level", UiRect::At({0, 0}, {0, 1}, {0, -2}, {92, 14}), "0 lv", 11, theme.accent,
+  // Texts on the left, the buy button (60 wide) on the right.
+  ui_.Label(c, "Title", UiRect::Row(1, 8, 68, -13, 16), content_.texts.upgrades[index], 11, theme.textDim,
             Text::Anchor::MiddleLeft);
+  Text* value = ui_.Label(c, "Value", UiRect::Row(1, 8, 66, -32, 24), "", 18, theme.text, Text::Anchor::MiddleLeft);
+  // The level caption is the value label's first child text.
+  ui_.Label(value->transform(), "Level", UiRect::Row(0, 0, 0, -9, 14), "0 lv", 11, theme.accent, Text::Anchor::MiddleLeft);
   Button* buy =
-      ui_.MakeButton(c, "Buy", UiRect::At({1, 0.5f}, {1, 0.5f}, {-7, 0}, {66, 50}), theme.gold, "", 16, theme.textOnGold);
+      ui_.MakeButton(c, "Buy", UiRect::At({1, 0.5f}, {1, 0.5f}, {-6, 0}, {60, 50}), theme.gold, "", 16, theme.textOnGold);
   // The price label's parent carries the image that shows affordability.
   Text* price = ui_.Label(buy->transform(), "Price", UiRect::Fill(), "0", 16, theme.textOnGold);
 
@@ -201,7 +205,9 @@ void SceneBuilder::BuildDock() {
   dock_ = ui_.Node(canvas_, "Bottom Dock", UiRect::BottomStrip(kDockHeight))->transform();
   ui_.Gradient(dock_, "Background", FillBeyond(0, 30), Opaque(theme.panelTop), Opaque(theme.panel), 0.12f);
 
-  upgradeHolder_ = ui_.Node(dock_, "Upgrades", UiRect::BottomStrip(kDockHeight - kTabHeight, kTabHeight));
+  UiRect cards = UiRect::BottomStrip(kDockHeight - kTabHeight, kTabHeight);
+  cards.size.x = -10;
+  upgradeHolder_ = ui_.Node(dock_, "Upgrades", cards);
   for (int i = 0; i < 6; ++i) BuildUpgradeRow(upgradeHolder_->transform(), i);
   stats_->upgradeHolder = upgradeHolder_;
 

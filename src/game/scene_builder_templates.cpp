@@ -30,7 +30,6 @@
 namespace {
 
 // World drawing order.
-constexpr int kOrderBlockHiddenLabel = 0;
 constexpr int kOrderBlockBack = 1;
 constexpr int kOrderBlock = 2;
 constexpr int kOrderBlockInlay = 3;
@@ -91,15 +90,16 @@ GameObject* SceneBuilder::BlockTemplate(const BlockKind& kind, Transform* parent
   component->sp = AddSprite(second, kind.second, "block " + kind.name + " second",
                             kind.second.above ? kOrderBlockInlay : kOrderBlockBack);
   // The block's own label comes first (it is the block's first text); it
-  // takes the block's colour and lies under the body. The white copy on top
-  // is what the player reads.
+  // takes the block's colour and is not drawn. The white copy on top is
+  // what the player reads.
   GameObject* label = Child(block->transform(), "Label");
   label->transform()->localRotation = -kind.rotation;
   TextMesh* text = label->AddComponent<TextMesh>();
   text->characterSize = kind.labelCharacterSize;
   text->fontSize = kind.font3;
   text->color = kind.labelColor;
-  text->sortingOrder = kOrderBlockHiddenLabel;
+  text->sortingOrder = kOrderBlockLabel;
+  text->SetEnabled(false);
   GameObject* number = Child(block->transform(), "Number");
   number->transform()->localRotation = -kind.rotation;
   TextMesh* shown = number->AddComponent<TextMesh>();

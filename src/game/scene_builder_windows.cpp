@@ -66,9 +66,8 @@ GameObject* SceneBuilder::Rays(Transform* parent, Color color) {
 void SceneBuilder::BuildQuestRow(Transform* list, const QuestRow& row, int index) {
   const UiTheme& theme = ui_.theme();
   const float pitch = 43;
-  Image* card = ui_.Gradient(list, "Quest " + std::to_string(row.id),
-                             UiRect::At({0.5f, 1}, {0.5f, 1}, {0, -index * pitch}, {512, 40}), theme.cardTop, theme.card,
-                             0.25f);
+  Image* card = ui_.Gradient(list, "Quest " + std::to_string(row.id), UiRect::Row(1, 0, 0, -index * pitch - 20, 40),
+                             theme.cardTop, theme.card, 0.25f);
   Transform* c = card->transform();
   Level* quest = card->gameObject()->AddComponent<Level>();
   quest->id = row.id;
@@ -76,9 +75,10 @@ void SceneBuilder::BuildQuestRow(Transform* list, const QuestRow& row, int index
   quest->allProgression = row.target;
   quest->levelToUnlock = row.unlockLevel;
 
-  ui_.Label(c, "Title", UiRect::At({0, 1}, {0, 1}, {12, -3}, {300, 18}), row.title, 14, theme.text,
-            Text::Anchor::MiddleLeft);
-  Image* back = ui_.Box(c, "Bar", UiRect::At({0, 0}, {0, 0}, {12, 7}, {230, 9}), theme.barBack, 0.5f);
+  // Left: the title over the progress bar. Right: the reward over the
+  // progress caption, then the collect button (or the done mark).
+  ui_.Label(c, "Title", UiRect::Row(1, 12, 214, -12, 18), row.title, 14, theme.text, Text::Anchor::MiddleLeft);
+  Image* back = ui_.Box(c, "Bar", UiRect::Row(0, 12, 214, 11.5f, 9), theme.barBack, 0.5f);
   back->raycastTarget = false;
   Image* fill = ui_.Box(back->transform(), "Fill", UiRect::Fill(1.5f), theme.accent, 0.5f);
   fill->type = Image::Type::Filled;
@@ -86,12 +86,12 @@ void SceneBuilder::BuildQuestRow(Transform* list, const QuestRow& row, int index
   fill->SetFillAmount(0);
   fill->raycastTarget = false;
   quest->fillBar = fill;
-  Text* progress = ui_.Label(c, "Progress", UiRect::At({0, 0}, {0, 0}, {250, 3}, {110, 16}), "0 / 0", 12, theme.textDim,
-                             Text::Anchor::MiddleLeft);
+  Text* progress = ui_.Label(c, "Progress", UiRect::At({1, 0}, {1, 0}, {-112, 3}, {96, 16}), "0 / 0", 12,
+                             theme.textDim, Text::Anchor::MiddleRight);
   QuestRowText* caption = card->gameObject()->AddComponent<QuestRowText>();
   caption->quest = quest;
   caption->progressText = progress;
-  ui_.Label(c, "Reward", UiRect::At({1, 0.5f}, {1, 0.5f}, {-112, 0}, {100, 30}), RewardText(row), 13, theme.gold,
+  ui_.Label(c, "Reward", UiRect::At({1, 1}, {1, 1}, {-112, -3}, {96, 18}), RewardText(row), 13, theme.gold,
             Text::Anchor::MiddleRight);
 
   Button* collect = ui_.MakeButton(c, "Collect", UiRect::At({1, 0.5f}, {1, 0.5f}, {-8, 0}, {96, 30}), theme.good,
@@ -139,7 +139,9 @@ void SceneBuilder::BuildQuestPanel() {
   Image* panel = ui_.Gradient(canvas_, "Quests", area, theme.panelTop, theme.panel, 0.04f);
   questPanel_ = panel->gameObject();
   ui_.Label(panel->transform(), "Title", UiRect::TopStrip(40, 4), content_.texts.questsTitle, 22, theme.text);
-  GameObject* list = ui_.Node(panel->transform(), "Rows", UiRect::At({0.5f, 1}, {0.5f, 1}, {0, -46}, {512, 700}));
+  UiRect rows = UiRect::Row(1, 8, 8, -46, 700);
+  rows.pivot = {0, 1};
+  GameObject* list = ui_.Node(panel->transform(), "Rows", rows);
   for (size_t i = 0; i < content_.quests.size(); ++i)
     BuildQuestRow(list->transform(), content_.quests[i], static_cast<int>(i));
   questPanel_->SetActive(false);

@@ -19,6 +19,16 @@ UiRect UiRect::At(Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size)
   return r;
 }
 
+UiRect UiRect::Row(float anchorY, float left, float right, float y, float height) {
+  UiRect r;
+  r.anchorMin = {0, anchorY};
+  r.anchorMax = {1, anchorY};
+  r.pivot = {0, 0.5f};
+  r.position = {left, y};
+  r.size = {-(left + right), height};
+  return r;
+}
+
 UiRect UiRect::Fill(float inset) {
   UiRect r;
   r.anchorMin = {0, 0};

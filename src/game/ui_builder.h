@@ -31,6 +31,9 @@ struct UiRect {
   static UiRect At(Vector2 anchor, Vector2 position, Vector2 size);
   /// The same with another pivot (e.g. a row hanging from the top by its top edge).
   static UiRect At(Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size);
+  /// A row across the parent with `left` and `right` insets, its centre `y`
+  /// from the anchor line `anchorY` (1 top, 0.5 middle, 0 bottom), `height` high.
+  static UiRect Row(float anchorY, float left, float right, float y, float height);
   /// Fills the parent, inset by `inset` on every side.
   static UiRect Fill(float inset = 0);
   /// Spans the parent's width at the top (or bottom), `height` high, `offset` from that edge.

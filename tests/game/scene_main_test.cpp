@@ -11,6 +11,7 @@
 #include "economy/level_bar.h"
 #include "economy/statistics.h"
 #include "economy/toast.h"
+#include "game/block_label.h"
 #include "game/debug_controls.h"
 #include "game/pause_button.h"
 #include "game/quest_row_text.h"
@@ -291,6 +292,25 @@ TEST_F(MainScene, RunsWavesAndFiresWithoutErrors) {
   // Money was paid for hits and shows on both labels.
   EXPECT_GT(Statistics::_instance->money, Amount(0));
   EXPECT_EQ(Statistics::_instance->moneySuffixText->text, AmountDisplay::GetSuffix(Statistics::_instance->money));
+}
+
+TEST_F(MainScene, BlockNumbersShowTheHitPointsInWhiteOverTheFadingBlock) {
+  world->RunGameSeconds(2);
+  ASSERT_FALSE(GameManager::_instance->blocks.empty());
+  int checked = 0;
+  for (const auto& object : GameManager::_instance->blocks) {
+    Block* block = object->GetComponent<Block>();
+    BlockLabel* number = object->GetComponent<BlockLabel>();
+    ASSERT_NE(number, nullptr);
+    // The block's own label takes its colour and is not drawn; the copy on top is white.
+    EXPECT_EQ(number->source.get(), block->hpText.get());
+    EXPECT_FALSE(block->hpText->isActiveAndEnabled());
+    EXPECT_EQ(number->shown->text, AmountDisplay::GetSuffix(block->hp));
+    EXPECT_EQ(number->shown->fontSize, block->hpText->fontSize);
+    EXPECT_EQ(number->shown->color, Color::white());
+    ++checked;
+  }
+  EXPECT_GT(checked, 30);
 }
 
 TEST_F(MainScene, TheSplashRevealsTheInterface) {

@@ -14,7 +14,9 @@
 #include "economy/statistics.h"
 #include "economy/toast.h"
 #include "platform/input/scripted_input.h"
+#include "platform/render/camera.h"
 #include "play/block.h"
+#include "play/player.h"
 #include "play/laser.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/button.h"
@@ -117,6 +119,21 @@ TEST_F(SceneScreenshot, DrawsEveryStateOfTheScene) {
   Statistics::_instance->offlineIncomeText->transform()->parent()->parent()->gameObject()->SetActive(true);
   world->RunFrames(2);
   Save("offline");
+  EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(SceneScreenshot, FitsATallerScreen) {
+  // A 9:19.5 phone: the view grows downward, the interface keeps its width.
+  backend()->Resize(540, 1170);
+  world->RunGameSeconds(5.0);
+  Save("tall");
+  Camera* camera = Camera::main();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_NEAR(camera->orthographicSize, 2.8125f / (540.0f / 1170.0f), 1e-3f);
+  // The cannon stays above the dock: its screen height is above the dock's top.
+  float dockTop = SceneBuilder::kDockHeight * (540.0f / SceneBuilder::kReferenceWidth);
+  Vector3 cannon = camera->WorldToScreenPoint(Player::_instance->transform()->position());
+  EXPECT_GT(cannon.y, dockTop);
   EXPECT_EQ(Errors(), "");
 }
 
