@@ -14,10 +14,32 @@
 // and controls. Everything here runs on the main thread.
 //
 // Layout: a portrait 540x960 reference interface (canvas scaled with the
-// screen size, matched on the height and narrowed by the ScreenScaler on
-// taller screens); the camera keeps the 5.625-unit width (CameraScaler, top
-// edge fixed) and is left alone by the ScreenScaler so the two fitters do
-// not compound.
+// screen size, matched halfway between width and height and moved toward
+// the width by the ScreenScaler on taller screens; panels stretch with the
+// canvas width); the camera keeps the 5.625-unit width (CameraScaler, top
+// edge fixed) and carries ScreenScalerIgnore so the two fitters do not
+// compound. The cannon carries Lerpos, so it stays just above the dock.
+//
+// Choices the game's rules leave to the scene:
+// - boss layouts carry the wave mover: they fall like waves (without it a
+//   layout would wait above the screen at y = 8) and pay the wave-clear
+//   bonus when their last block is gone;
+// - ChangeBg runs whenever the level reaches a multiple of five
+//   (BackgroundByLevel); Pause is the top-left button (PauseButton, which
+//   also shows "PAUSED"); BallsReturn is the round button beside the tabs;
+//   DestroyAllBlocks is DebugControls' key hook (the input layer has no
+//   keyboard yet);
+// - the penalty label and the wave-clear displays rise and fade out in real
+//   time (FadeAway) and remove themselves;
+// - the level-up window's "claim again" button pays the bonus once more
+//   (LevelBar::AddMoney) and, like "continue", gives time back and closes;
+//   every window's button closes its window;
+// - the tabs (buttonGroup) switch the dock between the upgrade cards and
+//   the quest panel;
+// - block numbers are drawn white by BlockLabel over the block's own,
+//   undrawn, label (which the block recolours as it fades);
+// - ResolveBug and the rewarded-video buttons are not placed: the scene
+//   has nothing for them to act on yet.
 
 #include <string>
 #include <vector>

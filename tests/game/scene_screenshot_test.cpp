@@ -18,6 +18,7 @@
 #include "play/block.h"
 #include "play/player.h"
 #include "play/laser.h"
+#include "play/move_down.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/button.h"
 #include "play/game_manager.h"
@@ -105,6 +106,13 @@ TEST_F(SceneScreenshot, DrawsEveryStateOfTheScene) {
   GameManager::_instance->DestroyAllBlocks();
   world->RunGameSeconds(4.0);
   Save("boss");
+
+  // The wave-clear display, as when the boss's last block is gone.
+  std::vector<MoveDown*> movers = FindObjectsOfType<MoveDown>();
+  ASSERT_FALSE(movers.empty());
+  movers.front()->DestructionBonus();
+  world->RunFrames(20);
+  Save("waveclear");
 
   LevelBar::_instance->destroyedBlocks = LevelBar::_instance->allBlocksToUpgrade;
   world->RunFrames(3);
