@@ -4,7 +4,7 @@
 
 UiTheme UiTheme::Read(const ContentNode& document) {
   document.ExpectOnly({"dim", "panel", "panelTop", "card", "cardTop", "accent", "good", "danger", "gold", "text",
-                       "textDim", "textOnGold", "barBack", "levelFill", "bossFill", "tabIdle"});
+                       "textDim", "textOnGold", "barBack", "levelFill", "bossFill", "tabIdle", "iconButton"});
   UiTheme t;
   t.dim = document.Colour("dim");
   t.panel = document.Colour("panel");
@@ -22,5 +22,6 @@ UiTheme UiTheme::Read(const ContentNode& document) {
   t.levelFill = document.Colour("levelFill");
   t.bossFill = document.Colour("bossFill");
   t.tabIdle = document.Colour("tabIdle");
+  t.iconButton = document.Colour("iconButton");
   return t;
 }

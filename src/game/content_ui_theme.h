@@ -25,6 +25,8 @@ struct UiTheme {
   Color levelFill;
   Color bossFill;
   Color tabIdle;
+  /// The round icon buttons of the top panel.
+  Color iconButton;
 
   /// Reads and checks ui.json.
   static UiTheme Read(const ContentNode& document);

@@ -74,7 +74,7 @@ void SceneBuilder::BuildHud() {
   ui_.Gradient(hud_, "Background", FillBeyond(30, 0), Opaque(theme.panelTop), Opaque(theme.panel), 0.12f);
 
   // Left: pause and settings.
-  Button* pause = ui_.RoundButton(hud_, "Pause", UiRect::At({0, 1}, {44, -42}, {60, 60}), theme.card, "\u275A\u275A",
+  Button* pause = ui_.RoundButton(hud_, "Pause", UiRect::At({0, 1}, {44, -42}, {60, 60}), theme.iconButton, "\u275A\u275A",
                                   20, theme.text);
   pauseButton_ = pause->gameObject()->AddComponent<PauseButton>();
   Ref<PauseButton> pauseRef = pauseButton_;
@@ -82,7 +82,7 @@ void SceneBuilder::BuildHud() {
     if (pauseRef) pauseRef->Toggle();
   });
   Button* settings =
-      ui_.RoundButton(hud_, "Settings", UiRect::At({0, 1}, {112, -42}, {60, 60}), theme.card, "\u2699", 30, theme.text);
+      ui_.RoundButton(hud_, "Settings", UiRect::At({0, 1}, {112, -42}, {60, 60}), theme.iconButton, "\u2699", 30, theme.text);
   settingsButton_ = settings->gameObject()->AddComponent<SettingsButton>();
   Ref<SettingsButton> settingsRef = settingsButton_;
   settings->onClick.Add([settingsRef] {
@@ -91,7 +91,7 @@ void SceneBuilder::BuildHud() {
 
   // Right: sound and share.
   Button* soundButton =
-      ui_.RoundButton(hud_, "Sound", UiRect::At({1, 1}, {-112, -42}, {60, 60}), theme.card, "\u266A", 28, theme.text);
+      ui_.RoundButton(hud_, "Sound", UiRect::At({1, 1}, {-112, -42}, {60, 60}), theme.iconButton, "\u266A", 28, theme.text);
   sound_->soundImage = soundButton->GetComponent<Image>();
   sound_->spSound = ui_.ShapeSprite(SpriteShape::Circle, Color::white(), Color(0.8f, 0.8f, 0.86f, 1));
   sound_->spNoSound = ui_.ShapeSprite(SpriteShape::Ring, Color(0.7f, 0.7f, 0.75f, 1), Color(0.5f, 0.5f, 0.55f, 1));
@@ -101,7 +101,7 @@ void SceneBuilder::BuildHud() {
     if (soundRef) soundRef->TurnOnOffSound();
   });
   Button* share =
-      ui_.RoundButton(hud_, "Share", UiRect::At({1, 1}, {-44, -42}, {60, 60}), theme.card, "\u2197", 28, theme.text);
+      ui_.RoundButton(hud_, "Share", UiRect::At({1, 1}, {-44, -42}, {60, 60}), theme.iconButton, "\u2197", 28, theme.text);
   Ref<LevelBar> barRef = levelBar_;
   share->onClick.Add([barRef] {
     if (barRef) barRef->Share();
