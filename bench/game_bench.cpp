@@ -6,9 +6,10 @@
 //     software renderer;
 //   - the autoplay bot playing on the manual clock (60 frames per game
 //     second) with the null renderer: game seconds per wall second.
-// Each reports heap allocations per frame (and how many block labels changed
-// their text, the one thing a warm frame allocates for) and the resident
-// memory of the process.
+// Each reports heap allocations per frame, how many block labels changed
+// their text (every hit does; a warm frame allocates for hits only: the hit's
+// pulse routine) and the resident memory of the process. The sound output is
+// the headless app's silent one (GameApp::AddHeadlessSystems).
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -19,6 +20,7 @@
 #include "allocation_counter.h"
 #include "economy/statistics.h"
 #include "game/autoplay_bot.h"
+#include "game/game_app.h"
 #include "game/game_summary.h"
 #include "game/platform_systems.h"
 #include "game/scene_builder.h"
@@ -62,8 +64,9 @@ struct Game {
     PlayerPrefs::SetStore(prefs.get());
     PlayerPrefs::SetInt("FIRST_LAUNCH", 1);
     world = std::make_unique<World>(nullptr, seed);
-    systems = PlatformSystems::AddTo(*world, backend, "null");
-    if (!drawInterface) systems.render->RemoveScreenPass(systems.canvases);
+    systems = GameApp::AddHeadlessSystems(*world);
+    if (drawInterface) systems.render->AddScreenPass(systems.canvases);
+    if (backend != "null") systems.render->SetBackend(RenderBackend::Create(backend));
     RegisterGameScenes();
     SceneManager::LoadScene("main");
   }
@@ -75,40 +78,48 @@ struct Game {
   }
 };
 
-/// Counts block labels whose text changed since the last call.
-class LabelWatch {
+/// Counts the hits on the watched blocks and the label texts they changed
+/// since the last call.
+class HitWatch {
  public:
   void Watch(const std::vector<Ref<GameObject>>& blocks) {
-    for (const Ref<GameObject>& block : blocks)
-      if (block)
-        if (TextMesh* label = block->GetComponentInChildren<TextMesh>()) labels_.push_back({label, label->text});
+    for (const Ref<GameObject>& object : blocks)
+      if (Block* block = object ? object->GetComponent<Block>() : nullptr)
+        if (TextMesh* label = block->GetComponentInChildren<TextMesh>()) entries_.push_back({block, label, block->hp, label->text});
   }
-  long long Changes() {
-    long long changed = 0;
-    for (Entry& entry : labels_) {
-      if (!entry.label || entry.label->text == entry.last) continue;
-      entry.last = entry.label->text;
-      ++changed;
+  /// Adds this frame's hits and label changes to the totals.
+  void Count() {
+    for (Entry& entry : entries_) {
+      if (!entry.block || !entry.label) continue;
+      // The field's top-up raises hit points; only a fall is a hit.
+      if (entry.block->hp < entry.lastHp) ++hits;
+      entry.lastHp = entry.block->hp;
+      if (entry.label->text == entry.lastText) continue;
+      entry.lastText = entry.label->text;
+      ++labelChanges;
     }
-    return changed;
   }
+  long long hits = 0;
+  long long labelChanges = 0;
 
  private:
   struct Entry {
+    Ref<Block> block;
     Ref<TextMesh> label;
-    std::string last;
+    Amount lastHp;
+    std::string lastText;
   };
-  std::vector<Entry> labels_;
+  std::vector<Entry> entries_;
 };
 
 /// Builds the heaviest moment of a game: two full waves held on screen, the
 /// cannon at its 55-ball cap firing every frame, a laser beam always running.
-/// The blocks get hit points that outlast the benchmark and the waves stop
-/// falling, so every frame looks the same.
+/// The blocks never burst and the waves stop falling, so every frame looks
+/// the same.
 struct HeavyField {
   Game game;
   std::vector<Ref<Laser>> lasers;
-  LabelWatch labels;
+  HitWatch hits;
 
   explicit HeavyField(const std::string& backend, bool drawInterface) : game(backend, drawInterface, 5) {
     World& world = *game.world;
@@ -125,23 +136,32 @@ struct HeavyField {
     // Two waves: the first moved down the field, the next entering above it.
     if (gm->prevWaveCenter) gm->prevWaveCenter->SetPosition({0, -0.2f, 0});
     gm->Spawn();
-    for (const Ref<GameObject>& block : gm->blocks)
-      if (Block* b = block->GetComponent<Block>()) {
-        b->hp = Amount(int64_t{4000000000000});
-        b->maxHp = b->hp;
-      }
+    TopUp();
     world.RunGameSeconds(2.0);  // the second wave has entered
     gm->prevWaveCenter->SetPosition({0, 4.2f, 0});
     for (Laser* laser : FindObjectsOfType<Laser>()) lasers.push_back(laser);
     // Fill the field with balls.
     for (int i = 0; i < 600 && player->ballsInGame < stats->maxBallNum; ++i) Step();
-    labels.Watch(gm->blocks);
+    hits.Watch(gm->blocks);
     for (int i = 0; i < 120; ++i) Step();  // warm: every list has its capacity
-    labels.Changes();
+    hits.Count();
+    hits.hits = hits.labelChanges = 0;
   }
 
-  /// One frame, keeping a beam running.
+  /// Blocks get their hit points back before they can burst, staying in the
+  /// hundreds so that every hit changes the label's text as in a real game.
+  void TopUp() {
+    for (const Ref<GameObject>& block : GameManager::_instance->blocks)
+      if (Block* b = block ? block->GetComponent<Block>() : nullptr)
+        if (b->hp < Amount(100)) {
+          b->hp = Amount(900);
+          b->maxHp = b->hp;
+        }
+  }
+
+  /// One frame, keeping the field full and a beam running.
   void Step() {
+    TopUp();
     bool running = false;
     for (const Ref<Laser>& laser : lasers) running = running || (laser && laser->inUsage);
     if (!running)
@@ -157,21 +177,27 @@ struct HeavyField {
 void HeavyFrame(benchmark::State& state, const char* backend, bool drawInterface) {
   HeavyField field(backend, drawInterface);
   Player* player = Player::_instance.get();
-  long long frames = 0, labelChanges = 0, ballFrames = 0;
+  long long frames = 0, ballFrames = 0;
   long long before = AllocationCount();
   for (auto _ : state) {
     field.Step();
     ++frames;
     ballFrames += player->ballsInGame;
-    labelChanges += field.labels.Changes();
+    field.hits.Count();
   }
   long long allocations = AllocationCount() - before;
+  long long labelChanges = field.hits.labelChanges;
   double n = static_cast<double>(frames);
   state.counters["balls"] = static_cast<double>(ballFrames) / n;
   state.counters["waves_listed_blocks"] = static_cast<double>(GameManager::_instance->blocks.size());
   state.counters["lasers"] = static_cast<double>(field.lasers.size());
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
   state.counters["label_changes_per_frame"] = static_cast<double>(labelChanges) / n;
+  state.counters["hits_per_frame"] = static_cast<double>(field.hits.hits) / n;
+  state.counters["allocs_per_hit"] =
+      field.hits.hits ? static_cast<double>(allocations) / static_cast<double>(field.hits.hits) : 0.0;
+  state.counters["allocs_per_label_change"] =
+      labelChanges ? static_cast<double>(allocations) / static_cast<double>(labelChanges) : 0.0;
   state.counters["rss_mb"] = ResidentMegabytes();
 }
 

@@ -10,7 +10,6 @@
 #include "game/game_version.h"
 #include "game/content_error.h"
 #include "game/scene_builder.h"
-#include "game/platform_systems.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -21,6 +20,7 @@
 #include "platform/engine/settings.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "platform/audio/audio_system.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/canvas_system.h"
 
@@ -37,7 +37,26 @@ class WarningsToStderr : public LogSink {
   }
 };
 
+/// Sound for runs without a listener. The platform's null backend records
+/// every request for tests to read, which grows without end (and makes each
+/// stop a walk over all of it) over a long headless run.
+class SilentAudioBackend : public AudioBackend {
+ public:
+  std::string_view name() const override { return "silent"; }
+  AudioVoice Play(const AudioClipRef&, float, bool) override { return 0; }
+  void Stop(AudioVoice) override {}
+  void SetVolume(AudioVoice, float) override {}
+  void StopAll() override {}
+};
+
 }  // namespace
+
+PlatformSystems GameApp::AddHeadlessSystems(World& world) {
+  PlatformSystems systems = PlatformSystems::AddTo(world, "null", "null");
+  systems.render->RemoveScreenPass(systems.canvases);
+  systems.audio->SetBackend(std::make_unique<SilentAudioBackend>());
+  return systems;
+}
 
 GameApp::GameApp(CommandLine line) : line_(std::move(line)) {}
 
@@ -106,8 +125,7 @@ int GameApp::Run() {
   World world(std::move(clock), line_.seed);
   // Headless frames draw nothing; a screenshot draws only the last one.
   if (headless) Screen::Set(540, 960);
-  PlatformSystems systems = PlatformSystems::AddTo(world, headless ? "null" : "window", headless ? "null" : "sdl");
-  if (headless) systems.render->RemoveScreenPass(systems.canvases);
+  PlatformSystems systems = headless ? AddHeadlessSystems(world) : PlatformSystems::AddTo(world, "window", "sdl");
   if (!headless && systems.render->backend().name() != "window") {
     Log::Error("No window could be opened; run with --headless on a machine without a display");
     return 1;

@@ -15,10 +15,12 @@
 #include <string>
 
 #include "game/command_line.h"
+#include "game/platform_systems.h"
 
 class PreferenceStore;
 class FileLogSink;
 class LogSink;
+class World;
 
 class GameApp {
  public:
@@ -27,9 +29,14 @@ class GameApp {
   /// Runs the game; returns the process exit code.
   int Run();
 
-  /// The scene played when --scene is not given: "main" once the game's
-  /// scenes are registered with the current World, else "demo".
+  /// The scene played when --scene is not given.
   static std::string DefaultScene();
+  /// The platform systems of a headless run, added to `world`: the null
+  /// renderer without the interface pass (nothing is drawn, the pointer's
+  /// raycasts still lay the interface out) and a silent sound output that
+  /// keeps no record of what it was asked to play. Tests and benchmarks use
+  /// it to run the game as the headless app does.
+  static PlatformSystems AddHeadlessSystems(World& world);
 
  private:
   bool LoadSettings();

@@ -12,7 +12,7 @@
 #include "economy/statistics.h"
 #include "game/autoplay_bot.h"
 #include "game/game_summary.h"
-#include "game/platform_systems.h"
+#include "game/game_app.h"
 #include "game/scene_builder.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -21,8 +21,6 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/world.h"
-#include "platform/render/render_system.h"
-#include "platform/ui/canvas_system.h"
 #include "play/ball.h"
 #include "play/block.h"
 #include "play/game_manager.h"
@@ -40,10 +38,7 @@ class AutoplayRun : public ::testing::Test {
     Screen::Set(540, 960);
     PlayerPrefs::SetStore(prefs.get());
     world = std::make_unique<World>(nullptr, 11);
-    PlatformSystems systems = PlatformSystems::AddTo(*world, "null", "null");
-    // Nothing is drawn: the interface need not become draw items (the
-    // pointer's raycasts still lay it out), as in the headless app.
-    systems.render->RemoveScreenPass(systems.canvases);
+    GameApp::AddHeadlessSystems(*world);
     RegisterGameScenes();
     SceneManager::LoadScene("main");
     GameObject* watcher = GameObject::Create("Autoplay");
