@@ -1,17 +1,17 @@
 #pragma once
-// DebugControls: developer shortcuts of the main scene. The input layer has
-// no keyboard yet, so the key that clears the field is a hook: whoever can
-// read keys (the app, a test) sets `destroyAllKey`, and every frame that it
-// answers true every listed block is destroyed (GameManager.DestroyAllBlocks).
+// DebugControls: developer shortcuts of the main scene. The Delete key clears
+// the field: every frame that `destroyAllKey` answers true, every listed
+// block is destroyed (GameManager.DestroyAllBlocks). Tests may replace the key.
 
 #include <functional>
 
 #include "platform/engine/component.h"
+#include "platform/input/input.h"
 
 class DebugControls : public Behaviour<DebugControls> {
  public:
-  /// True on the frame the clear-the-field key goes down; none by default.
-  std::function<bool()> destroyAllKey;
+  /// True on the frame the clear-the-field key goes down (Delete by default).
+  std::function<bool()> destroyAllKey = [] { return Input::GetKeyDown("delete"); };
 
   void Update() override;
 

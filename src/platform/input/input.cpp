@@ -38,3 +38,13 @@ Touch Input::GetTouch(int index) {
   const PointerState* s = State();
   return s ? s->touch(index) : Touch{};
 }
+
+bool Input::GetKeyDown(const std::string& key) {
+  InputSystem* system = InputSystem::current();
+  return system && system->keys().down(key);
+}
+
+bool Input::GetKey(const std::string& key) {
+  InputSystem* system = InputSystem::current();
+  return system && system->keys().held(key);
+}

@@ -3,6 +3,8 @@
 // state the current world's InputSystem built at this frame's input stage).
 // Without an InputSystem nothing is held and there are no touches.
 
+#include <string>
+
 #include "platform/engine/vector3.h"
 #include "platform/input/touch.h"
 
@@ -19,4 +21,8 @@ class Input {
   static int touchCount();
   /// The touch at `index` (0 .. touchCount-1); a default Touch otherwise.
   static Touch GetTouch(int index);
+  /// The key (lower-case name, e.g. "delete") went down this frame.
+  static bool GetKeyDown(const std::string& key);
+  /// The key is held this frame.
+  static bool GetKey(const std::string& key);
 };

@@ -1,6 +1,9 @@
 #include "platform/input/input_system.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
+#include <cctype>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/screen.h"
@@ -59,6 +62,12 @@ void InputSystem::ClearQueued() {
 }
 
 bool InputSystem::HandleSdlEvent(const SDL_Event& event) {
+  if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && event.key.repeat == 0) {
+    std::string name = SDL_GetKeyName(event.key.keysym.sym);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    QueueKey(name, event.type == SDL_KEYDOWN);
+    return true;
+  }
   PointerEvent translated;
   if (!SdlPointerTranslator::Translate(event, Screen::width(), Screen::height(), translated)) return false;
   Queue(translated);
@@ -74,6 +83,7 @@ void InputSystem::ProcessInput() {
   timed_.erase(timed_.begin(), timed_.begin() + static_cast<std::ptrdiff_t>(due));
 
   state_.Advance();
+  keys_.Advance();
 
   bool caught = false;
   if (EventSystem* events = EventSystem::current()) {

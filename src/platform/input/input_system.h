@@ -14,12 +14,14 @@
 // The window backend feeds SDL events through HandleSdlEvent.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/frame_system.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/vector2.h"
 #include "platform/input/pointer_event.h"
+#include "platform/input/key_state.h"
 #include "platform/input/pointer_state.h"
 
 union SDL_Event;
@@ -50,6 +52,11 @@ class InputSystem : public FrameSystem {
   /// Replaces how colliders under the pointer are found (tests use a fake).
   void SetColliderPicker(ColliderPicker picker) { picker_ = std::move(picker); }
 
+  /// Queues a key going down or up (named in lower case, e.g. "delete").
+  void QueueKey(const std::string& key, bool down) { keys_.Queue(key, down); }
+  /// This frame's keys.
+  const KeyState& keys() const { return keys_; }
+
   /// This frame's pointer state.
   const PointerState& pointer() const { return state_; }
   /// The object that got OnMouseDown and not yet OnMouseExit, or nullptr.
@@ -65,6 +72,7 @@ class InputSystem : public FrameSystem {
   static void SendMouseExit(GameObject* object);
 
   PointerState state_;
+  KeyState keys_;
   std::vector<Timed> timed_;
   ColliderPicker picker_;
   Ref<GameObject> mouseTarget_;
