@@ -141,3 +141,116 @@ TEST_F(RoutineTest, WaitUntilAndWhileAreCheckedEachFrameAfterUpdate) {
 }
 
 }  // namespace
+
+namespace {
+
+// A component whose member routines run on another host.
+class Owner : public Behaviour<Owner> {
+ public:
+  std::vector<std::string>* log = nullptr;
+  std::string name = "owner";
+  Routine Ticks() {
+    for (;;) {
+      co_await NextFrame();
+      log->push_back(name + "-tick@" + std::to_string(Time::frameCount()));
+    }
+  }
+  Routine WaitThenSay() {
+    co_await NextFrame();
+    log->push_back(name + "-said");
+  }
+  Routine AwaitOther(Owner* other) {
+    co_await other->WaitThenSay();
+    log->push_back(name + "-after");
+  }
+};
+
+TEST_F(RoutineTest, AMemberRoutineOnAnotherHostStopsWhenItsOwnerIsDestroyed) {
+  auto* owner = GameObject::Create("owner")->AddComponent<Owner>();
+  owner->log = &said;
+  host->StartCoroutine(owner->Ticks());
+  world.Frame();
+  Destroy(owner->gameObject());
+  world.RunFrames(2);
+  EXPECT_EQ(said, (std::vector<std::string>{"owner-tick@1"}));
+  EXPECT_EQ(world.routines().activeCount(), 0u);
+}
+
+TEST_F(RoutineTest, ARoutineAwaitingAnotherComponentsRoutineStopsWhenEitherOwnerGoes) {
+  for (bool innerOwnerGoes : {true, false}) {
+    SCOPED_TRACE(innerOwnerGoes ? "inner's owner destroyed" : "outer's owner destroyed");
+    said.clear();
+    auto* inner = GameObject::Create("inner")->AddComponent<Owner>();
+    auto* outer = GameObject::Create("outer")->AddComponent<Owner>();
+    inner->log = outer->log = &said;
+    inner->name = "inner";
+    host->StartCoroutine(outer->AwaitOther(inner));
+    Destroy((innerOwnerGoes ? inner : outer)->gameObject());
+    world.RunFrames(2);
+    EXPECT_TRUE(said.empty());
+    EXPECT_EQ(world.routines().activeCount(), 0u);
+  }
+}
+
+TEST_F(RoutineTest, StoppingIsHarmlessWhenFinishedAndFromInsideEndsAtTheNextWait) {
+  Coroutine done = host->StartCoroutine(host->GameWait(0));
+  world.Frame();
+  host->StopCoroutine(done);
+  host->StopCoroutine(done);
+  host->StopCoroutine(Coroutine{});
+  Coroutine self;
+  auto selfStopping = [&]() -> Routine {
+    co_await NextFrame();
+    host->StopCoroutine(self);
+    host->Say("goes on to its wait");
+    co_await NextFrame();
+    host->Say("never");
+  };
+  self = host->StartCoroutine(selfStopping());
+  Coroutine other = host->StartCoroutine(host->Forever());
+  world.RunFrames(3);
+  host->StopCoroutine(other);
+  EXPECT_EQ(said, (std::vector<std::string>{"game@1", "goes on to its wait@2", "tick@2", "tick@3", "tick@4"}));
+  EXPECT_EQ(world.routines().activeCount(), 0u);
+}
+
+TEST_F(RoutineTest, AnErrorInANestedRoutineEndsTheWholeRoutineOnly) {
+  LogCapture log;
+  auto outer = [&]() -> Routine {
+    co_await host->Thrower();
+    host->Say("outer after the error");
+  };
+  host->StartCoroutine(outer());
+  host->StartCoroutine(host->GameWait(0.25f));
+  world.RunFrames(4);
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Routine stopped by an error: bad routine"}));
+  EXPECT_EQ(said, (std::vector<std::string>{"game@3"}));
+  EXPECT_EQ(world.routines().activeCount(), 0u);
+}
+
+TEST_F(RoutineTest, APredicateThatThrowsOrStopsItsRoutineEndsItAndTheFrameGoesOn) {
+  LogCapture log;
+  Coroutine stopped;
+  auto throwing = [&]() -> Routine {
+    co_await WaitUntil([]() -> bool { throw std::runtime_error("bad predicate"); });
+    host->Say("never");
+  };
+  auto stopping = [&]() -> Routine {
+    co_await WaitWhile([&] {
+      host->StopCoroutine(stopped);  // from inside its own check
+      host->gameObject()->SetActive(true);
+      return true;
+    });
+    host->Say("never");
+  };
+  host->StartCoroutine(throwing());
+  stopped = host->StartCoroutine(stopping());
+  host->StartCoroutine(host->Forever());
+  world.RunFrames(2);
+  EXPECT_TRUE(log.Contains("Routine stopped by an error: bad predicate"));
+  EXPECT_EQ(said, (std::vector<std::string>{"tick@1", "tick@2"}));
+  EXPECT_EQ(world.routines().activeCount(), 1u);
+  EXPECT_EQ(Time::frameCount(), 2);
+}
+
+}  // namespace

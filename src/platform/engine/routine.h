@@ -13,16 +13,29 @@
 // predicates after Update, end of frame after rendering. Awaiting another
 // Routine runs it to completion first. A routine is stopped with its host
 // (destroyed, or its object deactivated) or by StopCoroutine; a stopped
-// routine's frame is destroyed and never resumed. An exception thrown inside
-// a routine is logged and ends that routine only.
+// routine's frame is destroyed and never resumed. A routine whose first
+// parameter is a scene object — a component's member routine (its `this`),
+// or an object passed by reference — also stops once that object is freed,
+// whichever component hosts it: its frame points at it. An exception thrown
+// inside a routine, a routine it awaits, or a WaitUntil/WaitWhile predicate
+// is logged and ends that started routine only (the awaiting ones with it).
 
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
+
+#include "platform/engine/object.h"
 
 class RoutineScheduler;
 struct RoutineTask;
+
+// Which scene object a routine's frame points at, chosen by overload rather
+// than a type trait: a member routine's class is still incomplete where a
+// trait would be instantiated, but complete where this call is resolved.
+inline ObjectId RoutineOwnerOf(const Object* object) { return object->id(); }
+inline ObjectId RoutineOwnerOf(const void*) { return {}; }
 
 /// The return type of every coroutine the engine can run. Move-only; owns
 /// its coroutine frame until it is started or awaited.
@@ -40,6 +53,12 @@ class Routine {
   struct promise_type {
     RoutineTask* task = nullptr;
     std::coroutine_handle<> continuation;
+    /// The scene object the frame points at (see above); none for others.
+    ObjectId owner;
+    promise_type() = default;
+    /// Sees the routine's parameters; a member routine's first is its object.
+    template <class First, class... Rest>
+    explicit promise_type(First& first, Rest&...) : owner(RoutineOwnerOf(std::addressof(first))) {}
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     FinalAwaiter final_suspend() noexcept { return {}; }

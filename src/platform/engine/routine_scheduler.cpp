@@ -22,7 +22,8 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle done) noexce
   return std::noop_coroutine();
 }
 
-void Routine::promise_type::unhandled_exception() {
+namespace {
+void LogRoutineError() {
   try {
     throw;
   } catch (const std::exception& error) {
@@ -30,6 +31,11 @@ void Routine::promise_type::unhandled_exception() {
   } catch (...) {
     Log::Error("Routine stopped by an error");
   }
+}
+}  // namespace
+
+void Routine::promise_type::unhandled_exception() {
+  LogRoutineError();
   if (task) task->stopRequested = true;
 }
 
@@ -124,7 +130,7 @@ void RoutineScheduler::ResumeDue(bool endOfFrame) {
   for (size_t i = 0; i < count; ++i) {
     RoutineTask& task = *tasks_[i];
     if (task.done || task.running) continue;
-    if (!Object::IsAlive(task.hostId) || !task.host->gameObject()->activeInHierarchy()) {
+    if (!Object::IsAlive(task.hostId) || !task.host->gameObject()->activeInHierarchy() || !OwnersAlive(task)) {
       Finish(task);
       continue;
     }
@@ -138,12 +144,42 @@ void RoutineScheduler::ResumeDue(bool endOfFrame) {
       case RoutineWait::RealSeconds:
         due = !endOfFrame && later && time.realtimeSinceStartup + kTimeEpsilon >= task.until;
         break;
-      case RoutineWait::Until: due = !endOfFrame && later && task.predicate && task.predicate(); break;
-      case RoutineWait::While: due = !endOfFrame && later && !(task.predicate && task.predicate()); break;
+      case RoutineWait::Until: due = !endOfFrame && later && PredicateSays(task, true); break;
+      case RoutineWait::While: due = !endOfFrame && later && PredicateSays(task, false); break;
     }
-    if (due) Resume(task);
+    if (due && !task.done) Resume(task);
   }
   Compact();
+}
+
+bool RoutineScheduler::OwnersAlive(const RoutineTask& task) {
+  // Every frame in the chain is a Routine's: the innermost one waits, the
+  // ones that await it follow through their continuations.
+  auto frame = Routine::Handle::from_address(task.current.address());
+  while (frame) {
+    const Routine::promise_type& promise = frame.promise();
+    if (!promise.owner.IsNone() && promise.owner != task.hostId && !Object::IsAlive(promise.owner)) return false;
+    frame = Routine::Handle::from_address(promise.continuation.address());
+  }
+  return true;
+}
+
+bool RoutineScheduler::PredicateSays(RoutineTask& task, bool wanted) {
+  if (!task.predicate) return !wanted;
+  bool value = false;
+  task.running = true;
+  try {
+    value = task.predicate();
+  } catch (...) {
+    LogRoutineError();
+    task.stopRequested = true;
+  }
+  task.running = false;
+  if (task.stopRequested) {
+    Finish(task);
+    return false;
+  }
+  return value == wanted;
 }
 
 void RoutineScheduler::Compact() {

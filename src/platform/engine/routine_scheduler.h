@@ -54,6 +54,11 @@ class RoutineScheduler {
 
  private:
   void Resume(RoutineTask& task);
+  /// False once the object some frame of the task points at is freed.
+  static bool OwnersAlive(const RoutineTask& task);
+  /// Runs the task's predicate as part of the task: a Stop from inside it,
+  /// or an error, ends the task. True when it says the wait is over.
+  bool PredicateSays(RoutineTask& task, bool wanted);
   void Finish(RoutineTask& task);
   void Compact();
 
