@@ -229,6 +229,40 @@ TEST_F(RectLayout, RotationAndScaleComeFromTheTransform) {
   EXPECT_NEAR(corners[0].y, 480 - 100, 1e-3f);
 }
 
+TEST_F(RectLayout, WhatARectangleFindsAboveItFollowsNewComponentsAndMovedAncestors) {
+  // Under a plain object a stretched rectangle has nothing to fill, until
+  // the object gets a rectangle of its own.
+  GameObject* holder = GameObject::Create("Holder");
+  holder->transform()->SetParent(canvasObject->transform(), false);
+  RectTransform* fill = Element("Fill", holder->transform());
+  fill->anchorMin = {0, 0};
+  fill->anchorMax = {1, 1};
+  fill->sizeDelta = {0, 0};
+  EXPECT_EQ(fill->rect().size(), (Vector2{0, 0}));
+  EXPECT_EQ(fill->rootCanvas(), canvas);
+  holder->AddComponent<RectTransform>()->sizeDelta = {300, 200};
+  EXPECT_EQ(fill->rect().size(), (Vector2{300, 200}));
+
+  // The holder moves under another canvas: the fill's root canvas is that
+  // one, though the fill's own parent is the same.
+  GameObject* popupObject = GameObject::Create("Popup");
+  Canvas* popup = popupObject->AddComponent<Canvas>();
+  holder->transform()->SetParent(popupObject->transform(), false);
+  EXPECT_EQ(fill->rootCanvas(), popup);
+  Canvas* nested = holder->AddComponent<Canvas>();
+  EXPECT_FALSE(nested->isRootCanvas());
+  EXPECT_EQ(fill->rootCanvas(), popup);
+  EXPECT_EQ(fill->rect().size(), (Vector2{300, 200})) << "a nested canvas keeps its rectangle";
+
+  // Without the popup's canvas (freed at once between frames) the holder's
+  // canvas is a root: it covers the screen at scale 1.
+  Destroy(popup);
+  EXPECT_TRUE(nested->isRootCanvas());
+  EXPECT_EQ(fill->rootCanvas(), nested);
+  EXPECT_EQ(fill->rect().size(), (Vector2{540, 960}));
+  ExpectCorners(fill, {0, 0}, {540, 960});
+}
+
 TEST_F(RectLayout, SetSizeWithCurrentAnchorsAccountsForTheAnchorSpan) {
   RectTransform* rt = Element("Bar");
   rt->anchorMin = {0.25f, 0.5f};

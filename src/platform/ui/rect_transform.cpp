@@ -1,7 +1,5 @@
 #include "platform/ui/rect_transform.h"
 
-#include <vector>
-
 #include "platform/engine/game_object.h"
 #include "platform/ui/canvas.h"
 
@@ -9,10 +7,18 @@ namespace {
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
 
-/// A root canvas on `object`, which sizes its rectangle itself.
-Canvas* RootCanvasOn(const GameObject* object) {
-  Canvas* canvas = object->GetComponent<Canvas>();
-  return canvas && canvas->isRootCanvas() ? canvas : nullptr;
+/// The outermost Canvas on `t` or above it, looked up one object at a time
+/// (only where the chain of RectTransforms is broken by a plain object).
+Canvas* OutermostCanvasFrom(const Transform* t) {
+  Canvas* found = nullptr;
+  for (; t; t = t->parent())
+    if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) found = c;
+  return found;
+}
+
+std::array<Vector3, 4> Corners(const Rect& r) {
+  return {Vector3{r.x, r.y, 0}, Vector3{r.x, r.y + r.height, 0}, Vector3{r.x + r.width, r.y + r.height, 0},
+          Vector3{r.x + r.width, r.y, 0}};
 }
 }  // namespace
 
@@ -20,32 +26,75 @@ Vector2 RectTransform::AnchorPoint(const Rect& parent, Vector2 anchorsMin, Vecto
   return parent.min() + Mul(parent.size(), Lerp(anchorsMin, anchorsMax, pivotValue));
 }
 
+void RectTransform::RefreshLinks() const {
+  const GameObject* self = gameObject();
+  ComponentSignature own = ComponentSignature::Of(self);
+  if (!(own == ownComponents_)) {
+    ownComponents_ = own;
+    ownCanvas_ = self->GetComponent<Canvas>();
+  }
+  const Transform* parent = transform()->parent();
+  ObjectId parentId = parent ? parent->id() : ObjectId{};
+  ComponentSignature parentComponents = ComponentSignature::Of(parent ? parent->gameObject() : nullptr);
+  if (parentId == parentId_ && parentComponents == parentComponents_) return;
+  parentId_ = parentId;
+  parentComponents_ = parentComponents;
+  parentRect_ = parent ? parent->gameObject()->GetComponent<RectTransform>() : nullptr;
+  parentCanvas_ = parent ? parent->gameObject()->GetComponent<Canvas>() : nullptr;
+}
+
+Canvas* RectTransform::canvasAbove() const {
+  RefreshLinks();
+  const Transform* parent = transform()->parent();
+  if (!parent) return nullptr;
+  if (const RectTransform* up = parentRect_.get()) return up->rootCanvas();
+  return OutermostCanvasFrom(parent);
+}
+
+Canvas* RectTransform::rootCanvas() const {
+  Canvas* above = canvasAbove();
+  return above ? above : ownCanvas_.get();
+}
+
+Canvas* RectTransform::RootCanvasHere() const {
+  RefreshLinks();
+  Canvas* own = ownCanvas_.get();
+  return own && !canvasAbove() ? own : nullptr;
+}
+
+Canvas* RectTransform::RootCanvasOnParent() const {
+  RefreshLinks();
+  Canvas* canvas = parentCanvas_.get();
+  if (!canvas) return nullptr;
+  if (const RectTransform* up = parentRect_.get()) return up->RootCanvasHere();
+  return OutermostCanvasFrom(transform()->parent()->parent()) ? nullptr : canvas;
+}
+
 Rect RectTransform::parentRect() const {
-  Transform* parent = transform()->parent();
-  if (!parent) return {};
-  if (Canvas* canvas = RootCanvasOn(parent->gameObject())) return canvas->rect();
-  if (RectTransform* rt = parent->gameObject()->GetComponent<RectTransform>()) return rt->rect();
+  if (!transform()->parent()) return {};
+  if (Canvas* canvas = RootCanvasOnParent()) return canvas->rect();
+  if (const RectTransform* up = parentRect_.get()) return up->rect();
   return {};
 }
 
-Rect RectTransform::rect() const {
-  if (Canvas* canvas = RootCanvasOn(gameObject())) return canvas->rect();
-  Rect parent = parentRect();
+Rect RectTransform::RectIn(const Rect& parent) const {
   Vector2 size = Mul(parent.size(), anchorMax - anchorMin) + sizeDelta;
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-Canvas* RectTransform::rootCanvas() const {
-  Canvas* found = nullptr;
-  for (const Transform* t = transform(); t; t = t->parent())
-    if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) found = c;
-  return found;
+Rect RectTransform::rect() const {
+  if (Canvas* canvas = RootCanvasHere()) return canvas->rect();
+  return RectIn(parentRect());
 }
 
 void RectTransform::SyncWithParent() {
-  if (RootCanvasOn(gameObject())) return;
+  if (RootCanvasHere()) return;
+  SyncTo(parentRect());
+}
+
+void RectTransform::SyncTo(const Rect& parent) {
   Vector3& local = transform()->localPosition;
-  Vector2 target = AnchorPoint(parentRect(), anchorMin, anchorMax, pivot);
+  Vector2 target = AnchorPoint(parent, anchorMin, anchorMax, pivot);
   // A local position written since the last sync (by game code, or by a
   // re-parent that kept the world position) stands as it is. Otherwise the
   // anchored position is what stays: the element follows its anchor point.
@@ -96,23 +145,42 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     sizeDelta.y = size - p.height * (anchorMax.y - anchorMin.y);
 }
 
-std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
-  Rect r = rect();
-  return {Vector3{r.x, r.y, 0}, Vector3{r.x, r.y + r.height, 0}, Vector3{r.x + r.width, r.y + r.height, 0},
-          Vector3{r.x + r.width, r.y, 0}};
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const { return Corners(rect()); }
+
+Rect RectTransform::SyncChain() {
+  RefreshLinks();
+  Transform* parent = transform()->parent();
+  Rect above;
+  if (RectTransform* up = parentRect_.get())
+    above = up->SyncChain();
+  else if (parent)
+    above = SyncPlainChain(parent);
+  if (Canvas* canvas = RootCanvasHere()) {
+    canvas->PlaceRoot();
+    return canvas->rect();
+  }
+  SyncTo(above);
+  return RectIn(above);
+}
+
+Rect RectTransform::SyncPlainChain(Transform* plain) {
+  if (Transform* parent = plain->parent()) {
+    if (RectTransform* up = parent->gameObject()->GetComponent<RectTransform>())
+      up->SyncChain();
+    else
+      SyncPlainChain(parent);
+  }
+  Canvas* canvas = plain->gameObject()->GetComponent<Canvas>();
+  if (!canvas || !canvas->isRootCanvas()) return {};
+  canvas->PlaceRoot();
+  return canvas->rect();
 }
 
 std::array<Vector3, 4> RectTransform::GetWorldCorners() {
   // Bring the chain from the canvas down to here up to date first.
-  std::vector<Transform*> chain;
-  for (Transform* t = transform(); t; t = t->parent()) chain.push_back(t);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    GameObject* o = (*it)->gameObject();
-    if (Canvas* canvas = RootCanvasOn(o)) canvas->PlaceRoot();
-    else if (RectTransform* rt = o->GetComponent<RectTransform>()) rt->SyncWithParent();
-  }
+  Rect r = SyncChain();
   Affine2D m = transform()->localToWorld();
-  std::array<Vector3, 4> corners = GetLocalCorners();
+  std::array<Vector3, 4> corners = Corners(r);
   for (Vector3& c : corners) c = m.Apply(c);
   return corners;
 }
