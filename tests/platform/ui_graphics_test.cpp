@@ -116,6 +116,24 @@ TEST_F(CanvasDrawing, CanvasesDrawBySortingOrderAndChildrenInHierarchyOrder) {
   EXPECT_EQ(list.items()[1].color, panel->color);
 }
 
+TEST_F(CanvasDrawing, EqualSortingOrdersDrawInCreationOrderWhateverTheOrderOfEnabling) {
+  GameObject* first = MakeCanvas("First", 0);
+  GameObject* second = MakeCanvas("Second", 0);
+  Add<Image>("A", first)->color = Color(1, 0, 0);
+  Add<Image>("B", second)->color = Color(0, 1, 0);
+  // Enabled again after the second: still drawn below it.
+  first->GetComponent<Canvas>()->SetEnabled(false);
+  first->GetComponent<Canvas>()->SetEnabled(true);
+  // A copy is a new canvas: it draws after both.
+  Instantiate(first)->GetComponentInChildren<Image>()->color = Color(0, 0, 1);
+
+  DrawList list = Submit();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list.items()[0].color, Color(1, 0, 0));
+  EXPECT_EQ(list.items()[1].color, Color(0, 1, 0));
+  EXPECT_EQ(list.items()[2].color, Color(0, 0, 1));
+}
+
 TEST_F(CanvasDrawing, InactiveObjectsDisabledGraphicsAndDisabledCanvasesAreLeftOut) {
   GameObject* canvas = MakeCanvas("Canvas", 0);
   Image* hidden = Add<Image>("Hidden", canvas);

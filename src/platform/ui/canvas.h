@@ -10,16 +10,29 @@
 // A camera-attached canvas (ScreenSpaceCamera with `worldCamera`) is laid
 // out and drawn the same way: the game's one camera covers the screen.
 // Nested canvases are drawn as part of their outermost canvas.
+// An enabled canvas on an active object is on its world's CanvasRegistry.
+
+#include <cstdint>
 
 #include "platform/engine/component.h"
 #include "platform/engine/vector2.h"
+#include "platform/ui/component_signature.h"
 #include "platform/ui/rect.h"
 
 class Camera;
+class CanvasScaler;
+class RectTransform;
 
 class Canvas : public Behaviour<Canvas> {
  public:
   enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
+
+  /// Takes the next creation serial.
+  Canvas();
+  /// The copy is not listed yet: it joins when the engine enables it.
+  Canvas(const Canvas& other);
+  /// Leaves the registry if it is still listed.
+  ~Canvas() override;
 
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   /// The camera a ScreenSpaceCamera canvas is attached to (may be none).
@@ -32,6 +45,10 @@ class Canvas : public Behaviour<Canvas> {
 
   /// Makes sure the object has a RectTransform.
   void Awake() override;
+  /// Joins the world's CanvasRegistry.
+  void OnEnable() override;
+  /// Leaves the world's CanvasRegistry.
+  void OnDisable() override;
 
   /// The factor from canvas units to pixels, from the CanvasScaler (1 without one).
   float scaleFactor() const;
@@ -44,4 +61,22 @@ class Canvas : public Behaviour<Canvas> {
   /// Places and scales the canvas' Transform and sizes its RectTransform
   /// for the current screen. Called by the layout; harmless to repeat.
   void PlaceRoot();
+  /// Rises with every canvas made (copies included): the creation order
+  /// that breaks ties of sortingOrder.
+  uint64_t creationSerial() const { return creationSerial_; }
+
+ private:
+  /// The rectangle for a scale factor already computed.
+  Rect RectFor(float scale) const;
+  /// Looks the object's RectTransform and CanvasScaler up again when its
+  /// components changed.
+  void RefreshLookups() const;
+  RectTransform* ownRect() const;
+
+  uint64_t creationSerial_;
+  /// Serial of the world whose registry lists this canvas; 0 when unlisted.
+  uint64_t listedIn_ = 0;
+  mutable ComponentSignature lookedUp_;
+  mutable Ref<RectTransform> rect_;
+  mutable Ref<CanvasScaler> scaler_;
 };
