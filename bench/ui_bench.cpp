@@ -13,11 +13,12 @@
 //   BM_UiCalls          Layout, Raycast and Submit called between frames
 //
 // Every benchmark reports the heap allocations of a warm iteration
-// ("allocs/iter", through the global operator new). Measure in Release.
+// ("allocs/iter", through the global operator new) and how often the UI was
+// laid out afresh ("layouts/iter"). Measure in Release.
 
 #include <benchmark/benchmark.h>
 
-#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -193,13 +194,17 @@ UiScene BuildUi() {
   popup->gameObject()->SetActive(false);
 
   // The pointer rests over the field, so the input stage raycasts every frame.
-  ScriptedInput::Move({270, 560});
+  ScriptedInput::MouseMove({270, 560});
   return scene;
 }
 
-void ReportAllocations(benchmark::State& state, long long before, long long iterations) {
-  state.counters["allocs/iter"] =
-      benchmark::Counter(static_cast<double>(AllocationCount() - before) / static_cast<double>(iterations));
+/// Allocations and layouts per iteration since `allocations` and `layouts` were read.
+void Report(benchmark::State& state, const UiScene& scene, long long allocations, int64_t layouts,
+            long long iterations) {
+  auto perIteration = [iterations](double count) { return benchmark::Counter(count / static_cast<double>(iterations)); };
+  state.counters["allocs/iter"] = perIteration(static_cast<double>(AllocationCount() - allocations));
+  state.counters["layouts/iter"] = perIteration(static_cast<double>(scene.canvases->layoutCount() - layouts));
+  state.counters["graphics"] = scene.graphics;
 }
 
 enum class FrameKind { Still, Moving, Probing };
@@ -212,14 +217,14 @@ void BM_UiFrame(benchmark::State& state, FrameKind kind) {
     prober->button = scene.firstBuy;
   }
   scene.world->RunFrames(10);  // warm: list capacities and caches settle
-  long long before = AllocationCount();
+  long long allocations = AllocationCount();
+  int64_t layouts = scene.canvases->layoutCount();
   long long frames = 0;
   for (auto _ : state) {
     scene.world->Frame();
     ++frames;
   }
-  ReportAllocations(state, before, frames);
-  state.counters["graphics"] = scene.graphics;
+  Report(state, scene, allocations, layouts, frames);
 }
 BENCHMARK_CAPTURE(BM_UiFrame, still, FrameKind::Still);
 BENCHMARK_CAPTURE(BM_UiFrame, moving, FrameKind::Moving);
@@ -229,7 +234,8 @@ void BM_UiCalls(benchmark::State& state) {
   UiScene scene = BuildUi();
   scene.world->RunFrames(10);
   DrawList list;
-  long long before = AllocationCount();
+  long long allocations = AllocationCount();
+  int64_t layouts = scene.canvases->layoutCount();
   long long calls = 0;
   for (auto _ : state) {
     scene.canvases->Layout();
@@ -238,8 +244,7 @@ void BM_UiCalls(benchmark::State& state) {
     scene.canvases->Submit(list);
     ++calls;
   }
-  ReportAllocations(state, before, calls);
-  state.counters["graphics"] = scene.graphics;
+  Report(state, scene, allocations, layouts, calls);
 }
 BENCHMARK(BM_UiCalls);
 
