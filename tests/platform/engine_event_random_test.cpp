@@ -1,6 +1,9 @@
 // Multicast events changed while raised, and the ranges of the generator.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/engine/event.h"
@@ -25,6 +28,59 @@ TEST(Events, ListenersMayBeAddedAndRemovedWhileRaised) {
   event.Invoke(2);
   EXPECT_EQ(heard, (std::vector<int>{1, 102}));
   EXPECT_EQ(event.listenerCount(), 1u);
+}
+
+TEST(Events, ARaiseInsideAListenerCallsTheSameListenersAndNewOnesWaitForBothToEnd) {
+  Event<int> event;
+  std::vector<std::string> heard;
+  EventToken last = 0;
+  event.Add([&](int depth) {
+    heard.push_back("first" + std::to_string(depth));
+    if (depth > 0) return;
+    event.Add([&](int d) { heard.push_back("added" + std::to_string(d)); });
+    event.Invoke(1);
+  });
+  event.Add([&](int depth) {
+    heard.push_back("second" + std::to_string(depth));
+    if (depth == 1) event.Remove(last);  // gone for the outer raise too
+  });
+  last = event.Add([&](int depth) { heard.push_back("last" + std::to_string(depth)); });
+  event.Invoke(0);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first0", "first1", "second1", "second0"}));
+  heard.clear();
+  event.Invoke(2);
+  EXPECT_EQ(heard, (std::vector<std::string>{"first2", "second2", "added2"}));
+}
+
+TEST(Events, AListenerThatThrowsLeavesTheEventWorking) {
+  Event<> event;
+  int calls = 0;
+  EventToken thrower = event.Add([&] {
+    event.Add([&] { ++calls; });  // added during the raise that fails
+    throw std::runtime_error("listener failed");
+  });
+  EXPECT_THROW(event.Invoke(), std::runtime_error);
+  event.Remove(thrower);
+  event.Add([&] { calls += 10; });
+  event.Invoke();
+  EXPECT_EQ(calls, 11);
+  EXPECT_EQ(event.listenerCount(), 2u);
+}
+
+TEST(Events, ACopyMadeWhileRaisingIsAnOrdinaryEvent) {
+  // A component copied by a listener of its own event (a button that spawns
+  // another of itself) carries the event into the copy mid-raise.
+  Event<> original;
+  std::optional<Event<>> copy;
+  int copyCalls = 0;
+  original.Add([&] {
+    if (!copy) copy.emplace(original);
+  });
+  original.Invoke();
+  copy->Add([&] { ++copyCalls; });
+  copy->Invoke();
+  EXPECT_EQ(copyCalls, 1);
+  EXPECT_EQ(copy->listenerCount(), 2u);
 }
 
 TEST(RandomRanges, IntegerExcludesMaxFloatIncludesBothEnds) {

@@ -4,7 +4,11 @@
 // Listeners are added with Add (which returns a token) and removed with
 // Remove(token). The list may change while the event is being raised: a
 // listener removed during a raise is not called afterwards, one added during
-// a raise is called from the next raise on. Raising allocates nothing.
+// a raise is called from the next raise on. A raise inside a listener calls
+// the same listeners; ones added meanwhile join once the outermost raise has
+// ended. A listener that throws ends that raise (the error goes to the
+// caller) and leaves the event working. A copy carries the listeners and
+// never the state of a raise in progress. Raising allocates nothing.
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +22,25 @@ template <class... Args>
 class Event {
  public:
   using Listener = std::function<void(Args...)>;
+
+  Event() = default;
+  Event(const Event& other) : listeners_(other.LiveEntries()), lastToken_(other.lastToken_) {}
+  Event& operator=(const Event& other) {
+    if (this == &other) return *this;
+    std::vector<Entry> entries = other.LiveEntries();
+    lastToken_ = other.lastToken_;
+    if (raising_ == 0) {
+      listeners_ = std::move(entries);
+      added_.clear();
+      dirty_ = false;
+      return *this;
+    }
+    // Raising: the walked list must not change under the running listener.
+    for (Entry& entry : listeners_) entry.token = 0;
+    dirty_ = true;
+    added_ = std::move(entries);
+    return *this;
+  }
 
   /// Adds a listener; keep the token to remove it.
   EventToken Add(Listener listener) {
@@ -48,12 +71,10 @@ class Event {
   }
   /// Calls every listener present when the raise began, in the order added.
   void Invoke(Args... args) {
-    ++raising_;
+    Raise raise(*this);
     for (size_t i = 0; i < listeners_.size(); ++i) {
       if (listeners_[i].token != 0) listeners_[i].listener(args...);
     }
-    --raising_;
-    if (raising_ == 0) Compact();
   }
   void operator()(Args... args) { Invoke(args...); }
   size_t listenerCount() const {
@@ -68,6 +89,21 @@ class Event {
     EventToken token;
     Listener listener;
   };
+  /// Counts a raise in progress, also when a listener throws.
+  struct Raise {
+    Event& event;
+    explicit Raise(Event& e) : event(e) { ++event.raising_; }
+    ~Raise() {
+      if (--event.raising_ == 0) event.Compact();
+    }
+  };
+  std::vector<Entry> LiveEntries() const {
+    std::vector<Entry> entries;
+    for (const std::vector<Entry>* list : {&listeners_, &added_})
+      for (const Entry& entry : *list)
+        if (entry.token != 0) entries.push_back(entry);
+    return entries;
+  }
   void Compact() {
     if (dirty_) std::erase_if(listeners_, [](const Entry& e) { return e.token == 0; });
     for (Entry& entry : added_) {
