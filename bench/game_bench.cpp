@@ -7,8 +7,9 @@
 //   - the autoplay bot playing on the manual clock (60 frames per game
 //     second) with the null renderer: game seconds per wall second.
 // Each reports heap allocations per frame, how many block labels changed
-// their text (every hit does; a warm frame allocates for hits only: the hit's
-// pulse routine) and the resident memory of the process. The sound output is
+// their text in it (a warm frame allocates only for hits, which change
+// labels: each hit starts the block's pulse routine) and the resident
+// memory of the process. The sound output is
 // the headless app's silent one (GameApp::AddHeadlessSystems).
 #include <benchmark/benchmark.h>
 
@@ -78,36 +79,28 @@ struct Game {
   }
 };
 
-/// Counts the hits on the watched blocks and the label texts they changed
-/// since the last call.
-class HitWatch {
+/// Counts the block labels whose text changed since the last call.
+class LabelWatch {
  public:
   void Watch(const std::vector<Ref<GameObject>>& blocks) {
-    for (const Ref<GameObject>& object : blocks)
-      if (Block* block = object ? object->GetComponent<Block>() : nullptr)
-        if (TextMesh* label = block->GetComponentInChildren<TextMesh>()) entries_.push_back({block, label, block->hp, label->text});
+    for (const Ref<GameObject>& block : blocks)
+      if (TextMesh* label = block ? block->GetComponentInChildren<TextMesh>() : nullptr)
+        entries_.push_back({label, label->text});
   }
-  /// Adds this frame's hits and label changes to the totals.
+  /// Adds this frame's changes to `changes`.
   void Count() {
     for (Entry& entry : entries_) {
-      if (!entry.block || !entry.label) continue;
-      // The field's top-up raises hit points; only a fall is a hit.
-      if (entry.block->hp < entry.lastHp) ++hits;
-      entry.lastHp = entry.block->hp;
-      if (entry.label->text == entry.lastText) continue;
-      entry.lastText = entry.label->text;
-      ++labelChanges;
+      if (!entry.label || entry.label->text == entry.last) continue;
+      entry.last = entry.label->text;
+      ++changes;
     }
   }
-  long long hits = 0;
-  long long labelChanges = 0;
+  long long changes = 0;
 
  private:
   struct Entry {
-    Ref<Block> block;
     Ref<TextMesh> label;
-    Amount lastHp;
-    std::string lastText;
+    std::string last;
   };
   std::vector<Entry> entries_;
 };
@@ -119,7 +112,7 @@ class HitWatch {
 struct HeavyField {
   Game game;
   std::vector<Ref<Laser>> lasers;
-  HitWatch hits;
+  LabelWatch labels;
 
   explicit HeavyField(const std::string& backend, bool drawInterface) : game(backend, drawInterface, 5) {
     World& world = *game.world;
@@ -142,10 +135,10 @@ struct HeavyField {
     for (Laser* laser : FindObjectsOfType<Laser>()) lasers.push_back(laser);
     // Fill the field with balls.
     for (int i = 0; i < 600 && player->ballsInGame < stats->maxBallNum; ++i) Step();
-    hits.Watch(gm->blocks);
+    labels.Watch(gm->blocks);
     for (int i = 0; i < 120; ++i) Step();  // warm: every list has its capacity
-    hits.Count();
-    hits.hits = hits.labelChanges = 0;
+    labels.Count();
+    labels.changes = 0;
   }
 
   /// Blocks get their hit points back before they can burst, staying in the
@@ -183,19 +176,16 @@ void HeavyFrame(benchmark::State& state, const char* backend, bool drawInterface
     field.Step();
     ++frames;
     ballFrames += player->ballsInGame;
-    field.hits.Count();
+    field.labels.Count();
   }
   long long allocations = AllocationCount() - before;
-  long long labelChanges = field.hits.labelChanges;
+  long long labelChanges = field.labels.changes;
   double n = static_cast<double>(frames);
   state.counters["balls"] = static_cast<double>(ballFrames) / n;
   state.counters["waves_listed_blocks"] = static_cast<double>(GameManager::_instance->blocks.size());
   state.counters["lasers"] = static_cast<double>(field.lasers.size());
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
   state.counters["label_changes_per_frame"] = static_cast<double>(labelChanges) / n;
-  state.counters["hits_per_frame"] = static_cast<double>(field.hits.hits) / n;
-  state.counters["allocs_per_hit"] =
-      field.hits.hits ? static_cast<double>(allocations) / static_cast<double>(field.hits.hits) : 0.0;
   state.counters["allocs_per_label_change"] =
       labelChanges ? static_cast<double>(allocations) / static_cast<double>(labelChanges) : 0.0;
   state.counters["rss_mb"] = ResidentMegabytes();
