@@ -102,8 +102,9 @@ void AutoplayBot::ContinuePanel(GameObject* panel) {
   for (Button* button : panel->GetComponentsInChildren<Button>())
     if (button->IsInteractable()) buttons.push_back(button);
   if (buttons.empty()) return;
-  // Try the panel's buttons in turn, the last one that closed a panel first;
-  // a button that leaves the panel open (an offer) is passed over next time.
+  // Try the panel's buttons in turn, first to last: one that leaves the
+  // panel open (an offer that needs more than a tap) is passed over on the
+  // next try.
   Button* button = buttons[static_cast<size_t>(panelTries_) % buttons.size()];
   Vector2 centre;
   panelTries_ += 1;
@@ -115,13 +116,12 @@ void AutoplayBot::ContinuePanel(GameObject* panel) {
 
 bool AutoplayBot::Shop() {
   if (Button* collect = FullQuestButton()) {
-    if (PressOrSeek(collect)) {
-      actions_.questPresses += 1;
-      // Another row may be full too; then the field is wanted back.
-      nextShopAt_ = Time::unscaledTime() + 0.25f;
-      return true;
-    }
-    return false;
+    Pressed pressed = PressOrSeek(collect);
+    if (pressed == Pressed::Button) actions_.questPresses += 1;
+    // Another row may be full too, or the tab just opened shows the button:
+    // look again soon (and then give the field back).
+    if (pressed != Pressed::Nothing) nextShopAt_ = Time::unscaledTime() + 0.25f;
+    return pressed != Pressed::Nothing;
   }
   // A tab's panel over the field (the quests): back to the first tab, the
   // one the game opens with, to play on.
@@ -139,19 +139,19 @@ bool AutoplayBot::Shop() {
     }
   }
   if (Button* buy = CheapestUpgradeButton()) {
-    if (PressOrSeek(buy)) {
-      actions_.upgradePresses += 1;
-      return true;
-    }
+    Pressed pressed = PressOrSeek(buy);
+    if (pressed == Pressed::Button) actions_.upgradePresses += 1;
+    if (pressed == Pressed::Tab) nextShopAt_ = Time::unscaledTime() + 0.25f;
+    return pressed != Pressed::Nothing;
   }
   return false;
 }
 
-bool AutoplayBot::PressOrSeek(Button* button) {
+AutoplayBot::Pressed AutoplayBot::PressOrSeek(Button* button) {
   Vector2 centre;
   if (ButtonCentre(button, centre)) {
     TapAt(centre);
-    return true;
+    return Pressed::Button;
   }
   // The button is on a hidden tab: look at the tabs one after the other.
   std::vector<Button*> tabs;
@@ -164,12 +164,10 @@ bool AutoplayBot::PressOrSeek(Button* button) {
     if (ButtonCentre(tab, centre)) {
       actions_.tabPresses += 1;
       TapAt(centre);
-      // Not the button itself: the shop looks again soon.
-      nextShopAt_ = Time::unscaledTime() + 0.25f;
-      return false;
+      return Pressed::Tab;
     }
   }
-  return false;
+  return Pressed::Nothing;
 }
 
 Button* AutoplayBot::FullQuestButton() const {

@@ -65,6 +65,8 @@ class AutoplayBot : public Behaviour<AutoplayBot> {
 
  private:
   enum class Finger { Up, Aiming, Tapping };
+  /// What PressOrSeek tapped.
+  enum class Pressed { Nothing, Button, Tab };
 
   /// The first open panel that stops the game, or nullptr.
   GameObject* OpenPanel() const;
@@ -72,8 +74,8 @@ class AutoplayBot : public Behaviour<AutoplayBot> {
   void ContinuePanel(GameObject* panel);
   /// Quests first, then the cheapest affordable upgrade; true when it tapped something.
   bool Shop();
-  /// Taps `button` if it is on screen, else a tab that might show it; true when it tapped.
-  bool PressOrSeek(Button* button);
+  /// Taps `button` if it is on screen, else a tab that might show it.
+  Pressed PressOrSeek(Button* button);
   /// The collect button of the first full quest row, or nullptr.
   Button* FullQuestButton() const;
   /// The buy button of the cheapest upgrade that money covers, or nullptr.
