@@ -438,3 +438,94 @@ TEST(Scenes, ALoadAskedForWhileLoadingComesAfterAndEveryoneHearsTheRightName) {
 }
 
 }  // namespace
+
+namespace {
+
+void ExpectNear(Vector3 actual, Vector3 expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+  EXPECT_NEAR(actual.z, expected.z, 1e-4f);
+}
+
+TEST(Transforms, PointsThroughATurnedAndUnevenlyScaledHierarchy) {
+  World world;
+  GameObject* parent = GameObject::Create("p");
+  GameObject* child = GameObject::Create("c");
+  child->transform()->SetParent(parent->transform(), false);
+  parent->transform()->localPosition = {1, 2, 0};
+  parent->transform()->localRotation = 90;
+  parent->transform()->localScale = {2, 1, 1};
+  child->transform()->localPosition = {1, 1, 0};
+  child->transform()->localRotation = -30;
+  child->transform()->localScale = {1, 3, 1};
+  // The child's own x axis first scales by the parent's x (2), then turns 90°.
+  ExpectNear(child->transform()->position(), {0, 4, 0});
+  ExpectNear(parent->transform()->TransformPoint({1, 0, 0}), {1, 4, 0});
+  ExpectNear(parent->transform()->InverseTransformPoint({1, 4, 0}), {1, 0, 0});
+  for (Vector3 p : {Vector3{0, 0, 0}, Vector3{1, 0, 0}, Vector3{-2, 5, 0}}) {
+    ExpectNear(child->transform()->InverseTransformPoint(child->transform()->TransformPoint(p)), p);
+  }
+}
+
+TEST(Transforms, ReparentingKeepsTheWorldPlacementUnderATurnedUnevenParent) {
+  World world;
+  GameObject* parent = GameObject::Create("p");
+  parent->transform()->localPosition = {1, 2, 0};
+  parent->transform()->localRotation = 90;
+  parent->transform()->localScale = {2, 1, 1};
+  struct Case {
+    float rotation;
+    Vector3 scale;
+  };
+  for (Case c : {Case{0, {1, 1, 1}}, Case{90, {1, 2, 1}}, Case{180, {3, 1, 1}}, Case{-90, {0.5f, 4, 1}}}) {
+    SCOPED_TRACE(c.rotation);
+    GameObject* child = GameObject::Create("c");
+    child->transform()->localPosition = {3, 4, 0};
+    child->transform()->localRotation = c.rotation;
+    child->transform()->localScale = c.scale;
+    const Vector3 probes[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    std::vector<Vector3> before;
+    for (Vector3 p : probes) before.push_back(child->transform()->TransformPoint(p));
+    child->transform()->SetParent(parent->transform(), true);
+    for (size_t i = 0; i < before.size(); ++i) ExpectNear(child->transform()->TransformPoint(probes[i]), before[i]);
+    child->transform()->SetParent(nullptr, true);
+    for (size_t i = 0; i < before.size(); ++i) ExpectNear(child->transform()->TransformPoint(probes[i]), before[i]);
+    ExpectNear(child->transform()->localScale, c.scale);
+  }
+}
+
+TEST(Templates, AnObjectTakesTheTemplateStateOfItsNewParent) {
+  World world;
+  GameObject* templ = GameObject::CreateTemplate("template");
+  GameObject* part = GameObject::Create("part");
+  part->transform()->SetParent(templ->transform());
+  auto* partCounter = part->AddComponent<Counter>();
+  GameObject* scene = GameObject::Create("scene");
+  GameObject* live = GameObject::Create("live");
+  auto* liveCounter = live->AddComponent<Counter>();
+
+  // Into a template: asleep and out of the lookups, like the template.
+  live->transform()->SetParent(templ->transform());
+  EXPECT_TRUE(live->isTemplate());
+  EXPECT_FALSE(live->activeInHierarchy());
+  EXPECT_EQ(FindObjectsOfType<Counter>(true).size(), 0u);
+  // A copy of the template copies it too, awake.
+  GameObject* copy = Instantiate(templ);
+  EXPECT_EQ(copy->GetComponentsInChildren<Counter>().size(), 2u);
+
+  // Taken out to the root it keeps its state: a template root.
+  live->transform()->SetParent(nullptr);
+  EXPECT_TRUE(live->isTemplate());
+  // Out into the scene: awake once, active, found.
+  part->transform()->SetParent(scene->transform());
+  live->transform()->SetParent(scene->transform());
+  EXPECT_FALSE(part->isTemplate());
+  EXPECT_TRUE(part->activeInHierarchy());
+  EXPECT_EQ(partCounter->awakes, 1);
+  EXPECT_EQ(liveCounter->awakes, 1);
+  EXPECT_EQ(templ->transform()->childCount(), 0);
+  world.Frame();
+  EXPECT_EQ(FindObjectsOfType<Counter>().size(), 4u);
+}
+
+}  // namespace

@@ -114,21 +114,41 @@ bool Transform::IsChildOf(const Transform* other) const {
 bool Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_) return true;
   if (parent && parent->IsChildOf(this)) return false;
-  Vector3 worldPos = position();
-  float worldRot = rotation();
-  Vector3 worldScale = lossyScale();
+  const Affine2D world = localToWorld();
+  const Vector3 worldPos = position();
+  const float worldRot = rotation();
+  const Vector3 worldScale = lossyScale();
   DetachFromParent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
-    Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
-    auto safe = [](float v) { return std::fabs(v) < 1e-20f ? 1.0f : v; };
-    localScale = {worldScale.x / safe(ps.x), worldScale.y / safe(ps.y), worldScale.z / safe(ps.z)};
+    localScale = ScaleKeeping(world, worldScale);
   }
   owner_->OnParentChanged();
   return true;
+}
+
+Vector3 Transform::ScaleKeeping(const Affine2D& world, Vector3 worldScale) const {
+  Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::one();
+  float sz = worldScale.z / (std::fabs(ps.z) < 1e-20f ? 1.0f : ps.z);
+  Affine2D p = parent_ ? parent_->localToWorld() : Affine2D{};
+  if (std::fabs(p.a * p.d - p.b * p.c) < 1e-20f) {
+    // A collapsed parent keeps nothing; divide by the axes that are left.
+    auto safe = [](float v) { return std::fabs(v) < 1e-20f ? 1.0f : v; };
+    return {worldScale.x / safe(ps.x), worldScale.y / safe(ps.y), sz};
+  }
+  // The local map that keeps the world one, read along the local axes: exact
+  // whenever a rotation and a scale can express it (no shear needed), which
+  // a per-axis division is not once the parent is turned against the child.
+  Affine2D local = p.Inverse() * world;
+  float cs = 1, sn = 0;
+  if (localRotation != 0) {
+    cs = std::cos(localRotation * Mathf::Deg2Rad);
+    sn = std::sin(localRotation * Mathf::Deg2Rad);
+  }
+  return {local.a * cs + local.b * sn, -local.c * sn + local.d * cs, sz};
 }
 
 void Transform::DetachFromParent() {

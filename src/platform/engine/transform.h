@@ -64,8 +64,10 @@ class Transform : public Object {
 
   Transform* parent() const { return parent_; }
   /// Re-parents; with worldPositionStays the world position, rotation and
-  /// scale are kept, otherwise the local values are. nullptr makes a root.
-  /// Refuses (returns false) a parent inside this transform's own subtree.
+  /// scale are kept (the scale exactly unless only a shear could keep it),
+  /// otherwise the local values are. nullptr makes a root. Refuses (returns
+  /// false) a parent inside this transform's own subtree. The object takes
+  /// the template state of its new parent; made a root, it keeps its own.
   bool SetParent(Transform* parent, bool worldPositionStays = true);
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const { return children_.at(index); }
@@ -85,6 +87,9 @@ class Transform : public Object {
   friend class GameObject;
   friend class World;
   void DetachFromParent();
+  /// The local scale under the current parent that keeps `world` (the map
+  /// before re-parenting), given the local rotation already set.
+  Vector3 ScaleKeeping(const Affine2D& world, Vector3 worldScale) const;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
