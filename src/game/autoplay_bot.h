@@ -61,6 +61,7 @@ class AutoplayBot : public Behaviour<AutoplayBot> {
   };
   const Actions& actions() const { return actions_; }
 
+  /// Looks at the screen and acts for this frame (at most one tap or hold change).
   void Update() override;
 
  private:

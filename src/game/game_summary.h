@@ -29,22 +29,32 @@ class GameSummary : public Behaviour<GameSummary> {
  public:
   /// What the game showed at the last observation, and what was counted so far.
   struct Counts {
+    /// The player level and the money shown now.
     int32_t level = 0;
     Amount money;
+    /// Waves started (the game's own wave number).
     int32_t waves = 0;
+    /// Blocks that burst: seen with no hit points left before they went.
     int32_t blocksDestroyed = 0;
+    /// Blocks that went with hit points left: through the bottom boundary
+    /// (or cleared by the developers' clear-the-field key).
     int32_t blocksAtBottom = 0;
+    /// Boss waves started (the boss bar showed), and those whose every block burst.
     int32_t bosses = 0;
     int32_t bossesDefeated = 0;
+    /// Laser beams started.
     int32_t lasersFired = 0;
+    /// Level-ups and game-over windows in this run.
     int32_t levelUps = 0;
     int32_t gameOvers = 0;
+    /// Upgrade levels bought and quest rewards collected in this run.
     int32_t upgradesBought = 0;
     int32_t questsCollected = 0;
   };
 
   /// How the run went, measured by whoever ran the frames.
   struct RunFigures {
+    /// The random seed and the frames run.
     uint32_t seed = 1;
     int64_t frames = 0;
     /// Seconds played on the frame clock (unscaled: panels stop the game's
@@ -57,6 +67,7 @@ class GameSummary : public Behaviour<GameSummary> {
     double wallSeconds = 0;
   };
 
+  /// Observes the frame: after its hits, before its destruction.
   void LateUpdate() override;
 
   /// The counts so far; any time on the main thread.
