@@ -375,3 +375,58 @@ TEST(Destroying, AChildTakenOutOfAQueuedParentSurvivesAndCanBeDestroyedLater) {
 }
 
 }  // namespace
+
+namespace {
+
+class QuitProbe : public FrameSystem {
+ public:
+  ~QuitProbe() override {
+    Note("sys", "destroyed");
+    objectsLeft = static_cast<int>(World::Current().allObjects().size());
+  }
+  static inline int objectsLeft = -1;
+};
+
+class Quitter : public Behaviour<Quitter> {
+ public:
+  explicit Quitter(std::string label_) : label(std::move(label_)) {}
+  std::string label;
+  std::function<void(Quitter*)> onDestroy;
+  void OnApplicationQuit() override { Note(label, "Quit"); }
+  void OnDisable() override { Note(label, "OnDisable"); }
+  void OnDestroy() override {
+    Note(label, std::string("OnDestroy") + (World::Current().GetSystem<QuitProbe>() ? "" : " without systems"));
+    if (onDestroy) std::exchange(onDestroy, nullptr)(this);
+  }
+};
+
+TEST(Shutdown, QuitHooksThenEveryObjectThenTheSystems) {
+  calls.clear();
+  {
+    World world;
+    world.AddSystem<QuitProbe>();
+    GameObject* first = GameObject::Create("first");
+    auto* a = first->AddComponent<Quitter>("a");
+    GameObject* sleeping = GameObject::Create("sleeping");
+    sleeping->AddComponent<Quitter>("b");
+    sleeping->SetActive(false);
+    GameObject* last = GameObject::Create("last");
+    DontDestroyOnLoad(last);
+    last->AddComponent<Quitter>("c");
+    // Going away, a leaves an effect behind and takes c with it.
+    a->onDestroy = [last](Quitter*) {
+      GameObject::Create("effect")->AddComponent<Quitter>("e");
+      Destroy(last);
+    };
+    world.Frame();
+    calls.clear();
+  }
+  // Roots go in creation order; the effect in a second pass; systems last.
+  std::vector<std::string> expected = {"a.Quit@1",      "b.Quit@1",      "c.Quit@1",      "a.OnDisable@1",
+                                       "a.OnDestroy@1", "b.OnDestroy@1", "c.OnDisable@1", "c.OnDestroy@1",
+                                       "e.OnDisable@1", "e.OnDestroy@1", "sys.destroyed@1"};
+  EXPECT_EQ(calls, expected);
+  EXPECT_EQ(QuitProbe::objectsLeft, 0);
+}
+
+}  // namespace

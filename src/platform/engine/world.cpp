@@ -388,6 +388,7 @@ void World::RegisterScene(const std::string& name, std::function<void()> builder
 }
 
 void World::LoadScene(const std::string& name) {
+  if (quitting_) return;  // nothing is built while shutting down
   pendingScene_ = name;
   scenePending_ = true;
   if (!inFrame_ && engineCalls_ == 0 && !sceneLoading_) ApplyPendingScene();
@@ -458,15 +459,25 @@ void World::Shutdown() {
   quitting_ = true;
   World* previous = current_;
   current_ = this;
+  scenePending_ = false;
   Broadcast("OnApplicationQuit", false, [](Component* c) { c->OnApplicationQuit(); });
   ProcessDestroyQueue();
-  std::vector<Ref<GameObject>> roots;
-  for (const auto& o : objects_)
-    if (o && !o->transform_.parent()) roots.push_back(o.get());
-  for (Ref<GameObject>& o : roots)
-    if (GameObject* raw = o.get()) DestroyNow(raw);
-  ProcessDestroyQueue();
-  CompactLists();
+  // OnDestroy may leave new objects behind; they go in the next pass, all
+  // before any system. A hook that keeps spawning is cut off after a few.
+  constexpr int kPasses = 8;
+  for (int pass = 0; pass < kPasses && !objects_.empty(); ++pass) {
+    std::vector<Ref<GameObject>> roots;
+    for (const auto& o : objects_)
+      if (o && !o->transform_.parent()) roots.push_back(o.get());
+    {
+      EngineCallGuard guard(*this);
+      for (Ref<GameObject>& o : roots)
+        if (GameObject* raw = o.get()) DestroyNow(raw);
+    }
+    CompactLists();
+  }
+  components_.clear();
+  objects_.clear();  // what the last pass spawned, without hooks
   routines_.Clear();
   while (!systems_.empty()) systems_.pop_back();
   current_ = previous;

@@ -148,8 +148,11 @@ class World {
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
   bool isQuitting() const { return quitting_; }
-  /// OnApplicationQuit to every awake component, then every object is
-  /// destroyed (OnDisable, OnDestroy), then the systems. Idempotent.
+  /// OnApplicationQuit to every awake component (inactive ones too), then
+  /// every object is destroyed, roots in creation order (OnDisable,
+  /// OnDestroy; objects those hooks create go in following passes), then the
+  /// routines, then the systems in reverse order of adding. Scene loads asked
+  /// for from then on are ignored. Idempotent.
   void Shutdown();
 
   // Engine internals used by GameObject and Component.
