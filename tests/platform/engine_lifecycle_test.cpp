@@ -2,6 +2,7 @@
 // writes down every call it gets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 
@@ -59,9 +61,11 @@ class Recorder : public Behaviour<Recorder> {
 // Stands for physics, input and rendering.
 class StageProbe : public FrameSystem {
  public:
+  void BeginFrame() override { Note("sys", "Begin"); }
   void FixedStep(float) override { Note("sys", "FixedStep"); }
   void ProcessInput() override { Note("sys", "Input"); }
   void Render() override { Note("sys", "Render"); }
+  void EndFrame() override { Note("sys", "End"); }
 };
 
 TEST(FrameOrder, HooksRunInTheDocumentedOrderOverThreeFrames) {
@@ -83,17 +87,53 @@ TEST(FrameOrder, HooksRunInTheDocumentedOrderOverThreeFrames) {
   std::vector<std::string> expected = {
       "a.Awake@0", "a.OnEnable@0",
       // frame 1
-      "a.Start@1", "a.FixedUpdate@1", "sys.FixedStep@1", "sys.Input@1", "a.Update@1", "a.LateUpdate@1",
-      "sys.Render@1", "a.EndOfFrame@1",
+      "sys.Begin@1", "a.Start@1", "a.FixedUpdate@1", "sys.FixedStep@1", "sys.Input@1", "a.Update@1",
+      "a.LateUpdate@1", "sys.Render@1", "a.EndOfFrame@1", "sys.End@1",
       // frame 2
-      "a.FixedUpdate@2", "sys.FixedStep@2", "sys.Input@2", "a.Update@2", "a.Routine@2", "a.LateUpdate@2",
-      "sys.Render@2", "a.EndOfFrame@2",
+      "sys.Begin@2", "a.FixedUpdate@2", "sys.FixedStep@2", "sys.Input@2", "a.Update@2", "a.Routine@2",
+      "a.LateUpdate@2", "sys.Render@2", "a.EndOfFrame@2", "sys.End@2",
       // between frames
       "b.Awake@2", "b.OnEnable@2", "a.OnDisable@2", "a.OnDestroy@2",
       // frame 3
-      "b.Start@3", "b.FixedUpdate@3", "sys.FixedStep@3", "sys.Input@3", "b.Update@3", "b.LateUpdate@3",
-      "sys.Render@3"};
+      "sys.Begin@3", "b.Start@3", "b.FixedUpdate@3", "sys.FixedStep@3", "sys.Input@3", "b.Update@3",
+      "b.LateUpdate@3", "sys.Render@3", "sys.End@3"};
   EXPECT_EQ(calls, expected);
+}
+
+TEST(FrameOrder, TheFrameEndsWithDestructionThenTheSceneLoadThenTheSystems) {
+  calls.clear();
+  World world(std::make_unique<ManualClock>(0.02));
+  world.AddSystem<StageProbe>();
+  SceneManager::RegisterScene("next", [] {
+    Note("scene", "built");
+    GameObject::Create("newcomer")->AddComponent<Recorder>("n");
+  });
+  class Ender : public Behaviour<Ender> {
+   public:
+    Ref<GameObject> victim;
+    void Update() override {
+      Destroy(victim.get());
+      SceneManager::LoadScene("next");
+      StartCoroutine(AtTheEnd());
+    }
+    Routine AtTheEnd() {
+      co_await WaitForEndOfFrame();
+      Note("e", "EndOfFrame");
+    }
+  };
+  GameObject* victim = GameObject::Create("victim");
+  victim->AddComponent<Recorder>("v");
+  GameObject* scenery = GameObject::Create("scenery");
+  scenery->AddComponent<Recorder>("s");
+  GameObject* keeper = GameObject::Create("keeper");
+  DontDestroyOnLoad(keeper);
+  keeper->AddComponent<Ender>()->victim = victim;
+  world.Frame();
+  std::vector<std::string> tail(std::find(calls.begin(), calls.end(), "sys.Render@1"), calls.end());
+  std::vector<std::string> expected = {"sys.Render@1",   "e.EndOfFrame@1", "v.OnDisable@1", "v.OnDestroy@1",
+                                       "s.OnDisable@1",  "s.OnDestroy@1",  "scene.built@1", "n.Awake@1",
+                                       "n.OnEnable@1",   "sys.End@1"};
+  EXPECT_EQ(tail, expected);
 }
 
 TEST(FrameOrder, ObjectsCreatedDuringAFrameStartOnTheNextOne) {

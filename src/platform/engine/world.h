@@ -10,7 +10,7 @@
 //   1. advance time (clock, frameCount, deltaTime scaled by timeScale);
 //      systems' BeginFrame
 //   2. Start for components that are awake, active and not yet started
-//      (a snapshot: components created during the frame start next frame)
+//      (a snapshot: components woken from here on start the next frame)
 //   3. fixed steps while scaled time is owed (0.02 s each): FixedUpdate,
 //      then each system's FixedStep (physics step and contact callbacks)
 //   4. systems' ProcessInput (pointer state, pointer-down and exit callbacks)
