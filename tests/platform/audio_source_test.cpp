@@ -168,3 +168,16 @@ TEST(SdlMixerAudioBackend, AFailedDeviceLogsOnceAndStaysSilent) {
 }
 
 }  // namespace
+
+TEST(NullAudio, ALongRunKeepsOnlyRecentPlaysButCountsThemAll) {
+  NullAudioBackend backend;
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = "hit";
+  AudioVoice last = 0;
+  for (int i = 0; i < 10000; ++i) last = backend.Play(clip, 1, false);
+  EXPECT_EQ(backend.playCount(), 10000);
+  EXPECT_LE(backend.plays().size(), 2 * NullAudioBackend::kKeptRecords);
+  backend.Stop(last);
+  EXPECT_TRUE(backend.plays().back().stopped);
+  EXPECT_EQ(backend.stopCount(), 1);
+}
