@@ -37,24 +37,11 @@ class WarningsToStderr : public LogSink {
   }
 };
 
-/// Sound for runs without a listener. The platform's null backend records
-/// every request for tests to read, which grows without end (and makes each
-/// stop a walk over all of it) over a long headless run.
-class SilentAudioBackend : public AudioBackend {
- public:
-  std::string_view name() const override { return "silent"; }
-  AudioVoice Play(const AudioClipRef&, float, bool) override { return 0; }
-  void Stop(AudioVoice) override {}
-  void SetVolume(AudioVoice, float) override {}
-  void StopAll() override {}
-};
-
 }  // namespace
 
 PlatformSystems GameApp::AddHeadlessSystems(World& world) {
   PlatformSystems systems = PlatformSystems::AddTo(world, "null", "null");
   systems.render->RemoveScreenPass(systems.canvases);
-  systems.audio->SetBackend(std::make_unique<SilentAudioBackend>());
   return systems;
 }
 
