@@ -10,6 +10,7 @@
 #include "game/game_version.h"
 #include "game/content_error.h"
 #include "game/scene_builder.h"
+#include "economy/clipboard_share_sheet.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/world.h"
 #include "platform/audio/audio_system.h"
 #include "platform/render/render_system.h"
+#include "platform/services/clipboard.h"
 #include "platform/ui/canvas_system.h"
 
 
@@ -48,6 +50,7 @@ PlatformSystems GameApp::AddHeadlessSystems(World& world) {
 GameApp::GameApp(CommandLine line) : line_(std::move(line)) {}
 
 GameApp::~GameApp() {
+  if (shareSheet_ && ShareSheet::Current() == shareSheet_.get()) ShareSheet::SetCurrent(nullptr);
   PlayerPrefs::SetStore(nullptr);
   if (logFile_) Log::RemoveSink(logFile_.get());
   if (warnings_) {
@@ -118,6 +121,9 @@ int GameApp::Run() {
     return 1;
   }
   Application::SetWindowed(!headless);
+  // The desktop has no share sheet: sharing copies the link to the clipboard.
+  shareSheet_ = std::make_unique<ClipboardShareSheet>(&Clipboard::SetText);
+  ShareSheet::SetCurrent(shareSheet_.get());
 
   RegisterDemoScene();
   try {

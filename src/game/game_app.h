@@ -18,6 +18,7 @@
 #include "game/platform_systems.h"
 
 class PreferenceStore;
+class ShareSheet;
 class FileLogSink;
 class LogSink;
 class World;
@@ -46,4 +47,5 @@ class GameApp {
   std::unique_ptr<PreferenceStore> store_;
   std::unique_ptr<FileLogSink> logFile_;
   std::unique_ptr<LogSink> warnings_;
+  std::unique_ptr<ShareSheet> shareSheet_;
 };

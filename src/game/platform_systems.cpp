@@ -20,6 +20,13 @@ PlatformSystems PlatformSystems::AddTo(World& world, const std::string& renderBa
   if (auto* window = dynamic_cast<SdlWindowBackend*>(&systems.render->backend())) {
     InputSystem* input = systems.input;
     window->SetEventHandler([input](const SDL_Event& event) { input->HandleSdlEvent(event); });
+    // A desktop window leaving the foreground is what a phone app going to
+    // the background is: the game hears focus and pause, in that order.
+    World* w = &world;
+    window->SetForegroundHandler([w](bool foreground) {
+      w->SendApplicationFocus(foreground);
+      w->SendApplicationPause(!foreground);
+    });
   }
   return systems;
 }

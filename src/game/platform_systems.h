@@ -5,7 +5,9 @@
 // Order: physics (fixed steps), input (pointer, UI raycast, collider taps),
 // canvases (layout), rendering (world renderers, then the canvases as a
 // screen pass), audio. Rendering's BeginFrame pumps the window's events into
-// the input queue before the input stage of the same frame.
+// the input queue before the input stage of the same frame; the window
+// leaving or regaining the foreground reaches the components as
+// OnApplicationFocus and OnApplicationPause.
 
 #include <string>
 

@@ -87,6 +87,20 @@ void SdlWindowBackend::PumpEvents() {
       SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
       if (w > 0 && h > 0) Screen::Set(w, h, Screen::dpi());
     }
+    if (event.type == SDL_WINDOWEVENT) {
+      bool foreground = foreground_;
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED: foreground = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED: foreground = true; break;
+        default: break;
+      }
+      if (foreground != foreground_) {
+        foreground_ = foreground;
+        if (foregroundHandler_) foregroundHandler_(foreground);
+      }
+    }
     if (handler_) handler_(event);
   }
 }

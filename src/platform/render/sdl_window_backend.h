@@ -48,6 +48,10 @@ class SdlWindowBackend : public RenderBackend {
 
   /// Replaces the event handler (one at a time; empty removes it).
   void SetEventHandler(EventHandler handler) { handler_ = std::move(handler); }
+  /// Called with false when the window leaves the foreground (loses focus or
+  /// is minimised) and true when it comes back; once per change.
+  using ForegroundHandler = std::function<void(bool foreground)>;
+  void SetForegroundHandler(ForegroundHandler handler) { foregroundHandler_ = std::move(handler); }
   /// Drains the SDL event queue now (BeginFrame calls it).
   void PumpEvents();
   /// The last frame as rasterised, before it went to the window.
@@ -58,6 +62,8 @@ class SdlWindowBackend : public RenderBackend {
   std::unique_ptr<Impl> impl_;
   PixelCanvas canvas_;
   TextCache text_;
+  ForegroundHandler foregroundHandler_;
+  bool foreground_ = true;
   SoftwareRasterizer rasterizer_{&text_};
   EventHandler handler_;
   bool quitRequested_ = false;
