@@ -73,6 +73,7 @@ Coroutine RoutineScheduler::Start(Component* host, Routine routine) {
   task.hostId = host->id();
   task.root = routine.Release();
   task.root.promise().task = &task;
+  if (task.root.promise().owner != task.hostId) task.rootOwner = task.root.promise().owner;
   task.current = task.root;
   task.frame = world_.time().frameCount;
   tasks_.push_back(std::move(owned));
@@ -92,6 +93,12 @@ void RoutineScheduler::SetWait(RoutineTask& task, std::coroutine_handle<> handle
 }
 
 void RoutineScheduler::Resume(RoutineTask& task) {
+  // Checked here, before any of the routine's code runs, rather than for
+  // every waiting routine on every pass.
+  if (task.done || !OwnersAlive(task)) {
+    Finish(task);
+    return;
+  }
   task.running = true;
   task.wait = RoutineWait::None;
   task.current.resume();
@@ -130,7 +137,7 @@ void RoutineScheduler::ResumeDue(bool endOfFrame) {
   for (size_t i = 0; i < count; ++i) {
     RoutineTask& task = *tasks_[i];
     if (task.done || task.running) continue;
-    if (!Object::IsAlive(task.hostId) || !task.host->gameObject()->activeInHierarchy() || !OwnersAlive(task)) {
+    if (!Object::IsAlive(task.hostId) || !task.host->gameObject()->activeInHierarchy()) {
       Finish(task);
       continue;
     }
@@ -147,12 +154,14 @@ void RoutineScheduler::ResumeDue(bool endOfFrame) {
       case RoutineWait::Until: due = !endOfFrame && later && PredicateSays(task, true); break;
       case RoutineWait::While: due = !endOfFrame && later && PredicateSays(task, false); break;
     }
-    if (due && !task.done) Resume(task);
+    if (due) Resume(task);
   }
   Compact();
 }
 
 bool RoutineScheduler::OwnersAlive(const RoutineTask& task) {
+  // The common case without reading the frame: the root waits itself.
+  if (task.current == task.root) return task.rootOwner.IsNone() || Object::IsAlive(task.rootOwner);
   // Every frame in the chain is a Routine's: the innermost one waits, the
   // ones that await it follow through their continuations.
   auto frame = Routine::Handle::from_address(task.current.address());
@@ -166,6 +175,10 @@ bool RoutineScheduler::OwnersAlive(const RoutineTask& task) {
 
 bool RoutineScheduler::PredicateSays(RoutineTask& task, bool wanted) {
   if (!task.predicate) return !wanted;
+  if (!OwnersAlive(task)) {  // the predicate may point at them too
+    Finish(task);
+    return false;
+  }
   bool value = false;
   task.running = true;
   try {

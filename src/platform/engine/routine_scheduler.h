@@ -12,16 +12,20 @@ class Component;
 class World;
 
 /// One started routine with the wait of its innermost running coroutine.
+/// Fields ordered so that the struct has no holes: the scheduler walks
+/// every task twice a frame.
 struct RoutineTask {
   uint64_t id = 0;
   Component* host = nullptr;
   ObjectId hostId;
+  /// The root routine's own object when it is not the host (see routine.h).
+  ObjectId rootOwner;
   Routine::Handle root;
   std::coroutine_handle<> current;
-  RoutineWait wait = RoutineWait::None;
   double until = 0;
-  int frame = 0;
   std::function<bool()> predicate;
+  RoutineWait wait = RoutineWait::None;
+  int frame = 0;
   bool running = false;
   bool done = false;
   bool stopRequested = false;
