@@ -470,3 +470,88 @@ TEST(Shutdown, QuitHooksThenEveryObjectThenTheSystems) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Destroying, AComponentDestroyedInTheFrameItWasMadeNeverStarts) {
+  calls.clear();
+  World world;
+  class Maker : public Behaviour<Maker> {
+   public:
+    Ref<Recorder> made;
+    void Update() override {
+      if (Time::frameCount() == 1) made = gameObject()->AddComponent<Recorder>("m");
+    }
+    void LateUpdate() override {
+      if (Time::frameCount() == 1) Destroy(made.get());
+    }
+  };
+  GameObject::Create("maker")->AddComponent<Maker>();
+  world.RunFrames(3);
+  EXPECT_EQ(calls, (std::vector<std::string>{"m.Awake@1", "m.OnEnable@1", "m.OnDisable@1", "m.OnDestroy@1"}));
+}
+
+TEST(Destroying, OnDestroyMayDestroyOtherObjectsAndComponents) {
+  for (bool inFrame : {false, true}) {
+    SCOPED_TRACE(inFrame ? "at the end of a frame" : "between frames");
+    calls.clear();
+    World world;
+    GameObject* first = GameObject::Create("first");
+    GameObject* second = GameObject::Create("second");
+    auto* a = first->AddComponent<Scripted>("a");
+    first->AddComponent<Scripted>("a2");
+    second->AddComponent<Scripted>("b");
+    Ref<GameObject> secondRef = second;
+    a->onDestroy = [second](Scripted* self) {
+      Destroy(second);
+      Destroy(self->gameObject()->components()[1].get());  // its sibling, already on its way
+      Destroy(self);
+      self->label = "a";  // freed only after the hook
+    };
+    if (inFrame) {
+      class Killer : public Behaviour<Killer> {
+       public:
+        Ref<GameObject> target;
+        void Update() override { Destroy(target.get()); }
+      };
+      GameObject::Create("killer")->AddComponent<Killer>()->target = first;
+      world.Frame();
+    } else {
+      Destroy(first);
+    }
+    EXPECT_FALSE(secondRef);
+    std::vector<std::string> tail(calls.end() - 6, calls.end());
+    std::vector<std::string> expected = {"a.OnDisable@" + std::to_string(inFrame), "a2.OnDisable@" + std::to_string(inFrame),
+                                         "a.OnDestroy@" + std::to_string(inFrame), "a2.OnDestroy@" + std::to_string(inFrame),
+                                         "b.OnDisable@" + std::to_string(inFrame), "b.OnDestroy@" + std::to_string(inFrame)};
+    EXPECT_EQ(tail, expected);
+  }
+}
+
+TEST(Activation, AwakeMayBuildChildrenThatWakeOnceWhereverTheParentIsMade) {
+  calls.clear();
+  World world;
+  class Builder : public Behaviour<Builder> {
+   public:
+    void Awake() override {
+      if (gameObject()->transform()->childCount() > 0) return;  // a copy has them already
+      GameObject* child = GameObject::Create("child");
+      child->transform()->SetParent(transform(), false);
+      child->AddComponent<Recorder>("c");
+    }
+  };
+  GameObject* made = GameObject::Create("made");
+  made->AddComponent<Builder>();
+  GameObject* copy = Instantiate(made);
+  GameObject* templ = GameObject::CreateTemplate("template");
+  templ->AddComponent<Builder>();
+  GameObject* fromTemplate = Instantiate(templ);
+  for (GameObject* o : {made, copy, fromTemplate}) {
+    ASSERT_EQ(o->transform()->childCount(), 1);
+    EXPECT_TRUE(o->transform()->GetChild(0)->gameObject()->activeInHierarchy());
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"c.Awake@0", "c.OnEnable@0", "c.Awake@0", "c.OnEnable@0",
+                                             "c.Awake@0", "c.OnEnable@0"}));
+}
+
+}  // namespace

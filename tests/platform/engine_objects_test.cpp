@@ -529,3 +529,62 @@ TEST(Templates, AnObjectTakesTheTemplateStateOfItsNewParent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Refs, AFreedObjectsSlotTakenByANewOneStillReadsAsNone) {
+  World world;
+  GameObject* first = GameObject::Create("first");
+  Ref<GameObject> old = first;
+  Ref<Transform> oldTransform = first->transform();
+  Ref<Counter> oldCounter = first->AddComponent<Counter>();
+  const ObjectId oldId = first->id();
+  Destroy(first);
+  // The new object may live at the same address and in the same slot.
+  GameObject* second = GameObject::Create("second");
+  second->AddComponent<Counter>();
+  EXPECT_FALSE(old);
+  EXPECT_FALSE(oldTransform);
+  EXPECT_FALSE(oldCounter);
+  EXPECT_FALSE(Object::IsAlive(oldId));
+  EXPECT_NE(second->id(), oldId);
+  Ref<GameObject> fresh = second;
+  EXPECT_TRUE(fresh);
+  EXPECT_FALSE(old == fresh);
+  EXPECT_TRUE(old == nullptr);
+}
+
+TEST(Lookups, FindObjectOfTypeGoesByCreationOrder) {
+  World world;
+  GameObject* a = GameObject::Create("a");
+  a->AddComponent<Counter>()->value = 1;
+  GameObject* b = GameObject::Create("b");
+  b->AddComponent<Counter>()->value = 2;
+  GameObject* copy = Instantiate(a);
+  copy->GetComponent<Counter>()->value = 3;
+  auto values = [] {
+    std::vector<int> v;
+    for (Counter* c : FindObjectsOfType<Counter>()) v.push_back(c->value);
+    return v;
+  };
+  EXPECT_EQ(values(), (std::vector<int>{1, 2, 3}));
+  class Remover : public Behaviour<Remover> {
+   public:
+    Ref<GameObject> target;
+    int foundDuring = 0;
+    void Update() override {
+      if (!target) return;
+      Destroy(target.get());
+      foundDuring = FindObjectOfType<Counter>()->value;  // still there until the end of the frame
+      target = nullptr;
+    }
+  };
+  auto* remover = GameObject::Create("remover")->AddComponent<Remover>();
+  remover->target = a;
+  world.Frame();
+  EXPECT_EQ(remover->foundDuring, 1);
+  EXPECT_EQ(FindObjectOfType<Counter>()->value, 2);
+  EXPECT_EQ(values(), (std::vector<int>{2, 3}));
+}
+
+}  // namespace
