@@ -555,3 +555,42 @@ TEST(Activation, AwakeMayBuildChildrenThatWakeOnceWhereverTheParentIsMade) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FrameOrder, AnErrorThatEscapesAFrameLeavesTheNextOneWhole) {
+  World world;
+  SceneManager::RegisterScene("broken", [] { throw std::runtime_error("bad scene data"); });
+  class Loader : public Behaviour<Loader> {
+   public:
+    int updates = 0;
+    void Update() override {
+      if (++updates == 1) SceneManager::LoadScene("broken");
+    }
+  };
+  GameObject* keeper = GameObject::Create("keeper");
+  DontDestroyOnLoad(keeper);
+  auto* loader = keeper->AddComponent<Loader>();
+  EXPECT_THROW(world.Frame(), std::runtime_error);
+  EXPECT_FALSE(world.inFrame());
+  world.Frame();
+  EXPECT_EQ(loader->updates, 2);
+  EXPECT_EQ(Time::frameCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Worlds, AWorldReplacedByANewerOneLeavesTheNewerCurrent) {
+  auto world = std::make_unique<World>();
+  GameObject::Create("old");
+  world = std::make_unique<World>();  // the new one is made before the old one goes
+  ASSERT_TRUE(World::HasCurrent());
+  EXPECT_EQ(&World::Current(), world.get());
+  EXPECT_EQ(GameObject::Find("old"), nullptr);
+  world.reset();
+  EXPECT_FALSE(World::HasCurrent());
+}
+
+}  // namespace

@@ -33,7 +33,18 @@ World::World(std::unique_ptr<Clock> clock, uint32_t seed)
 
 World::~World() {
   Shutdown();
-  current_ = previous_;
+  if (current_ == this) {
+    current_ = previous_;
+    return;
+  }
+  // Not the newest (a newer world was made before this one went, as in
+  // `world = std::make_unique<World>()`): unlink it, the newest stays current.
+  for (World* w = current_; w; w = w->previous_) {
+    if (w->previous_ == this) {
+      w->previous_ = previous_;
+      break;
+    }
+  }
 }
 
 World& World::Current() {
@@ -87,6 +98,15 @@ void World::RunStartStage() {
 void World::Frame() {
   if (inFrame_) return;
   inFrame_ = true;
+  // An error out of a scene builder or a listener ends the frame where it
+  // is; the next one must still run (and Destroy be deferred again).
+  struct InFrame {
+    World& world;
+    ~InFrame() {
+      world.inFrame_ = false;
+      world.time_.inFixedStep = false;
+    }
+  } inFrame{*this};
 
   // 1. Time.
   clock_->BeginFrame();
@@ -135,7 +155,6 @@ void World::Frame() {
   }
   CompactLists();
   for (auto& system : systems_) system->EndFrame();
-  inFrame_ = false;
   clock_->EndFrame(frameStart, time_.targetFrameRate);
 }
 

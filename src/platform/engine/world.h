@@ -78,7 +78,8 @@ class World {
  public:
   /// Makes a world current. Without a clock it runs on a ManualClock of 1/60 s.
   explicit World(std::unique_ptr<Clock> clock = nullptr, uint32_t seed = 1);
-  /// Shuts down (see Shutdown) and stops being current.
+  /// Shuts down (see Shutdown) and stops being current: the world made
+  /// before it is current again, or a newer one stays current.
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -87,7 +88,9 @@ class World {
   static World& Current();
   static bool HasCurrent();
 
-  /// Runs one frame (see the order above). Not re-entrant.
+  /// Runs one frame (see the order above). Not re-entrant (a nested call
+  /// does nothing). Hook errors are logged; an error that escapes (a scene
+  /// builder's, a listener's) ends this frame early and reaches the caller.
   void Frame();
   void RunFrames(int count);
   /// Runs frames until `seconds` more of game time have passed.
