@@ -588,3 +588,24 @@ TEST(Lookups, FindObjectOfTypeGoesByCreationOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Scenes, WhatTheOldSceneLeavesBehindWhileUnloadingGoesWithIt) {
+  World world;
+  class LeavesEffect : public Behaviour<LeavesEffect> {
+   public:
+    void OnDestroy() override { GameObject::Create("effect"); }
+  };
+  SceneManager::RegisterScene("level", [] { GameObject::Create("block")->AddComponent<LeavesEffect>(); });
+  SceneManager::LoadScene("level");
+  GameObject* keeper = GameObject::Create("keeper");
+  DontDestroyOnLoad(keeper);
+  SceneManager::LoadScene("level");
+  std::vector<std::string> names;
+  for (const auto& o : world.allObjects())
+    if (o) names.push_back(o->name);
+  EXPECT_EQ(names, (std::vector<std::string>{"keeper", "block"}));
+}
+
+}  // namespace

@@ -434,16 +434,30 @@ void World::ApplySceneLoad(const std::string& name) {
     Log::Error("Scene '" + name + "' couldn't be loaded because it has not been registered");
     return;
   }
-  std::vector<Ref<GameObject>> doomed;
-  for (const auto& o : objects_)
-    if (o && !o->transform_.parent() && !o->isTemplate_ && !o->persistent_) doomed.push_back(o.get());
-  for (Ref<GameObject>& o : doomed)
-    if (GameObject* raw = o.get()) DestroyNow(raw);
-  CompactLists();
+  DestroyRoots(true);
   activeScene_ = name;
   builder->second();
   Broadcast("OnSceneLoaded", true, [&name](Component* c) { c->OnSceneLoaded(name); });
   sceneLoaded_.Invoke(name);
+}
+
+void World::DestroyRoots(bool sceneOnly) {
+  // The hooks may leave new objects behind (an effect spawned in OnDestroy);
+  // they go in the next pass. A hook that keeps spawning is cut off.
+  constexpr int kPasses = 8;
+  for (int pass = 0; pass < kPasses; ++pass) {
+    std::vector<Ref<GameObject>> doomed;
+    for (const auto& o : objects_)
+      if (o && !o->transform_.parent() && (!sceneOnly || (!o->isTemplate_ && !o->persistent_)))
+        doomed.push_back(o.get());
+    if (doomed.empty()) return;
+    {
+      EngineCallGuard guard(*this);
+      for (Ref<GameObject>& o : doomed)
+        if (GameObject* raw = o.get()) DestroyNow(raw);
+    }
+    ProcessDestroyQueue();  // what the hooks destroyed goes now too
+  }
 }
 
 // --- resources -------------------------------------------------------------
@@ -481,20 +495,7 @@ void World::Shutdown() {
   scenePending_ = false;
   Broadcast("OnApplicationQuit", false, [](Component* c) { c->OnApplicationQuit(); });
   ProcessDestroyQueue();
-  // OnDestroy may leave new objects behind; they go in the next pass, all
-  // before any system. A hook that keeps spawning is cut off after a few.
-  constexpr int kPasses = 8;
-  for (int pass = 0; pass < kPasses && !objects_.empty(); ++pass) {
-    std::vector<Ref<GameObject>> roots;
-    for (const auto& o : objects_)
-      if (o && !o->transform_.parent()) roots.push_back(o.get());
-    {
-      EngineCallGuard guard(*this);
-      for (Ref<GameObject>& o : roots)
-        if (GameObject* raw = o.get()) DestroyNow(raw);
-    }
-    CompactLists();
-  }
+  DestroyRoots(false);  // all before any system
   components_.clear();
   objects_.clear();  // what the last pass spawned, without hooks
   routines_.Clear();

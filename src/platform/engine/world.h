@@ -128,7 +128,8 @@ class World {
   void RegisterScene(const std::string& name, std::function<void()> builder);
   /// Loads a scene: at the end of the current frame, or at once between
   /// frames (when the outermost engine call returns, if one is running).
-  /// Non-persistent objects are destroyed, the builder runs, OnSceneLoaded
+  /// Non-persistent objects are destroyed (with what their hooks leave
+  /// behind at the root), the builder runs, OnSceneLoaded
   /// and scene-loaded are raised. Of several loads asked for before one
   /// happens, the last is loaded, once; a load asked for during a load (by
   /// the builder or a scene-loaded hook) follows at the end of the next frame.
@@ -208,6 +209,9 @@ class World {
   GameObject* CopyHierarchy(const GameObject* original, Transform* parent, bool worldPositionStays,
                             const Vector3* position);
   void ApplySceneLoad(const std::string& name);
+  /// Destroys every root (only the scene's: not templates, not persistent),
+  /// pass after pass while the hooks leave new ones behind.
+  void DestroyRoots(bool sceneOnly);
   /// Runs the load asked for last, as one engine call.
   void ApplyPendingScene();
   void CompactLists();
