@@ -467,6 +467,20 @@ TEST(Transforms, PointsThroughATurnedAndUnevenlyScaledHierarchy) {
   }
 }
 
+TEST(Transforms, UnderACollapsedParentTheAxisThatIsLeftStillCounts) {
+  World world;
+  GameObject* parent = GameObject::Create("p");
+  parent->transform()->localPosition = {1, 1, 0};
+  parent->transform()->localScale = {0, 2, 1};  // squashed flat, as at the end of a pop
+  GameObject* child = GameObject::Create("c");
+  child->transform()->SetParent(parent->transform(), false);
+  ExpectNear(parent->transform()->InverseTransformPoint({5, 3, 0}), {0, 1, 0});
+  child->transform()->SetPosition({5, 3, 0});
+  ExpectNear(child->transform()->position(), {1, 3, 0});  // as near as the parent allows
+  parent->transform()->localScale = {0, 0, 1};
+  ExpectNear(parent->transform()->InverseTransformPoint({5, 3, 0}), {0, 0, 0});
+}
+
 TEST(Transforms, ReparentingKeepsTheWorldPlacementUnderATurnedUnevenParent) {
   World world;
   GameObject* parent = GameObject::Create("p");

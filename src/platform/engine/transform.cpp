@@ -22,18 +22,23 @@ Affine2D Affine2D::Inverse() const {
   float det = a * d - b * c;
   Affine2D r;
   if (std::fabs(det) < 1e-20f) {
-    // A zero scale collapses the plane; map everything to the origin's image.
-    r.a = r.b = r.c = r.d = 0;
-    r.tx = -tx;
-    r.ty = -ty;
-    r.tz = -tz;
-    return r;
+    // A zero scale collapses the plane onto a line (or a point). The
+    // pseudo-inverse keeps what is left: the nearest point that can be
+    // reached, with the collapsed coordinate 0. Of rank one, it is the
+    // transpose over the sum of the squares.
+    float norm = a * a + b * b + c * c + d * d;
+    float inv = norm > 1e-30f ? 1.0f / norm : 0.0f;
+    r.a = a * inv;
+    r.b = c * inv;
+    r.c = b * inv;
+    r.d = d * inv;
+  } else {
+    float inv = 1.0f / det;
+    r.a = d * inv;
+    r.b = -b * inv;
+    r.c = -c * inv;
+    r.d = a * inv;
   }
-  float inv = 1.0f / det;
-  r.a = d * inv;
-  r.b = -b * inv;
-  r.c = -c * inv;
-  r.d = a * inv;
   r.tx = -(r.a * tx + r.c * ty);
   r.ty = -(r.b * tx + r.d * ty);
   r.tz = -tz;
