@@ -130,9 +130,9 @@ TEST(FrameOrder, TheFrameEndsWithDestructionThenTheSceneLoadThenTheSystems) {
   keeper->AddComponent<Ender>()->victim = victim;
   world.Frame();
   std::vector<std::string> tail(std::find(calls.begin(), calls.end(), "sys.Render@1"), calls.end());
-  std::vector<std::string> expected = {"sys.Render@1",   "e.EndOfFrame@1", "v.OnDisable@1", "v.OnDestroy@1",
-                                       "s.OnDisable@1",  "s.OnDestroy@1",  "scene.built@1", "n.Awake@1",
-                                       "n.OnEnable@1",   "sys.End@1"};
+  std::vector<std::string> expected = {"sys.Render@1",  "e.EndOfFrame@1", "v.OnDisable@1", "v.OnDestroy@1",
+                                       "s.OnDisable@1", "s.OnDestroy@1",  "scene.built@1", "n.Awake@1",
+                                       "n.OnEnable@1",  "sys.End@1"};
   EXPECT_EQ(tail, expected);
 }
 
@@ -234,10 +234,22 @@ class Scripted : public Behaviour<Scripted> {
   std::string label;
   std::function<void(Scripted*)> onEnable, onDisable, onDestroy, onAwake;
   int updates = 0;
-  void Awake() override { Note(label, "Awake"); Run(onAwake); }
-  void OnEnable() override { Note(label, "OnEnable"); Run(onEnable); }
-  void OnDisable() override { Note(label, "OnDisable"); Run(onDisable); }
-  void OnDestroy() override { Note(label, "OnDestroy"); Run(onDestroy); }
+  void Awake() override {
+    Note(label, "Awake");
+    Run(onAwake);
+  }
+  void OnEnable() override {
+    Note(label, "OnEnable");
+    Run(onEnable);
+  }
+  void OnDisable() override {
+    Note(label, "OnDisable");
+    Run(onDisable);
+  }
+  void OnDestroy() override {
+    Note(label, "OnDestroy");
+    Run(onDestroy);
+  }
   void Update() override { ++updates; }
 
  private:
@@ -259,8 +271,8 @@ TEST(Activation, AnObjectReactivatedFromOnDisableKeepsEveryComponentEnabled) {
   object->SetActive(false);
   world.Frame();
   // b was never disabled: the reactivation came before its turn.
-  std::vector<std::string> expected = {"a.Awake@0", "a.OnEnable@0", "b.Awake@0", "b.OnEnable@0",
-                                       "a.OnDisable@0", "a.OnEnable@0"};
+  std::vector<std::string> expected = {"a.Awake@0",    "a.OnEnable@0",  "b.Awake@0",
+                                       "b.OnEnable@0", "a.OnDisable@0", "a.OnEnable@0"};
   EXPECT_EQ(calls, expected);
   EXPECT_TRUE(object->activeInHierarchy());
   EXPECT_EQ(first->updates, 1);
@@ -300,7 +312,7 @@ TEST(Activation, DeactivationFromOnEnableKeepsLaterComponentsAsleep) {
 // Between frames a Destroy is carried out when the engine call that caused it
 // returns; these hooks destroy their own object and then go on using it.
 TEST(Activation, HooksBetweenFramesMayDestroyTheirObjectAndGoOn) {
-  using Setup = std::function<void(GameObject* holder, GameObject* object, Scripted* s)>;
+  using Setup = std::function<void(GameObject*, GameObject*, Scripted*)>;  // holder, object, component
   struct Case {
     const char* name;
     Setup before;   // brings the object into the state the trigger changes
@@ -310,10 +322,12 @@ TEST(Activation, HooksBetweenFramesMayDestroyTheirObjectAndGoOn) {
   const Case cases[] = {
       {"SetActive(true)", [](GameObject*, GameObject* o, Scripted*) { o->SetActive(false); }, true,
        [](GameObject*, GameObject* o, Scripted*) { o->SetActive(true); }},
-      {"SetActive(false)", nullptr, false, [](GameObject*, GameObject* o, Scripted*) { o->SetActive(false); }},
+      {"SetActive(false)", nullptr, false,
+       [](GameObject*, GameObject* o, Scripted*) { o->SetActive(false); }},
       {"SetEnabled(true)", [](GameObject*, GameObject*, Scripted* s) { s->SetEnabled(false); }, true,
        [](GameObject*, GameObject*, Scripted* s) { s->SetEnabled(true); }},
-      {"SetEnabled(false)", nullptr, false, [](GameObject*, GameObject*, Scripted* s) { s->SetEnabled(false); }},
+      {"SetEnabled(false)", nullptr, false,
+       [](GameObject*, GameObject*, Scripted* s) { s->SetEnabled(false); }},
       {"SetParent", [](GameObject* h, GameObject*, Scripted*) { h->SetActive(false); }, true,
        [](GameObject*, GameObject* o, Scripted*) { o->transform()->SetParent(nullptr); }},
   };
@@ -435,7 +449,8 @@ class Quitter : public Behaviour<Quitter> {
   void OnApplicationQuit() override { Note(label, "Quit"); }
   void OnDisable() override { Note(label, "OnDisable"); }
   void OnDestroy() override {
-    Note(label, std::string("OnDestroy") + (World::Current().GetSystem<QuitProbe>() ? "" : " without systems"));
+    Note(label,
+         std::string("OnDestroy") + (World::Current().GetSystem<QuitProbe>() ? "" : " without systems"));
     if (onDestroy) std::exchange(onDestroy, nullptr)(this);
   }
 };
@@ -462,8 +477,8 @@ TEST(Shutdown, QuitHooksThenEveryObjectThenTheSystems) {
     calls.clear();
   }
   // Roots go in creation order; the effect in a second pass; systems last.
-  std::vector<std::string> expected = {"a.Quit@1",      "b.Quit@1",      "c.Quit@1",      "a.OnDisable@1",
-                                       "a.OnDestroy@1", "b.OnDestroy@1", "c.OnDisable@1", "c.OnDestroy@1",
+  std::vector<std::string> expected = {"a.Quit@1",      "b.Quit@1",      "c.Quit@1",       "a.OnDisable@1",
+                                       "a.OnDestroy@1", "b.OnDestroy@1", "c.OnDisable@1",  "c.OnDestroy@1",
                                        "e.OnDisable@1", "e.OnDestroy@1", "sys.destroyed@1"};
   EXPECT_EQ(calls, expected);
   EXPECT_EQ(QuitProbe::objectsLeft, 0);
@@ -521,9 +536,10 @@ TEST(Destroying, OnDestroyMayDestroyOtherObjectsAndComponents) {
     }
     EXPECT_FALSE(secondRef);
     std::vector<std::string> tail(calls.end() - 6, calls.end());
-    std::vector<std::string> expected = {"a.OnDisable@" + std::to_string(inFrame), "a2.OnDisable@" + std::to_string(inFrame),
-                                         "a.OnDestroy@" + std::to_string(inFrame), "a2.OnDestroy@" + std::to_string(inFrame),
-                                         "b.OnDisable@" + std::to_string(inFrame), "b.OnDestroy@" + std::to_string(inFrame)};
+    std::vector<std::string> expected = {
+        "a.OnDisable@" + std::to_string(inFrame), "a2.OnDisable@" + std::to_string(inFrame),
+        "a.OnDestroy@" + std::to_string(inFrame), "a2.OnDestroy@" + std::to_string(inFrame),
+        "b.OnDisable@" + std::to_string(inFrame), "b.OnDestroy@" + std::to_string(inFrame)};
     EXPECT_EQ(tail, expected);
   }
 }

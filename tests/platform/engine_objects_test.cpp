@@ -386,7 +386,8 @@ class SceneProbe : public Behaviour<SceneProbe> {
 TEST(Scenes, TheLastLoadAskedForInAFrameIsTheOneLoadedOnce) {
   World world;
   std::vector<std::string> built, heard;
-  for (const char* name : {"menu", "main"}) SceneManager::RegisterScene(name, [&built, name] { built.push_back(name); });
+  for (const char* name : {"menu", "main"})
+    SceneManager::RegisterScene(name, [&built, name] { built.push_back(name); });
   class TwoLoads : public Behaviour<TwoLoads> {
    public:
     void Update() override {
@@ -501,9 +502,11 @@ TEST(Transforms, ReparentingKeepsTheWorldPlacementUnderATurnedUnevenParent) {
     std::vector<Vector3> before;
     for (Vector3 p : probes) before.push_back(child->transform()->TransformPoint(p));
     child->transform()->SetParent(parent->transform(), true);
-    for (size_t i = 0; i < before.size(); ++i) ExpectNear(child->transform()->TransformPoint(probes[i]), before[i]);
+    for (size_t i = 0; i < before.size(); ++i)
+      ExpectNear(child->transform()->TransformPoint(probes[i]), before[i]);
     child->transform()->SetParent(nullptr, true);
-    for (size_t i = 0; i < before.size(); ++i) ExpectNear(child->transform()->TransformPoint(probes[i]), before[i]);
+    for (size_t i = 0; i < before.size(); ++i)
+      ExpectNear(child->transform()->TransformPoint(probes[i]), before[i]);
     ExpectNear(child->transform()->localScale, c.scale);
   }
 }

@@ -210,7 +210,8 @@ TEST_F(RoutineTest, StoppingIsHarmlessWhenFinishedAndFromInsideEndsAtTheNextWait
   Coroutine other = host->StartCoroutine(host->Forever());
   world.RunFrames(3);
   host->StopCoroutine(other);
-  EXPECT_EQ(said, (std::vector<std::string>{"game@1", "goes on to its wait@2", "tick@2", "tick@3", "tick@4"}));
+  EXPECT_EQ(said,
+            (std::vector<std::string>{"game@1", "goes on to its wait@2", "tick@2", "tick@3", "tick@4"}));
   EXPECT_EQ(world.routines().activeCount(), 0u);
 }
 

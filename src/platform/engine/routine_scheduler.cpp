@@ -167,7 +167,8 @@ bool RoutineScheduler::OwnersAlive(const RoutineTask& task) {
   auto frame = Routine::Handle::from_address(task.current.address());
   while (frame) {
     const Routine::promise_type& promise = frame.promise();
-    if (!promise.owner.IsNone() && promise.owner != task.hostId && !Object::IsAlive(promise.owner)) return false;
+    if (!promise.owner.IsNone() && promise.owner != task.hostId && !Object::IsAlive(promise.owner))
+      return false;
     frame = Routine::Handle::from_address(promise.continuation.address());
   }
   return true;
