@@ -2,6 +2,7 @@
 // re-aimed references, templates, scenes and persistence, lookups.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -623,6 +624,24 @@ TEST(Scenes, WhatTheOldSceneLeavesBehindWhileUnloadingGoesWithIt) {
   for (const auto& o : world.allObjects())
     if (o) names.push_back(o->name);
   EXPECT_EQ(names, (std::vector<std::string>{"keeper", "block"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Scenes, ABuilderErrorInALoadThatWaitedForAnEngineCallReachesItsCaller) {
+  World world;
+  SceneManager::RegisterScene("broken", [] { throw std::runtime_error("bad scene data"); });
+  SceneManager::RegisterScene("fine", [] { GameObject::Create("fine"); });
+  class AsksOnAwake : public Behaviour<AsksOnAwake> {
+   public:
+    void Awake() override { SceneManager::LoadScene("broken"); }
+  };
+  GameObject* object = GameObject::Create("asker");
+  EXPECT_THROW(object->AddComponent<AsksOnAwake>(), std::runtime_error);
+  SceneManager::LoadScene("fine");
+  EXPECT_NE(GameObject::Find("fine"), nullptr);
 }
 
 }  // namespace

@@ -16,12 +16,14 @@ uint64_t lastWorldSerial = 0;
 }  // namespace
 
 EngineCallGuard::EngineCallGuard(World& world) : world_(world) { world_.BeginEngineCall(); }
-EngineCallGuard::~EngineCallGuard() { world_.EndEngineCall(); }
+EngineCallGuard::~EngineCallGuard() noexcept(false) { world_.EndEngineCall(); }
 
 void World::EndEngineCall() {
   if (--engineCalls_ != 0 || inFrame_) return;
   if (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) ProcessDestroyQueue();
-  if (scenePending_ && !sceneLoading_) ApplyPendingScene();
+  // Not while an error unwinds through this call: the load waits for the
+  // end of the next frame rather than risk a second error mid-unwinding.
+  if (scenePending_ && !sceneLoading_ && std::uncaught_exceptions() == 0) ApplyPendingScene();
 }
 
 World::World(std::unique_ptr<Clock> clock, uint32_t seed)

@@ -62,11 +62,13 @@ class Transform;
 
 class World;
 
-/// RAII form of World::BeginEngineCall / EndEngineCall.
+/// RAII form of World::BeginEngineCall / EndEngineCall. The end of the
+/// outermost call may run a deferred scene load, whose builder's error goes
+/// on to the caller (hence a destructor that may throw).
 class EngineCallGuard {
  public:
   explicit EngineCallGuard(World& world);
-  ~EngineCallGuard();
+  ~EngineCallGuard() noexcept(false);
   EngineCallGuard(const EngineCallGuard&) = delete;
   EngineCallGuard& operator=(const EngineCallGuard&) = delete;
 
