@@ -174,6 +174,23 @@ TEST(FrameOrder, FixedStepsFollowScaledTime) {
   EXPECT_GT(Time::unscaledDeltaTime(), 0.0f);
 }
 
+TEST(FrameOrder, RunningForGameSecondsEndsWhileGameTimeStandsStill) {
+  World world;  // 1/60 s frames
+  Time::SetTimeScale(0);
+  world.RunGameSeconds(1);
+  EXPECT_NEAR(Time::frameCount(), 110 * 60, 1);  // 110 s of real time
+  // A pause that ends by itself is waited out.
+  class Unpause : public Behaviour<Unpause> {
+   public:
+    void Update() override {
+      if (Time::unscaledTime() >= 115) Time::SetTimeScale(1);
+    }
+  };
+  GameObject::Create("unpause")->AddComponent<Unpause>();
+  world.RunGameSeconds(1);
+  EXPECT_NEAR(Time::time(), 1.0f, 1e-3f);
+}
+
 TEST(Activation, DeactivationDisablesTheSubtreeAndReactivationDoesNotWakeTwice) {
   calls.clear();
   World world;

@@ -165,9 +165,13 @@ void World::RunFrames(int count) {
 }
 
 void World::RunGameSeconds(double seconds) {
-  double end = time_.time + seconds - 1e-9;
-  // A time scale of 0 would never get there; stop after a generous bound.
-  for (int guard = 0; time_.time < end && guard < 100000000; ++guard) Frame();
+  const double end = time_.time + seconds - 1e-9;
+  // Game time may stand still (time scale 0) or crawl: give up once real
+  // time has run a hundred times as long, plus ten seconds, which still
+  // waits out a pause that ends by itself. The frame bound covers a clock
+  // that does not move at all.
+  const double giveUp = time_.unscaledTime + 100 * std::max(seconds, 0.0) + 10;
+  for (int guard = 0; time_.time < end && time_.unscaledTime < giveUp && guard < 100000000; ++guard) Frame();
 }
 
 // --- objects ---------------------------------------------------------------

@@ -95,7 +95,8 @@ class World {
   /// builder's, a listener's) ends this frame early and reaches the caller.
   void Frame();
   void RunFrames(int count);
-  /// Runs frames until `seconds` more of game time have passed.
+  /// Runs frames until `seconds` more of game time have passed, or real
+  /// time has run 100 times as long plus 10 s (game time standing still).
   void RunGameSeconds(double seconds);
 
   TimeState& time() { return time_; }
