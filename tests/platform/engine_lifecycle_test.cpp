@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -172,6 +173,20 @@ TEST(FrameOrder, FixedStepsFollowScaledTime) {
   EXPECT_EQ(steps, 10);
   EXPECT_FLOAT_EQ(Time::deltaTime(), 0.0f);
   EXPECT_GT(Time::unscaledDeltaTime(), 0.0f);
+}
+
+TEST(FrameOrder, TheTimeScaleStaysWithinZeroToAHundred) {
+  World world;
+  const struct {
+    float asked, got;
+  } cases[] = {{-1, 0}, {0.5f, 0.5f}, {100, 100}, {1e9f, 100}, {INFINITY, 100}, {NAN, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked);
+    Time::SetTimeScale(c.asked);
+    EXPECT_EQ(Time::timeScale(), c.got);
+    world.Frame();  // owes at most 100/60 s of fixed steps
+    EXPECT_TRUE(std::isfinite(Time::time()));
+  }
 }
 
 TEST(FrameOrder, RunningForGameSecondsEndsWhileGameTimeStandsStill) {

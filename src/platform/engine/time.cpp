@@ -20,6 +20,10 @@ float Time::realtimeSinceStartup() { return static_cast<float>(State().realtimeS
 float Time::fixedDeltaTime() { return State().fixedDeltaTime; }
 int Time::frameCount() { return State().frameCount; }
 float Time::timeScale() { return State().timeScale; }
-void Time::SetTimeScale(float scale) { State().timeScale = scale < 0 ? 0 : scale; }
+void Time::SetTimeScale(float scale) {
+  // As the classic engine: 0..100. Above, a frame would owe thousands of
+  // fixed steps (infinity: endless); NaN would poison game time for good.
+  State().timeScale = scale >= 0 ? (scale <= kMaxTimeScale ? scale : kMaxTimeScale) : 0.0f;
+}
 int Time::targetFrameRate() { return State().targetFrameRate; }
 void Time::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }

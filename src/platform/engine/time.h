@@ -16,7 +16,9 @@ class Time {
   static float fixedDeltaTime();
   static int frameCount();
   static float timeScale();
-  /// Negative values are treated as 0.
+  /// Largest time scale; larger values are treated as this.
+  static constexpr float kMaxTimeScale = 100;
+  /// Clamped to 0..kMaxTimeScale; NaN is treated as 0.
   static void SetTimeScale(float scale);
   static int targetFrameRate();
   /// Frame cap of the real clock; -1 for none. Ignored by the manual clock.
