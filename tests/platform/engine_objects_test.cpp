@@ -242,6 +242,14 @@ TEST(Messages, DeliveredByObjectNameAndMethodName) {
   LogCapture log;
   EXPECT_FALSE(SendMessage("Nobody", "OnAnswer", "x"));
   EXPECT_TRUE(log.Contains("SendMessage OnAnswer to 'Nobody' has no receiver!"));
+  // A disabled component still hears its messages; an inactive object doesn't.
+  receiver->SetEnabled(false);
+  EXPECT_TRUE(SendMessage("GDPR", "OnAnswer", "later"));
+  EXPECT_EQ(receiver->got, "later");
+  GameObject* gdpr = receiver->gameObject();
+  gdpr->SetActive(false);
+  EXPECT_FALSE(gdpr->SendMessage("OnAnswer", "never"));
+  EXPECT_EQ(receiver->got, "later");
 }
 
 TEST(ResourcesByName, TemplatesAndTexts) {

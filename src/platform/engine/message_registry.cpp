@@ -29,7 +29,8 @@ bool MessageRegistry::Deliver(GameObject* object, const std::string& method, con
   for (const auto& c : object->components()) targets.push_back(c.get());
   for (Ref<Component>& target : targets) {
     Component* c = target.get();
-    if (!c || !c->isActiveAndEnabled()) continue;
+    // As in the classic engine, a disabled component still receives.
+    if (!c || !c->gameObject()->activeInHierarchy()) continue;
     for (const Handler& handler : it->second) {
       if (handler(c, text)) {
         delivered = true;

@@ -37,7 +37,8 @@ class MessageRegistry {
       return true;
     });
   }
-  /// Delivers to every component of `object` that has `method`; false if none.
+  /// Delivers to every component of `object` that has `method`, disabled
+  /// ones too, while the object is active; false if none received it.
   static bool Deliver(GameObject* object, const std::string& method, const std::string& text);
   /// Removes every registration (tests).
   static void Clear();
