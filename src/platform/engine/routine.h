@@ -13,12 +13,16 @@
 // predicates after Update, end of frame after rendering. Awaiting another
 // Routine runs it to completion first. A routine is stopped with its host
 // (destroyed, or its object deactivated) or by StopCoroutine; a stopped
-// routine's frame is destroyed and never resumed. A routine whose first
+// routine's frame is destroyed and never resumed. Stopped from inside (or
+// by its own host deactivating), it ends at its next wait; stopping a
+// finished or unknown routine does nothing. A routine whose first
 // parameter is a scene object — a component's member routine (its `this`),
 // or an object passed by reference — also stops once that object is freed,
 // whichever component hosts it: its frame points at it. An exception thrown
 // inside a routine, a routine it awaits, or a WaitUntil/WaitWhile predicate
 // is logged and ends that started routine only (the awaiting ones with it).
+// A lambda routine keeps its captures in the lambda, not in its frame: the
+// lambda object must outlive the routine (capture nothing, pass arguments).
 
 #include <coroutine>
 #include <cstdint>

@@ -25,9 +25,10 @@
 // Every stage walks a snapshot of the component list in creation order.
 //
 // Hooks that change the scene while the engine walks it:
-// - Between frames a Destroy waits until the outermost engine call (waking,
-//   SetActive, SetEnabled, SetParent, Instantiate, a message, a scene load)
-//   has returned, so no hook frees what the engine is still walking.
+// - Between frames a Destroy, or a scene load, waits until the outermost
+//   engine call (waking, SetActive, SetEnabled, SetParent, Instantiate, a
+//   message, a broadcast, a scene load) has returned, so no hook frees what
+//   the engine is still walking.
 // - An OnDisable that re-activates its object ends that deactivation: the
 //   components not yet disabled stay enabled. An OnEnable that deactivates
 //   it leaves the later components asleep.
