@@ -36,11 +36,7 @@ constexpr PhysicsMaterial2D kBounce{0.0f, 1.0f};
 SpriteRenderer* AddShape(GameObject* object, SpriteShape shape, Vector2 size, Color color, int order,
                        const std::string& name, float corner = 0.3f) {
   SpriteRenderer* renderer = object->AddComponent<SpriteRenderer>();
-  auto sprite = std::make_shared<::Sprite>();
-  sprite->name = name;
-  sprite->shape = shape;
-  sprite->cornerRadius = corner;
-  renderer->sprite = sprite;
+  renderer->sprite = ::Sprite::Make(name, shape, corner);
   renderer->size = size;
   renderer->color = color;
   renderer->sortingOrder = order;
