@@ -122,6 +122,7 @@ void World::Frame() {
   time_.deltaTime = step * time_.timeScale;
   time_.time += time_.deltaTime;
   for (auto& system : systems_) system->BeginFrame();
+  mainThreadQueue_->Drain();
 
   // 2. Start.
   RunStartStage();

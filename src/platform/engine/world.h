@@ -8,7 +8,8 @@
 //
 // One frame, in this order:
 //   1. advance time (clock, frameCount, deltaTime scaled by timeScale);
-//      systems' BeginFrame
+//      systems' BeginFrame; work posted to the main-thread queue by other
+//      threads runs (main_thread_queue.h)
 //   2. Start for components that are awake, active and not yet started
 //      (a snapshot: components woken from here on start the next frame)
 //   3. fixed steps while scaled time is owed (0.02 s each): FixedUpdate,
@@ -52,6 +53,7 @@
 #include "platform/engine/clock.h"
 #include "platform/engine/event.h"
 #include "platform/engine/frame_system.h"
+#include "platform/engine/main_thread_queue.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine_scheduler.h"
 #include "platform/engine/time_state.h"
@@ -105,6 +107,9 @@ class World {
   RoutineScheduler& routines() { return routines_; }
   std::mt19937& random() { return random_; }
   bool inFrame() const { return inFrame_; }
+  /// Where worker threads post work for the main thread; drained once a
+  /// frame after BeginFrame. Workers keep the shared pointer, not the World.
+  const std::shared_ptr<MainThreadQueue>& mainThreadQueue() const { return mainThreadQueue_; }
 
   /// Takes ownership of a platform system; systems run in the order added.
   template <class S, class... Args>
@@ -230,6 +235,7 @@ class World {
   RoutineScheduler routines_{*this};
   std::mt19937 random_;
   std::vector<std::unique_ptr<FrameSystem>> systems_;
+  std::shared_ptr<MainThreadQueue> mainThreadQueue_ = std::make_shared<MainThreadQueue>();
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
