@@ -160,7 +160,8 @@ void StatsServer::Register(httplib::Server& server) {
            json{{"reports", summary.reports},
                 {"players", summary.players},
                 {"max_level", summary.maxLevel},
-                {"levels", levels}});
+                {"levels", levels},
+                {"analytics_events", summary.analyticsEvents}});
   });
 
   server.Get("/games/reports", [this](const httplib::Request& request, httplib::Response& response) {

@@ -2,7 +2,8 @@
 // StatsServer: the HTTP endpoints of cannonfall-server.
 //
 //   GET  /games/progress?game_id=..&gaid=..&NAME=VALUE..  stores one progress report
-//   GET  /games/summary[?game_id=..]     {"reports","players","max_level","levels":{"1":N,..}}
+//   GET  /games/summary[?game_id=..]     {"reports","players","max_level","levels":{"1":N,..},
+//                                         "analytics_events"}
 //   GET  /games/reports[?limit=N]        the last N (default 100) reports, for inspection
 //   GET  /remote-config                  the remote values: a JSON object of key -> text
 //   POST /analytics                      a batch of events, one JSON object a line

@@ -155,6 +155,8 @@ StatsSummary StatsStore::Summary(const std::optional<std::string>& gameId) {
     summary.maxLevel = totals.Integer(2);
   }
   while (levels.Step()) summary.levels[levels.Integer(0)] = levels.Integer(1);
+  Statement events(db_, "SELECT COUNT(*) FROM analytics_events");
+  if (events.Step()) summary.analyticsEvents = events.Integer(0);
   return summary;
 }
 
@@ -178,10 +180,4 @@ std::vector<ProgressReport> StatsStore::Reports(int64_t limit) {
     out.push_back(std::move(report));
   }
   return out;
-}
-
-int64_t StatsStore::AnalyticsCount() {
-  std::lock_guard guard(lock_);
-  Statement count(db_, "SELECT COUNT(*) FROM analytics_events");
-  return count.Step() ? count.Integer(0) : 0;
 }

@@ -38,6 +38,7 @@ struct StatsSummary {
   int64_t players = 0;   ///< distinct advertising ids
   int64_t maxLevel = 0;  ///< highest score reported, 0 when none
   std::map<int64_t, int64_t> levels;  ///< score -> reports of it
+  int64_t analyticsEvents = 0;        ///< over all games
 };
 
 class StatsStore {
@@ -56,7 +57,6 @@ class StatsStore {
   StatsSummary Summary(const std::optional<std::string>& gameId);
   /// The last `limit` reports, oldest first, for inspection.
   std::vector<ProgressReport> Reports(int64_t limit);
-  int64_t AnalyticsCount();
 
  private:
   void Execute(const char* sql);
