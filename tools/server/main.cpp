@@ -58,6 +58,8 @@ int main(int argc, char** argv) {
     StatsServer endpoints(store, std::move(allowList), options.remoteConfigPath);
     httplib::Server server;
     endpoints.Register(server);
+    // Idle connections close soon, so a stop (SIGTERM) does not wait on them.
+    server.set_keep_alive_timeout(1);
     server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
       std::cerr << request.method << " " << request.path << " " << response.status << "\n";
     });
