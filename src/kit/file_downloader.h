@@ -4,8 +4,8 @@
 // completion are handed to the main thread through the engine's main-thread
 // queue and run there in a later frame (with no World, they run on the
 // worker). A failed download completes too, with the error in its report.
-// Starting another download cancels the one under way: it completes as
-// cancelled, with the callbacks it was started with.
+// Starting another download cancels the one under way without waiting for
+// it: it completes as cancelled, with the callbacks it was started with.
 
 #include <atomic>
 #include <functional>

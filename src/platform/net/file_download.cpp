@@ -28,6 +28,8 @@ void FileDownload::Run(std::string url, std::string path, HttpOptions options, O
     // Stalled for 30 s below 1 byte/s counts as a failure.
     curl_easy_setopt(request.handle(), CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(request.handle(), CURLOPT_LOW_SPEED_TIME, 30L);
+    // Uncompressed, so that the progress counts the bytes of the file itself.
+    curl_easy_setopt(request.handle(), CURLOPT_ACCEPT_ENCODING, nullptr);
     request.SetBodySink([&file](const char* data, size_t size) { return file.Write(data, size); });
     int64_t lastReported = -1;
     request.SetProgressSink([&](int64_t received, int64_t total) {
