@@ -105,7 +105,9 @@ TEST_F(FileDownloaderTest, ANewDownloadCancelsTheOneUnderWayWhichNeverMarksTheNe
   ASSERT_TRUE(first.has_value());  // it completes, cancelled or (if it was quick) whole
   EXPECT_TRUE(first->cancelled || first->ok());
   EXPECT_FALSE(completedSeenByFirst);
-  if (first->cancelled) EXPECT_FALSE(std::filesystem::exists(folder / "first.json"));
+  if (first->cancelled) {
+    EXPECT_FALSE(std::filesystem::exists(folder / "first.json"));
+  }
 }
 
 }  // namespace
