@@ -1,7 +1,12 @@
 #include "game/game_app.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "game/autoplay_bot.h"
@@ -12,6 +17,8 @@
 #include "game/scene_builder.h"
 #include "economy/clipboard_share_sheet.h"
 #include "platform/engine/application.h"
+#include "platform/engine/data_directory_lock.h"
+#include "platform/engine/quit_signals.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player_prefs.h"
@@ -24,6 +31,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/render/render_system.h"
 #include "platform/services/clipboard.h"
+#include "platform/services/startup_alert.h"
 #include "platform/ui/canvas_system.h"
 
 
@@ -77,23 +85,70 @@ bool GameApp::LoadSettings() {
   return true;
 }
 
-void GameApp::OpenPreferences() {
+namespace {
+
+/// Creates `dir` (and what is missing above it) readable by its owner only;
+/// empty when it can be used, else why not. A directory that can be read
+/// but not written is usable: the game plays from its save with saving off.
+std::string PrepareDataDirectory(const std::string& dir) {
+  std::error_code ec;
+  if (!std::filesystem::exists(dir, ec)) {
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return ec.message();
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+  }
+  if (!std::filesystem::is_directory(dir, ec)) return "it is not a directory";
+  if (access(dir.c_str(), R_OK | X_OK) != 0) return std::strerror(errno);
+  return "";
+}
+
+/// Empty when a PNG can be written at `path`, else why not; creates the
+/// missing directories above it. Asked before the run, not after it.
+std::string PrepareScreenshot(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (parent.empty()) parent = ".";
+  std::filesystem::create_directories(parent, ec);
+  if (!std::filesystem::is_directory(parent, ec)) return "there is no directory " + parent.string();
+  if (std::filesystem::is_directory(path, ec)) return "it is a directory";
+  const bool existed = std::filesystem::exists(path, ec);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  if (!existed) std::filesystem::remove(path, ec);
+  return "";
+}
+
+}  // namespace
+
+bool GameApp::OpenPreferences() {
   // A headless bot run is a fresh, reproducible game unless a data
   // directory is asked for: it must not spend the player's saved money, and
   // it leaves nothing on disk.
   if (line_.headless && line_.autoplay && line_.dataDir.empty()) {
     store_ = PreferenceStore::InMemory();
     PlayerPrefs::SetStore(store_.get());
-    return;
+    return true;
   }
   std::string dir = line_.dataDir.empty() ? PreferenceStore::DefaultDataDirectory() : line_.dataDir;
+  if (std::string problem = PrepareDataDirectory(dir); !problem.empty()) {
+    std::fprintf(stderr, "cannonfall: the data directory %s cannot be used: %s\n", dir.c_str(), problem.c_str());
+    return false;
+  }
+  std::string error;
+  lock_ = DataDirectoryLock::Acquire(dir, error);
+  if (!lock_) {
+    std::fprintf(stderr, "cannonfall: %s\n", error.c_str());
+    // A player who started the game from a menu sees no terminal.
+    if (!line_.headless) StartupAlert::Show("Cannonfall", "Cannonfall cannot start: " + error + ".");
+    return false;
+  }
   Application::SetPersistentDataPath(dir);
-  std::error_code ignored;
-  std::filesystem::create_directories(dir, ignored);
   logFile_ = std::make_unique<FileLogSink>(dir + "/cannonfall.log");
   if (logFile_->IsOpen()) Log::AddSink(logFile_.get());
   store_ = PreferenceStore::Open(PreferenceStore::PathIn(dir));
   PlayerPrefs::SetStore(store_.get());
+  return true;
 }
 
 int GameApp::Run() {
@@ -104,7 +159,14 @@ int GameApp::Run() {
     Log::AddSink(warnings_.get());
     Log::SetStderrEnabled(false);
   }
-  OpenPreferences();
+  if (!line_.screenshot.empty()) {
+    if (std::string problem = PrepareScreenshot(line_.screenshot); !problem.empty()) {
+      std::fprintf(stderr, "cannonfall: the screenshot %s cannot be written: %s\n", line_.screenshot.c_str(),
+                   problem.c_str());
+      return 1;
+    }
+  }
+  if (!OpenPreferences()) return 1;
   Log::Info(std::string("Cannonfall ") + GameVersion() + " starting");
 
   // A window runs on the wall clock; headless runs on the manual clock, as
@@ -143,6 +205,11 @@ int GameApp::Run() {
   GameSummary* summary = watcher->AddComponent<GameSummary>();
   if (line_.autoplay) watcher->AddComponent<AutoplayBot>();
 
+  // SIGTERM, SIGINT and SIGHUP end the run through the loop below, so the
+  // quit hooks save the game. Installed after the platform systems, whose
+  // libraries may set handlers of their own.
+  QuitSignals::Install();
+
   // Without a window something must end the run.
   long long frames = line_.frames.value_or(headless && !line_.seconds ? 600 : -1);
   double endTime = line_.seconds.value_or(-1);
@@ -150,6 +217,10 @@ int GameApp::Run() {
   long long frame = 0;
   bool drawing = !headless;
   for (; !world.quitRequested(); ++frame) {
+    if (int signal = QuitSignals::Received()) {
+      Log::Info(std::string("Quitting on ") + QuitSignals::Name(signal));
+      break;
+    }
     if (frames >= 0 && frame >= frames) break;
     // The clock adds up 1/60 s steps, so compare within half a step.
     double step = world.time().unscaledDeltaTime > 0 ? world.time().unscaledDeltaTime : 1.0 / 60.0;
@@ -166,14 +237,13 @@ int GameApp::Run() {
   }
   double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
+  int status = 0;
   if (!line_.screenshot.empty()) {
-    std::error_code ignored;
-    std::filesystem::path parent = std::filesystem::path(line_.screenshot).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
     if (systems.render->backend().SavePng(line_.screenshot)) {
       std::printf("screenshot: %s\n", line_.screenshot.c_str());
     } else {
       Log::Error("The screenshot " + line_.screenshot + " could not be saved");
+      status = 1;
     }
   }
   GameSummary::RunFigures run;
@@ -184,6 +254,7 @@ int GameApp::Run() {
   run.wallSeconds = wallSeconds;
   std::fputs(summary->Format(run).c_str(), stdout);
   std::fflush(stdout);
+  // The quit hooks save what the run earned.
   world.Shutdown();
-  return 0;
+  return status;
 }
