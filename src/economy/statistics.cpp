@@ -14,6 +14,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/mathf.h"
 #include "platform/engine/player_prefs.h"
+#include "platform/engine/preference_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -66,12 +67,14 @@ void Statistics::Awake() { _instance = this; }
 
 void Statistics::Start() {
   LoadMoney();
-  maxBallNumLevel = PlayerPrefs::GetInt(kMaxBallNumKey, 0);
-  damageLevel = PlayerPrefs::GetInt(kBallDamageKey, 0);
-  tapDamageLevel = PlayerPrefs::GetInt(kTapDamageKey, 0);
-  ballSpeedLevel = PlayerPrefs::GetInt(kBallSpeedKey, 0);
-  offlineLevel = PlayerPrefs::GetInt(kOfflineKey, 0);
-  fireRateLevel = PlayerPrefs::GetInt(kFireRateKey, 0);
+  moneyLoaded_ = true;
+  // A level outside its range (a damaged or edited save) falls back to 0.
+  maxBallNumLevel = PlayerPrefs::LoadInt(kMaxBallNumKey, 0, 0, kMaxBallNumCap);
+  damageLevel = PlayerPrefs::LoadInt(kBallDamageKey, 0, 0, kMaxUncappedLevel);
+  tapDamageLevel = PlayerPrefs::LoadInt(kTapDamageKey, 0, 0, kMaxUncappedLevel);
+  ballSpeedLevel = PlayerPrefs::LoadInt(kBallSpeedKey, 0, 0, kBallSpeedCap);
+  offlineLevel = PlayerPrefs::LoadInt(kOfflineKey, 0, 0, kOfflineCap);
+  fireRateLevel = PlayerPrefs::LoadInt(kFireRateKey, 0, 0, kFireRateCap);
 
   AddMoney(Amount(0));
   SetMaxBallNum();
@@ -89,8 +92,13 @@ void Statistics::Start() {
 }
 
 void Statistics::LoadMoney() {
-  const std::string stored = PlayerPrefs::GetString(kMoneyKey, "0");
-  if (Amount::TryParse(stored, money)) return;
+  const std::string stored = PlayerPrefs::LoadString(kMoneyKey, "0");
+  if (Amount::TryParse(stored, money)) {
+    if (!money.IsNegative()) return;
+    Log::Warning(std::string("Preference \"") + kMoneyKey + "\" holds " + stored + ", below 0; using 0");
+    money = Amount(0);
+    return;
+  }
   // Keep the unreadable text where a later fix can recover it; the periodic
   // save will soon overwrite "MONEY" with the money of this run.
   PlayerPrefs::SetString(kMoneyBackupKey, stored);
@@ -109,11 +117,52 @@ void Statistics::AddMoney(Amount m) {
 
 void Statistics::Buy(Amount price, int32_t& level, int32_t cap, void (Statistics::*set)(), const char* key) {
   if (money < price) return;
-  if (cap >= 0 && level >= cap) return;
+  if (level >= (cap >= 0 ? cap : kMaxUncappedLevel)) return;
+  // The level and the money that paid for it reach the save together.
+  PreferenceStore::Transaction purchase(PlayerPrefs::Store());
   AddMoney(-price);
   level += 1;
   (this->*set)();
   PlayerPrefs::SetInt(key, level);
+  WriteMoney();
+}
+
+void Statistics::Update() {
+  // Rows on an open panel are stepped by the engine; stepping a row twice
+  // in a frame changes nothing.
+  for (const Ref<Level>& row : levels)
+    if (row && !row->isActiveAndEnabled()) row->Update();
+}
+
+void Statistics::OnApplicationPause(bool paused) {
+  if (paused) SaveProgress();
+}
+
+void Statistics::OnApplicationFocus(bool focused) {
+  if (!focused) SaveProgress();
+}
+
+void Statistics::OnApplicationQuit() { SaveProgress(); }
+
+void Statistics::WriteMoney() {
+  if (moneyLoaded_) PlayerPrefs::SetString(kMoneyKey, money.ToString());
+}
+
+void Statistics::WriteMoneyAndCounter() {
+  WriteMoney();
+  if (moneyLoaded_ && LevelBar::_instance) PlayerPrefs::SetInt(kDestroyedBlocksKey, LevelBar::_instance->destroyedBlocks);
+}
+
+void Statistics::WriteQuestProgress() {
+  if (!questsLoaded_) return;
+  for (const Ref<Level>& row : levels)
+    if (row) PlayerPrefs::SetInt(row->ProgressionKey(), row->progression);
+}
+
+void Statistics::SaveProgress() {
+  PreferenceStore::Transaction save(PlayerPrefs::Store());
+  WriteMoneyAndCounter();
+  WriteQuestProgress();
 }
 
 void Statistics::UpgradeMaxBallNum() {
@@ -222,8 +271,8 @@ Amount Statistics::OfflineReward(int32_t minutes, int32_t capMinutes) const {
 Routine Statistics::SaveRoutine() {
   while (true) {
     co_await WaitForSeconds(10);
-    PlayerPrefs::SetString(kMoneyKey, money.ToString());
-    if (LevelBar::_instance) PlayerPrefs::SetInt(kDestroyedBlocksKey, LevelBar::_instance->destroyedBlocks);
+    PreferenceStore::Transaction save(PlayerPrefs::Store());
+    WriteMoneyAndCounter();
   }
 }
 
@@ -238,6 +287,8 @@ Routine Statistics::GetDay() {
   co_await NextFrame();  // LevelBar loads the level in its own start-up
   const std::chrono::local_seconds now = LocalClock::Current().Now();
   const std::string nowText = LocalClock::Format(now);
+  // The reward and the stamp that says it was paid reach the save together.
+  PreferenceStore::Transaction payout(PlayerPrefs::Store());
   if (!PlayerPrefs::HasKey(kOldLoginTimeKey) || offlinePercent == 0) {
     PlayerPrefs::SetString(kOldLoginTimeKey, nowText);
     co_return;
@@ -264,6 +315,7 @@ Routine Statistics::GetDay() {
   SetText(offlineIncomeText, GetSuffix(reward));
   Log::Info("OFFLINE REWARD " + std::to_string(M));
   PlayerPrefs::SetString(kOldLoginTimeKey, nowText);
+  WriteMoney();
   // The rewarded-video component's moneyToAdd becomes OfflineReward(M, 360)
   // here once that component is in the game.
 }
@@ -272,10 +324,13 @@ Routine Statistics::QuestRoutine() {
   co_await WaitForSeconds(0.5f);
   for (const Ref<Level>& row : levels)
     if (row) row->Setup();
+  questsLoaded_ = true;
   co_await WaitForSeconds(1);
   while (true) {
-    for (const Ref<Level>& row : levels)
-      if (row) PlayerPrefs::SetInt(row->ProgressionKey(), row->progression);
+    {
+      PreferenceStore::Transaction save(PlayerPrefs::Store());
+      WriteQuestProgress();
+    }
     co_await WaitForSeconds(7);
   }
 }

@@ -249,9 +249,9 @@ TEST_F(StatisticsTest, SavedMoneyComesBackFromTheStoreFileAfterARestart) {
   BuildScene();
   world->Frame();
   stats->AddMoney(Amount(1234567));
-  stats->UpgradeBallDamage();  // levels are written at once
+  stats->UpgradeBallDamage();  // written at once with its price
   world->RunGameSeconds(10.1);
-  stats->AddMoney(Amount(5));  // earned after the last save: lost with the app
+  stats->AddMoney(Amount(5));  // earned after the last save: kept by the clean quit
 
   world->Shutdown();
   PlayerPrefs::SetStore(nullptr);
@@ -260,8 +260,8 @@ TEST_F(StatisticsTest, SavedMoneyComesBackFromTheStoreFileAfterARestart) {
   PlayerPrefs::SetStore(file.get());
   Restart();
   world->Frame();
-  EXPECT_EQ(stats->money, Amount(1234567) - Amount(150));
-  EXPECT_EQ(stats->moneyText->text, "1.234.417");
+  EXPECT_EQ(stats->money, Amount(1234567) - Amount(150) + Amount(5));
+  EXPECT_EQ(stats->moneyText->text, "1.234.422");
   EXPECT_EQ(stats->moneySuffixText->text, "1.23M");
   EXPECT_EQ(stats->damageLevel, 1);
 
