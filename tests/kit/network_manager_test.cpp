@@ -1,10 +1,11 @@
 // Blocking downloads against the real statistics server on the loopback.
+#include "kit/network_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "kit/network_manager.h"
 #include "tools/server_process.h"
 
 namespace {
@@ -51,7 +52,8 @@ TEST_F(NetworkManagerTest, GetWWWAnswersTheBodyAndRaisesErrorStatusesAndRefusals
 TEST_F(NetworkManagerTest, SaveLinkToFileLeavesExactlyTheBodyOverALongerFileAndNothingOnFailure) {
   std::string path = folder / "saved.json";
   std::ofstream(path) << std::string(5000, '#');
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_write |
                                          std::filesystem::perms::group_read);
   NetworkManager::SaveLinkToFile(server->origin() + "/remote-config", path);
   EXPECT_EQ(ReadFile(path), R"({"inter_delay":"45"})");

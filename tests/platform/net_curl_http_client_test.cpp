@@ -2,7 +2,6 @@
 // in frames, on the main thread; failures come back as answers, never as a
 // frame that waits.
 #include <gtest/gtest.h>
-
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -102,7 +101,8 @@ TEST_F(CurlHttpClientTest, AServerSlowerThanTheTimeOutOrTooLargeAnAnswerEndsAsAn
   std::ofstream(folder / "remote.json") << "{\"big\": \"" << std::string(10000, 'x') << "\"}";
   ServerProcess server({"--db", folder / "stats.db", "--remote-config", folder / "remote.json"});
   HttpResponse slow, big;
-  http->Get("http://127.0.0.1:" + std::to_string(silent.port()) + "/", [&](const HttpResponse& r) { slow = r; });
+  http->Get("http://127.0.0.1:" + std::to_string(silent.port()) + "/",
+            [&](const HttpResponse& r) { slow = r; });
   http->Get(server.origin() + "/remote-config", [&](const HttpResponse& r) { big = r; });
   FramesUntilDone();
   EXPECT_EQ(slow.status, 0);
@@ -116,7 +116,8 @@ TEST_F(CurlHttpClientTest, ARequestStartedByACallbackAndOneLeftUnfinishedAreBoth
   std::vector<int> statuses;
   http->Get(server.origin() + "/games/summary", [&](const HttpResponse& first) {
     statuses.push_back(first.status);
-    http->Get(server.origin() + "/games/summary", [&](const HttpResponse& second) { statuses.push_back(second.status); });
+    http->Get(server.origin() + "/games/summary",
+              [&](const HttpResponse& second) { statuses.push_back(second.status); });
   });
   FramesUntilDone();
   EXPECT_EQ(statuses, (std::vector<int>{200, 200}));

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
   AllowList allowList;
   try {
     if (!options.allowListPath.empty()) allowList = AllowList::Load(options.allowListPath);
-    StatsServer::RemoteValuesJson(options.remoteConfigPath);  // a bad file is reported now, not at the first fetch
+    StatsServer::RemoteValuesJson(
+        options.remoteConfigPath);  // a bad file is reported now, not at the first fetch
   } catch (const std::exception& error) {
     return Fail(error.what(), 1);
   }

@@ -78,7 +78,8 @@ bool IsLoopbackHost(std::string_view host) {
   size_t start = 0;
   while (start <= host.size()) {
     size_t dot = host.find('.', start);
-    std::string_view part = host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    std::string_view part =
+        host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
     if (!AllDigits(part) || part.size() > 3 || std::stoi(std::string(part)) > 255) return false;
     ++parts;
     if (dot == std::string_view::npos) break;
@@ -128,7 +129,8 @@ ServerOrigin ParseServerOrigin(std::string_view setting) {
   if (!port.empty() && (!AllDigits(port) || port.size() > 5 || std::stoi(std::string(port)) < 1 ||
                         std::stoi(std::string(port)) > 65535))
     return fail("port \"" + std::string(port) + "\" is not a number from 1 to 65535");
-  if (scheme == "http" && !IsLoopbackHost(host)) return fail("plain http is allowed only for a loopback host");
+  if (scheme == "http" && !IsLoopbackHost(host))
+    return fail("plain http is allowed only for a loopback host");
   result.origin = scheme + "://" + std::string(rest);
   return result;
 }
