@@ -126,6 +126,8 @@ ServerOrigin ParseServerOrigin(std::string_view setting) {
     if (port.empty()) return fail("empty port");
   }
   if (host.empty() || host == "[]") return fail("no host is given");
+  if (host.front() != '[' && host.find(':') != std::string_view::npos)
+    return fail("an IPv6 host is written in brackets, as in http://[::1]:8080");
   if (!port.empty() && (!AllDigits(port) || port.size() > 5 || std::stoi(std::string(port)) < 1 ||
                         std::stoi(std::string(port)) > 65535))
     return fail("port \"" + std::string(port) + "\" is not a number from 1 to 65535");
