@@ -295,7 +295,10 @@ Routine AdUnit::WaitInitAndLoad(std::weak_ptr<AdUnit> unit, std::function<void()
   }
   self = owned();
   if (!self) co_return;
-  if (timer <= kWaitLimit) {
+  // Success is the unit being ready, not the timer landing on the limit: a
+  // wait that ends exactly at 90 s without a load has failed.
+  bool ready = self->_isInitialized && self->loadStatus() == LoadStatus::loaded;
+  if (ready || timer < kWaitLimit) {
     self->Log("Wait OK!");
     if (!self->_isNeedToShow) {
       self->Log("Show dismissed!");
