@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -86,9 +87,10 @@ class AdsTest : public ::testing::Test {
     EXPECT_TRUE(manager->IsInitialized());
     return manager;
   }
-  /// Runs frames until `seconds` have passed on the clock (real and, at time scale 1, game).
+  /// Runs frames until at least `seconds` have passed on the clock (real
+  /// and, at time scale 1, game).
   void RunSeconds(double seconds) {
-    int frames = static_cast<int>(seconds / clock().step() + 0.5);
+    int frames = static_cast<int>(std::ceil(seconds / clock().step() - 1e-9));
     world.RunFrames(frames);
   }
 
