@@ -18,6 +18,7 @@
 // here is in game time, so nothing ticks while a level-up or game-over panel
 // has stopped time.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -55,6 +56,36 @@ class Statistics : public Behaviour<Statistics> {
   /// far beyond what money can buy, and low enough that damage and prices
   /// stay within their number types. A stored level above it is refused.
   static constexpr int32_t kMaxUncappedLevel = 1000000;
+
+  /// One upgrade as buying, colouring, saving, loading and the panel's rows
+  /// see it: the fields it lives in and the rules of its price and value.
+  struct Upgrade {
+    /// What the row upgrades ("MaxBallNum"...), as in its operations' names.
+    const char* name;
+    /// Preference key of its level.
+    const char* key;
+    /// Highest level, or -1 for none.
+    int32_t cap;
+    /// Where "MAX" shows at the cap: in place of the price, or on the level caption.
+    enum class MaxShows { onPrice, onCaption } maxShows;
+    /// Its level, the scene's base price and the price of the next level.
+    int32_t Statistics::*level;
+    Amount Statistics::*basePrice;
+    Amount Statistics::*price;
+    /// The price label (its parent carries the button image) and the value
+    /// label (its first child text is the level caption).
+    Ref<Text> Statistics::*priceLabel;
+    Ref<Text> Statistics::*valueLabel;
+    /// Price of the level after `level`, from the base price.
+    Amount (*priceRule)(const Amount& base, int32_t level);
+    /// Sets the upgraded value for `level` and returns it as the row shows it.
+    std::string (*valueRule)(Statistics& stats, int32_t level);
+    /// The button's operation.
+    void (Statistics::*buy)();
+  };
+  /// The six upgrades in panel order: ball count, ball damage, tap damage,
+  /// ball speed, offline income, fire rate.
+  static const std::array<Upgrade, 6> kUpgrades;
 
   /// The one Statistics of the scene; set in Awake, none once it is gone.
   inline static Ref<Statistics> _instance;
@@ -229,6 +260,15 @@ class Statistics : public Behaviour<Statistics> {
   /// Reads "MONEY"; a text that cannot be read is backed up and play starts
   /// from 0, a negative amount is refused.
   void LoadMoney();
+  /// The upgrade whose level lives in `level`.
+  static const Upgrade& UpgradeOf(int32_t Statistics::*level);
+  /// The highest level `upgrade` may reach or load: its cap, else kMaxUncappedLevel.
+  static int32_t HighestLevel(const Upgrade& upgrade);
+  /// One purchase: refuses unless affordable and below the highest level;
+  /// stores the new level with the money that paid for it.
+  void Buy(const Upgrade& upgrade);
+  /// Recomputes an upgrade's price and value from its level and shows them.
+  void Show(const Upgrade& upgrade);
   /// Writes money and the level bar's counter (the ten-second save).
   void WriteMoneyAndCounter();
 
@@ -236,6 +276,4 @@ class Statistics : public Behaviour<Statistics> {
   bool moneyLoaded_ = false;
   /// Set once the quest rows are loaded: saving before would zero them.
   bool questsLoaded_ = false;
-  /// One purchase: refuses unless affordable (and below `cap` when one is given).
-  void Buy(Amount price, int32_t& level, int32_t cap, void (Statistics::*set)(), const char* key);
 };

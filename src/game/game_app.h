@@ -18,6 +18,7 @@
 // content or scene.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/command_line.h"
@@ -27,6 +28,7 @@ class DataDirectoryLock;
 class PreferenceStore;
 class ShareSheet;
 class FileLogSink;
+class GameSummary;
 class LogSink;
 class World;
 
@@ -47,11 +49,34 @@ class GameApp {
   static PlatformSystems AddHeadlessSystems(World& world);
 
  private:
+  /// When a run ends: after `frames` frames or once `seconds` of play are
+  /// done (each unset when negative). The run draws its last frame only.
+  struct StopRule {
+    long long frames = -1;
+    double seconds = -1;
+    /// True when frame number `frame`, starting at `time` seconds with
+    /// frames `step` long, is no longer played.
+    bool Done(long long frame, double time, double step) const;
+  };
+  /// What the loop leaves for the summary.
+  struct LoopFigures {
+    long long frames = 0;
+    double wallSeconds = 0;
+  };
+
   bool LoadSettings();
   /// Locks the data directory and opens the log and the store in it; false
   /// (after saying why) when the directory cannot be used or another game
   /// holds it.
   bool OpenPreferences();
+  /// Settings, preferences, the world and its systems, the scene, the
+  /// summary and the bot; an exit code when the run cannot start.
+  std::optional<int> SetUp();
+  /// Runs frames until the window closes, the game quits or the stop rule says so.
+  LoopFigures Loop();
+  /// Saves the last frame when --screenshot asks for it; false when it fails.
+  bool SaveScreenshot();
+  void PrintSummary(const LoopFigures& loop);
 
   CommandLine line_;
   std::unique_ptr<DataDirectoryLock> lock_;
@@ -59,4 +84,7 @@ class GameApp {
   std::unique_ptr<FileLogSink> logFile_;
   std::unique_ptr<LogSink> warnings_;
   std::unique_ptr<ShareSheet> shareSheet_;
+  std::unique_ptr<World> world_;
+  PlatformSystems systems_;
+  GameSummary* summary_ = nullptr;
 };
