@@ -64,7 +64,9 @@ void AnalyticsEventLog::WriteLine(const std::string& line) {
 
 void AnalyticsEventLog::EndFrame() {
   if (options_.uploadUrl.empty() || state_->unsent.empty() || state_->inFlight > 0) return;
-  const double waited = World::Current().time().unscaledTime - state_->oldestSince;
+  const double now = World::Current().time().unscaledTime;
+  if (now < state_->notBefore) return;
+  const double waited = now - state_->oldestSince;
   if (static_cast<int>(state_->unsent.size()) < options_.batchSize && waited < options_.batchSeconds) return;
   SendBatch();
 }
@@ -77,18 +79,20 @@ void AnalyticsEventLog::SendBatch() {
   for (int i = 0; i < count; ++i) body += state_->unsent[i] + "\n";
   state_->inFlight = count;
   std::weak_ptr<State> weak = state_;
-  client->Post(options_.uploadUrl, std::move(body), "application/x-ndjson", [weak, count](const HttpResponse& response) {
+  client->Post(options_.uploadUrl, std::move(body), "application/x-ndjson", [weak, count, batchSeconds = options_.batchSeconds](const HttpResponse& response) {
     std::shared_ptr<State> state = weak.lock();
     if (!state) return;
     state->inFlight = 0;
+    const double now = World::HasCurrent() ? World::Current().time().unscaledTime : 0;
     if (response.ok()) {
       for (int i = 0; i < count && !state->unsent.empty(); ++i) state->unsent.pop_front();
+      state->oldestSince = now;
     } else {
+      // A failing server is not asked again before a full period has passed.
+      state->notBefore = now + batchSeconds;
       Log::Warning("Analytics: a batch of " + std::to_string(count) + " events was not taken (" +
                    (response.status ? "status " + std::to_string(response.status) : response.error) +
                    "); it is tried again later");
     }
-    // Whatever is left waits a full period, so a failing server is not hammered.
-    if (World::HasCurrent()) state->oldestSince = World::Current().time().unscaledTime;
   });
 }

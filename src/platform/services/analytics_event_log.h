@@ -62,6 +62,8 @@ class AnalyticsEventLog : public FrameSystem {
   struct State {
     std::deque<std::string> unsent;
     double oldestSince = 0;
+    /// After a failed batch nothing is sent before this real time.
+    double notBefore = 0;
     int inFlight = 0;
   };
   void WriteLine(const std::string& line);
