@@ -43,7 +43,7 @@ class WarningsToStderr : public LogSink {
 }  // namespace
 
 PlatformSystems GameApp::AddHeadlessSystems(World& world) {
-  PlatformSystems systems = PlatformSystems::AddTo(world, "null", "null");
+  PlatformSystems systems = PlatformSystems::AddTo(world, "null", "null", "curl");
   systems.render->RemoveScreenPass(systems.canvases);
   return systems;
 }
@@ -116,7 +116,7 @@ int GameApp::Run() {
   World world(std::move(clock), line_.seed);
   // Headless frames draw nothing; a screenshot draws only the last one.
   if (headless) Screen::Set(540, 960);
-  PlatformSystems systems = headless ? AddHeadlessSystems(world) : PlatformSystems::AddTo(world, "window", "sdl");
+  PlatformSystems systems = headless ? AddHeadlessSystems(world) : PlatformSystems::AddTo(world, "window", "sdl", "curl");
   if (!headless && systems.render->backend().name() != "window") {
     Log::Error("No window could be opened; run with --headless on a machine without a display");
     return 1;
