@@ -11,6 +11,7 @@
 #include "game/game_version.h"
 #include "game/content_error.h"
 #include "game/scene_builder.h"
+#include "game/service_systems.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -21,6 +22,7 @@
 #include "platform/engine/settings.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
+#include "platform/net/url.h"
 #include "platform/audio/audio_system.h"
 #include "platform/render/render_system.h"
 #include "platform/services/clipboard.h"
@@ -42,9 +44,10 @@ class WarningsToStderr : public LogSink {
 
 }  // namespace
 
-PlatformSystems GameApp::AddHeadlessSystems(World& world) {
+PlatformSystems GameApp::AddHeadlessSystems(World& world, const std::string& dataDir) {
   PlatformSystems systems = PlatformSystems::AddTo(world, "null", "null", "curl");
   systems.render->RemoveScreenPass(systems.canvases);
+  ServiceSystems::AddTo(world, {dataDir, /*headless=*/true});
   return systems;
 }
 
@@ -75,6 +78,16 @@ bool GameApp::LoadSettings() {
     return false;
   }
   Application::SetIdentifier(Settings::Current().GetString("applicationIdentifier", Application::identifier()));
+  // An empty server leaves the statistics off; a server that can't be used is a mistake to name.
+  const std::string server = Settings::Current().GetString("statsServerHost");
+  if (!server.empty()) {
+    ServerOrigin origin = ParseServerOrigin(server);
+    if (!origin.ok()) {
+      std::fprintf(stderr, "cannonfall: the setting statsServerHost (\"%s\") cannot be used: %s\n", server.c_str(),
+                   origin.error.c_str());
+      return false;
+    }
+  }
   return true;
 }
 
@@ -116,7 +129,9 @@ int GameApp::Run() {
   World world(std::move(clock), line_.seed);
   // Headless frames draw nothing; a screenshot draws only the last one.
   if (headless) Screen::Set(540, 960);
-  PlatformSystems systems = headless ? AddHeadlessSystems(world) : PlatformSystems::AddTo(world, "window", "sdl", "curl");
+  PlatformSystems systems = headless ? AddHeadlessSystems(world, Application::persistentDataPath())
+                                     : PlatformSystems::AddTo(world, "window", "sdl", "curl");
+  if (!headless) ServiceSystems::AddTo(world, {Application::persistentDataPath(), /*headless=*/false});
   if (!headless && systems.render->backend().name() != "window") {
     Log::Error("No window could be opened; run with --headless on a machine without a display");
     return 1;

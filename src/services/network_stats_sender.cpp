@@ -25,7 +25,9 @@ void NetworkStatsSender::Awake() {
   _timeLastSend = -_cooldown;
   std::string error;
   _serverList[ServerType::newServer] = BaseAddress(Settings::Current().GetString(kServerSetting), error);
-  if (!error.empty()) ::Log::Warning(std::string(kServerSetting) + ": " + error + "; statistics reports are not sent");
+  const std::string setting = Settings::Current().GetString(kServerSetting);
+  if (setting.empty()) ::Log::Info(std::string(kServerSetting) + " is empty; statistics reports are not sent");
+  else if (!error.empty()) ::Log::Warning(std::string(kServerSetting) + ": " + error + "; statistics reports are not sent");
   GdprDependAnalyticsService::Awake();
 }
 
