@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
@@ -38,8 +39,7 @@ void ConsentForm::Show(DesktopConsentPlugin::Answer answer) {
   Transform* panel = window->transform();
   ui.Label(panel, "Title", UiRect::Row(1, 20, 20, -50, 50), "Your privacy", 34, theme.text);
   ui.Label(panel, "Message", UiRect::Row(1, 30, 30, -165, 160),
-           "Cannonfall would like to count how the game is played and to show ads chosen for you. "
-           "You can play either way.",
+           "Cannonfall would like to count how\nthe game is played and to show\nads chosen for you.\n\nYou can play either way.",
            20, theme.textDim);
   Button* accept = ui.MakeButton(panel, "Accept", UiRect::At({0.5f, 0}, {105, 70}, {180, 70}), theme.good, "Accept",
                                  26, theme.text);
@@ -52,7 +52,11 @@ void ConsentForm::Show(DesktopConsentPlugin::Answer answer) {
     if (!*pending) return;
     DesktopConsentPlugin::Answer once = std::move(*pending);
     *pending = nullptr;
-    if (form) Destroy(form.get());
+    // Hidden at once; removed once the click that got here has returned.
+    if (form) form->SetActive(false);
+    World::Current().mainThreadQueue()->Post([form] {
+      if (form) Destroy(form.get());
+    });
     once(accepted);
   };
   accept->onClick.Add([choose] { choose(true); });

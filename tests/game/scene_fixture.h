@@ -30,7 +30,7 @@ class MainSceneFixture : public ::testing::Test {
     if (!firstLaunch) PlayerPrefs::SetInt("FIRST_LAUNCH", 1);
     world = std::make_unique<World>(nullptr, 7);
     systems = PlatformSystems::AddTo(*world, renderBackend, "null");
-    ServiceSystems::AddTo(*world, {});  // the outside services, offline and storing nothing
+    ServiceSystems::AddTo(*world, services);
     RegisterGameScenes();
     SceneManager::LoadScene("main");
   }
@@ -52,6 +52,8 @@ class MainSceneFixture : public ::testing::Test {
 
   /// Set before SetUp: the very first start (no "FIRST_LAUNCH"), the renderer.
   bool firstLaunch = false;
+  /// The outside services: by default offline, headless and storing nothing.
+  ServiceSystems::Options services;
   std::string renderBackend = "null";
   LogCapture log;
   std::unique_ptr<PreferenceStore> prefs = PreferenceStore::InMemory();
