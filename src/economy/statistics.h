@@ -10,6 +10,7 @@
 // here is in game time, so nothing ticks while a level-up or game-over panel
 // has stopped time.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +44,36 @@ class Statistics : public Behaviour<Statistics> {
   static constexpr int32_t kBallSpeedCap = 15;
   static constexpr int32_t kOfflineCap = 15;
   static constexpr int32_t kFireRateCap = 21;
+
+  /// One upgrade as buying, colouring, saving, loading and the panel's rows
+  /// see it: the fields it lives in and the rules of its price and value.
+  struct Upgrade {
+    /// What the row upgrades ("MaxBallNum"...), as in its operations' names.
+    const char* name;
+    /// Preference key of its level.
+    const char* key;
+    /// Highest level, or -1 for none.
+    int32_t cap;
+    /// Where "MAX" shows at the cap: in place of the price, or on the level caption.
+    enum class MaxShows { onPrice, onCaption } maxShows;
+    /// Its level, the scene's base price and the price of the next level.
+    int32_t Statistics::*level;
+    Amount Statistics::*basePrice;
+    Amount Statistics::*price;
+    /// The price label (its parent carries the button image) and the value
+    /// label (its first child text is the level caption).
+    Ref<Text> Statistics::*priceLabel;
+    Ref<Text> Statistics::*valueLabel;
+    /// Price of the level after `level`, from the base price.
+    Amount (*priceRule)(const Amount& base, int32_t level);
+    /// Sets the upgraded value for `level` and returns it as the row shows it.
+    std::string (*valueRule)(Statistics& stats, int32_t level);
+    /// The button's operation.
+    void (Statistics::*buy)();
+  };
+  /// The six upgrades in panel order: ball count, ball damage, tap damage,
+  /// ball speed, offline income, fire rate.
+  static const std::array<Upgrade, 6> kUpgrades;
 
   /// The one Statistics of the scene; set in Awake, none once it is gone.
   inline static Ref<Statistics> _instance;
@@ -199,6 +230,10 @@ class Statistics : public Behaviour<Statistics> {
  private:
   /// Reads "MONEY"; a text that cannot be read is backed up and play starts from 0.
   void LoadMoney();
-  /// One purchase: refuses unless affordable (and below `cap` when one is given).
-  void Buy(Amount price, int32_t& level, int32_t cap, void (Statistics::*set)(), const char* key);
+  /// The upgrade whose level lives in `level`.
+  static const Upgrade& UpgradeOf(int32_t Statistics::*level);
+  /// One purchase: refuses unless affordable and below the cap; stores the new level.
+  void Buy(const Upgrade& upgrade);
+  /// Recomputes an upgrade's price and value from its level and shows them.
+  void Show(const Upgrade& upgrade);
 };

@@ -110,9 +110,27 @@ void GameApp::OpenPreferences() {
   PlayerPrefs::SetStore(store_.get());
 }
 
+bool GameApp::StopRule::Done(long long frame, double time, double step) const {
+  // The clock adds up 1/60 s steps, so time is compared within half a step.
+  return (frames >= 0 && frame >= frames) || (seconds >= 0 && time >= seconds - step / 2);
+}
+
 int GameApp::Run() {
+  if (std::optional<int> failure = SetUp()) {
+    world_.reset();
+    return *failure;
+  }
+  const LoopFigures loop = Loop();
+  SaveScreenshot();
+  PrintSummary(loop);
+  world_->Shutdown();
+  world_.reset();
+  return 0;
+}
+
+std::optional<int> GameApp::SetUp() {
   if (!LoadSettings()) return 2;
-  bool headless = line_.headless;
+  const bool headless = line_.headless;
   if (headless) {
     warnings_ = std::make_unique<WarningsToStderr>();
     Log::AddSink(warnings_.get());
@@ -126,13 +144,13 @@ int GameApp::Run() {
   std::unique_ptr<Clock> clock;
   if (headless) clock = std::make_unique<ManualClock>(1.0 / 60.0);
   else clock = std::make_unique<RealClock>();
-  World world(std::move(clock), line_.seed);
+  world_ = std::make_unique<World>(std::move(clock), line_.seed);
   // Headless frames draw nothing; a screenshot draws only the last one.
   if (headless) Screen::Set(540, 960);
-  PlatformSystems systems = headless ? AddHeadlessSystems(world, Application::persistentDataPath())
-                                     : PlatformSystems::AddTo(world, "window", "sdl", "curl");
-  if (!headless) ServiceSystems::AddTo(world, {Application::persistentDataPath(), /*headless=*/false});
-  if (!headless && systems.render->backend().name() != "window") {
+  systems_ = headless ? AddHeadlessSystems(*world_, Application::persistentDataPath())
+                      : PlatformSystems::AddTo(*world_, "window", "sdl", "curl");
+  if (!headless) ServiceSystems::AddTo(*world_, {Application::persistentDataPath(), /*headless=*/false});
+  if (!headless && systems_.render->backend().name() != "window") {
     Log::Error("No window could be opened; run with --headless on a machine without a display");
     return 1;
   }
@@ -150,7 +168,7 @@ int GameApp::Run() {
     std::fprintf(stderr, "cannonfall: %s\n", error.what());
     return 2;
   }
-  std::string scene = line_.scene.empty() ? DefaultScene() : line_.scene;
+  const std::string scene = line_.scene.empty() ? DefaultScene() : line_.scene;
   SceneManager::LoadScene(scene);
   if (SceneManager::activeSceneName() != scene) {
     std::fprintf(stderr, "cannonfall: there is no scene '%s'\n", scene.c_str());
@@ -158,50 +176,54 @@ int GameApp::Run() {
   }
   // Beside the scene, not part of it: the observer and, when asked, the bot.
   GameObject* watcher = GameObject::Create("Autoplay");
-  GameSummary* summary = watcher->AddComponent<GameSummary>();
+  summary_ = watcher->AddComponent<GameSummary>();
   if (line_.autoplay) watcher->AddComponent<AutoplayBot>();
+  return std::nullopt;
+}
 
-  // Without a window something must end the run.
-  long long frames = line_.frames.value_or(headless && !line_.seconds ? 600 : -1);
-  double endTime = line_.seconds.value_or(-1);
-  auto started = std::chrono::steady_clock::now();
+GameApp::LoopFigures GameApp::Loop() {
+  // Without a window something must end the run: 600 frames unless told otherwise.
+  StopRule stop;
+  stop.frames = line_.frames.value_or(line_.headless && !line_.seconds ? 600 : -1);
+  stop.seconds = line_.seconds.value_or(-1);
+  World& world = *world_;
+  const auto started = std::chrono::steady_clock::now();
   long long frame = 0;
-  bool drawing = !headless;
-  for (; !world.quitRequested(); ++frame) {
-    if (frames >= 0 && frame >= frames) break;
-    // The clock adds up 1/60 s steps, so compare within half a step.
-    double step = world.time().unscaledDeltaTime > 0 ? world.time().unscaledDeltaTime : 1.0 / 60.0;
-    if (endTime >= 0 && world.time().unscaledTime >= endTime - step / 2) break;
-    if (systems.render->backend().quitRequested()) break;
-    bool last = (frames >= 0 && frame + 1 >= frames) ||
-                (endTime >= 0 && world.time().unscaledTime + step >= endTime - step / 2);
+  bool drawing = !line_.headless;
+  for (; !world.quitRequested() && !systems_.render->backend().quitRequested(); ++frame) {
+    const double time = world.time().unscaledTime;
+    const double step = world.time().unscaledDeltaTime > 0 ? world.time().unscaledDeltaTime : 1.0 / 60.0;
+    if (stop.Done(frame, time, step)) break;
+    const bool last = stop.Done(frame + 1, time + step, step);
     if (last && !drawing && !line_.screenshot.empty()) {
-      systems.render->SetBackend(RenderBackend::Create("software"));
-      systems.render->AddScreenPass(systems.canvases);
+      systems_.render->SetBackend(RenderBackend::Create("software"));
+      systems_.render->AddScreenPass(systems_.canvases);
       drawing = true;
     }
     world.Frame();
   }
-  double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return {frame, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()};
+}
 
-  if (!line_.screenshot.empty()) {
-    std::error_code ignored;
-    std::filesystem::path parent = std::filesystem::path(line_.screenshot).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
-    if (systems.render->backend().SavePng(line_.screenshot)) {
-      std::printf("screenshot: %s\n", line_.screenshot.c_str());
-    } else {
-      Log::Error("The screenshot " + line_.screenshot + " could not be saved");
-    }
+void GameApp::SaveScreenshot() {
+  if (line_.screenshot.empty()) return;
+  std::error_code ignored;
+  const std::filesystem::path parent = std::filesystem::path(line_.screenshot).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+  if (systems_.render->backend().SavePng(line_.screenshot)) {
+    std::printf("screenshot: %s\n", line_.screenshot.c_str());
+  } else {
+    Log::Error("The screenshot " + line_.screenshot + " could not be saved");
   }
+}
+
+void GameApp::PrintSummary(const LoopFigures& loop) {
   GameSummary::RunFigures run;
   run.seed = line_.seed;
-  run.frames = frame;
-  run.seconds = world.time().unscaledTime;
-  run.gameClockSeconds = world.time().time;
-  run.wallSeconds = wallSeconds;
-  std::fputs(summary->Format(run).c_str(), stdout);
+  run.frames = loop.frames;
+  run.seconds = world_->time().unscaledTime;
+  run.gameClockSeconds = world_->time().time;
+  run.wallSeconds = loop.wallSeconds;
+  std::fputs(summary_->Format(run).c_str(), stdout);
   std::fflush(stdout);
-  world.Shutdown();
-  return 0;
 }

@@ -12,6 +12,7 @@
 // but the screenshot. Headless, only warnings and errors reach the terminal.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/command_line.h"
@@ -20,6 +21,7 @@
 class PreferenceStore;
 class ShareSheet;
 class FileLogSink;
+class GameSummary;
 class LogSink;
 class World;
 
@@ -42,12 +44,38 @@ class GameApp {
   static PlatformSystems AddHeadlessSystems(World& world, const std::string& dataDir = {});
 
  private:
+  /// When a run ends: after `frames` frames or once `seconds` of play are
+  /// done (each unset when negative). The run draws its last frame only.
+  struct StopRule {
+    long long frames = -1;
+    double seconds = -1;
+    /// True when frame number `frame`, starting at `time` seconds with
+    /// frames `step` long, is no longer played.
+    bool Done(long long frame, double time, double step) const;
+  };
+  /// What the loop leaves for the summary.
+  struct LoopFigures {
+    long long frames = 0;
+    double wallSeconds = 0;
+  };
+
   bool LoadSettings();
   void OpenPreferences();
+  /// Settings, preferences, the world and its systems, the scene, the
+  /// summary and the bot; an exit code when the run cannot start.
+  std::optional<int> SetUp();
+  /// Runs frames until the window closes, the game quits or the stop rule says so.
+  LoopFigures Loop();
+  /// Saves the last frame when --screenshot asks for it.
+  void SaveScreenshot();
+  void PrintSummary(const LoopFigures& loop);
 
   CommandLine line_;
   std::unique_ptr<PreferenceStore> store_;
   std::unique_ptr<FileLogSink> logFile_;
   std::unique_ptr<LogSink> warnings_;
   std::unique_ptr<ShareSheet> shareSheet_;
+  std::unique_ptr<World> world_;
+  PlatformSystems systems_;
+  GameSummary* summary_ = nullptr;
 };

@@ -9,7 +9,9 @@
 // without one they keep it for the run only. The statistics server of
 // "statsServerHost" serves the remote values ("/remote-config") and takes
 // the analytics batches ("/analytics"); without a usable server the remote
-// values stay on their defaults (or the cache) and nothing is uploaded.
+// values stay on their defaults (or the cache) and nothing is uploaded. The
+// advertising framework's reachability and remote values are pointed at
+// these services too.
 //
 // Settings read here:
 //   headlessConsent                          the consent answer of a run without a window (default true)

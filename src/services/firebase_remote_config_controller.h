@@ -72,6 +72,8 @@ class FirebaseRemoteConfigController : public WexaKit::SingletonMono<FirebaseRem
 
   /// A fetch has succeeded and its values are active.
   bool isUpdated() const { return _isUpdated.get(); }
+  /// The registered controller, without making one when there is none.
+  static FirebaseRemoteConfigController* current() { return _instance.get(); }
 
   void Start() override;
 

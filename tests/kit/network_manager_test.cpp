@@ -1,10 +1,11 @@
 // Blocking downloads against the real statistics server on the loopback.
+#include "kit/network_manager.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
-#include "kit/network_manager.h"
 #include "tools/server_process.h"
 
 namespace {
@@ -51,8 +52,14 @@ TEST_F(NetworkManagerTest, GetWWWAnswersTheBodyAndRaisesErrorStatusesAndRefusals
 TEST_F(NetworkManagerTest, SaveLinkToFileLeavesExactlyTheBodyOverALongerFileAndNothingOnFailure) {
   std::string path = folder / "saved.json";
   std::ofstream(path) << std::string(5000, '#');
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::owner_write |
+                                         std::filesystem::perms::group_read);
   NetworkManager::SaveLinkToFile(server->origin() + "/remote-config", path);
   EXPECT_EQ(ReadFile(path), R"({"inter_delay":"45"})");
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read);  // the file keeps its permissions
 
   EXPECT_THROW(NetworkManager::SaveLinkToFile(server->origin() + "/no-such-page", path), NetworkError);
   EXPECT_EQ(ReadFile(path), R"({"inter_delay":"45"})");  // the old file stays whole

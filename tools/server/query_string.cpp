@@ -21,7 +21,8 @@ std::optional<QueryPairs> ParseQueryString(std::string_view query, std::string& 
   size_t start = 0;
   while (start <= query.size()) {
     size_t amp = query.find('&', start);
-    std::string_view pair = query.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start);
+    std::string_view pair =
+        query.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start);
     size_t equals = pair.find('=');
     if (equals == std::string_view::npos) {
       error = "a pair without '='";
