@@ -22,7 +22,6 @@
 #include "platform/engine/settings.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "platform/net/url.h"
 #include "platform/audio/audio_system.h"
 #include "platform/render/render_system.h"
 #include "platform/services/clipboard.h"
@@ -78,15 +77,9 @@ bool GameApp::LoadSettings() {
     return false;
   }
   Application::SetIdentifier(Settings::Current().GetString("applicationIdentifier", Application::identifier()));
-  // An empty server leaves the statistics off; a server that can't be used is a mistake to name.
-  const std::string server = Settings::Current().GetString("statsServerHost");
-  if (!server.empty()) {
-    ServerOrigin origin = ParseServerOrigin(server);
-    if (!origin.ok()) {
-      std::fprintf(stderr, "cannonfall: the setting statsServerHost (\"%s\") cannot be used: %s\n", server.c_str(),
-                   origin.error.c_str());
-      return false;
-    }
+  if (std::string problem = ServiceSystems::CheckSettings(Settings::Current()); !problem.empty()) {
+    std::fprintf(stderr, "cannonfall: %s\n", problem.c_str());
+    return false;
   }
   return true;
 }

@@ -26,7 +26,40 @@ std::string InDataDir(const std::string& dataDir, const char* name) {
   return dataDir.empty() ? std::string() : (std::filesystem::path(dataDir) / name).string();
 }
 
+/// The integer under `key` when it spells one of at least `least`; else why not.
+std::string CheckAtLeast(const Settings& settings, const char* key, int64_t least) {
+  if (!settings.Has(key)) return {};
+  const std::string text = settings.GetString(key);
+  const int32_t value = settings.GetInt(key, -1);
+  if (settings.GetInt(key, 0) != value || value < least || std::to_string(value) != text)
+    return std::string("the setting ") + key + " (\"" + text + "\") must be a whole number of at least " +
+           std::to_string(least);
+  return {};
+}
+
 }  // namespace
+
+std::string ServiceSystems::CheckSettings(const Settings& settings) {
+  const std::string server = settings.GetString(NetworkStatsSender::kServerSetting);
+  if (!server.empty()) {
+    ServerOrigin origin = ParseServerOrigin(server);
+    if (!origin.ok())
+      return std::string("the setting ") + NetworkStatsSender::kServerSetting + " (\"" + server +
+             "\") cannot be used: " + origin.error;
+  }
+  for (auto [key, least] : {std::pair<const char*, int64_t>{"analyticsBatchSize", 1},
+                            {"analyticsBatchSeconds", 0},
+                            {"analyticsRotateBytes", 1024},
+                            {"remoteConfigMinimumFetchIntervalSeconds", 0}}) {
+    if (std::string problem = CheckAtLeast(settings, key, least); !problem.empty()) return problem;
+  }
+  if (settings.Has("headlessConsent")) {
+    const bool asTrue = settings.GetBool("headlessConsent", true);
+    if (asTrue != settings.GetBool("headlessConsent", false))
+      return "the setting headlessConsent (\"" + settings.GetString("headlessConsent") + "\") must be true or false";
+  }
+  return {};
+}
 
 void ServiceSystems::AddTo(World& world, const Options& options) {
   const Settings& settings = Settings::Current();
@@ -39,7 +72,7 @@ void ServiceSystems::AddTo(World& world, const Options& options) {
   analytics.directory = options.dataDir;
   analytics.rotateBytes = static_cast<std::uintmax_t>(settings.GetInt("analyticsRotateBytes", 1024 * 1024));
   analytics.batchSize = settings.GetInt("analyticsBatchSize", 20);
-  analytics.batchSeconds = settings.GetFloat("analyticsBatchSeconds", 10);
+  analytics.batchSeconds = settings.GetInt("analyticsBatchSeconds", 10);
   if (server.ok()) analytics.uploadUrl = server.origin + "/analytics";
   auto& log = world.AddSystem<AnalyticsEventLog>(analytics);
   world.AddSystem<DesktopAnalyticsService>(log);

@@ -21,6 +21,7 @@
 
 #include <string>
 
+class Settings;
 class World;
 
 struct ServiceSystems {
@@ -31,4 +32,8 @@ struct ServiceSystems {
     bool headless = true;
   };
   static void AddTo(World& world, const Options& options);
+  /// Why the settings above (and "statsServerHost") cannot be used, naming
+  /// the setting; empty when they can. An empty server is fine: it leaves
+  /// the statistics off.
+  static std::string CheckSettings(const Settings& settings);
 };
