@@ -90,9 +90,17 @@ TEST_F(BannerTest, ABannerWithoutIdentifierStaysSilent) {
 TEST_F(BannerTest, DisposalDestroysTheBannerViewAndLetsGoOfTheService) {
   AdNetworksManager* manager = StartAds();
   RunSeconds(1);
+  service.bannerLoaded.Invoke("banner-main");
   manager->Reset();
   EXPECT_EQ(service.CountOf("DestroyBanner"), 1);
   EXPECT_EQ(service.bannerLoaded.listenerCount(), 0u);
+
+  // Started again (the consent answer), the banner gets a new view.
+  manager->Initialize(true);
+  world.RunFrames(3);
+  service.sdkInitialized.Invoke({});
+  RunSeconds(1.2);
+  EXPECT_EQ(service.CountOf("CreateBanner"), 2);
 }
 
 }  // namespace

@@ -152,8 +152,16 @@ TEST_F(InterstitialTest, TheFirstLaunchDateIsWrittenOnceAndReadBack) {
 TEST_F(InterstitialTest, TheCloseRunsQueuedAfterTheHiddenCallbackAndCallsBackOnce) {
   StartLoaded(WithIntervals(0, 0));
   int closed = 0;
+  std::vector<AdUnit::AdUnitType> showedTypes;
+  EventToken typeToken = AdUnit::OnAdsTypeShowed().Add([&](AdUnit::AdUnitType t) { showedTypes.push_back(t); });
+  int pausesBeforeTheShow = -1;
+  manager->onPauseForAds.Add([&] { pausesBeforeTheShow = Shows(); });
   manager->ShowInterstitial([&] { ++closed; });
+  AdUnit::OnAdsTypeShowed().Remove(typeToken);
   ASSERT_EQ(Shows(), 1);
+  EXPECT_EQ(pausesBeforeTheShow, 0);  // the game pauses before the ad goes up
+  EXPECT_EQ(showedTypes, std::vector{AdUnit::AdUnitType::interstitial});
+  EXPECT_EQ(PlayerPrefs::GetInt("c_interstitial__show"), 1);
   service.interstitialHidden.Invoke("inter-main");
   EXPECT_EQ(closed, 0);
   EXPECT_EQ(unit()->storedLoadStatus(), AdUnit::LoadStatus::showing);
