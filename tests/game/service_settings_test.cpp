@@ -36,8 +36,10 @@ TEST(ServiceSettings, AValueThatCannotBeUsedIsNamedWithTheReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key + "=" + c.value);
-    Settings settings;
-    settings.ApplyCommandLine({"--set", c.key + "=" + c.value});
+    // As a settings file would carry it: numbers bare, anything else quoted.
+    const bool number = c.value.find_first_not_of("-0123456789.") == std::string::npos;
+    const std::string json = number ? c.value : "\"" + c.value + "\"";
+    const Settings settings = Settings::Parse("{\"" + c.key + "\": " + json + "}", "settings.json");
     const std::string problem = ServiceSystems::CheckSettings(settings);
     EXPECT_NE(problem.find(c.key), std::string::npos) << problem;
     EXPECT_NE(problem.find(c.named), std::string::npos) << problem;
