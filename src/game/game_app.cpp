@@ -13,7 +13,6 @@
 #include "game/autoplay_bot.h"
 #include "game/demo_scene.h"
 #include "game/game_summary.h"
-#include "game/game_version.h"
 #include "game/content_error.h"
 #include "game/scene_builder.h"
 #include "game/service_systems.h"
@@ -38,6 +37,9 @@
 
 
 namespace {
+
+/// The game's version, written to the log at start-up.
+constexpr const char* kGameVersion = "0.1.0";
 
 /// Without a window the terminal shows warnings and errors only; every
 /// line still goes to the log file.
@@ -194,7 +196,7 @@ std::optional<int> GameApp::SetUp() {
     }
   }
   if (!OpenPreferences()) return 1;
-  Log::Info(std::string("Cannonfall ") + GameVersion() + " starting");
+  Log::Info(std::string("Cannonfall ") + kGameVersion + " starting");
 
   // A window runs on the wall clock; headless runs on the manual clock, as
   // fast as the machine allows and the same every time for one seed.
