@@ -138,6 +138,9 @@ bool GameApp::OpenPreferences() {
   if (line_.headless && line_.autoplay && line_.dataDir.empty()) {
     store_ = PreferenceStore::InMemory();
     PlayerPrefs::SetStore(store_.get());
+    // No data directory at all, so the services keep their files nowhere
+    // (not in the working directory).
+    Application::SetPersistentDataPath("");
     return true;
   }
   std::string dir = line_.dataDir.empty() ? PreferenceStore::DefaultDataDirectory() : line_.dataDir;
