@@ -37,7 +37,7 @@ TEST(ServiceSettings, AValueThatCannotBeUsedIsNamedWithTheReason) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key + "=" + c.value);
     Settings settings;
-    settings.ApplyCommandLine({"--set", c.key + "=" + c.value});
+    settings.Set(c.key, c.value);  // as text, the way the command line gives it
     const std::string problem = ServiceSystems::CheckSettings(settings);
     EXPECT_NE(problem.find(c.key), std::string::npos) << problem;
     EXPECT_NE(problem.find(c.named), std::string::npos) << problem;
