@@ -24,6 +24,8 @@ class FirebaseInitializer : public WexaKit::SingletonMono<FirebaseInitializer> {
   Event<> onFirebaseInitialized;
 
   bool isFirebaseInitialized() const { return _isFirebaseInitialized.get(); }
+  /// The registered initializer, without making one when there is none.
+  static FirebaseInitializer* current() { return _instance.get(); }
 
   void Start() override;
 

@@ -25,7 +25,13 @@ void FirebaseLogger::Awake() {
 void FirebaseLogger::Start() {
   GdprDependAnalyticsService::Start();
   if (FirebaseInitializer* initializer = FirebaseInitializer::instance())
-    initializer->onFirebaseInitialized.Add([this] { _isFirebaseReady = true; });
+    announcementToken_ = initializer->onFirebaseInitialized.Add([this] { _isFirebaseReady = true; });
+}
+
+void FirebaseLogger::OnDestroy() {
+  if (FirebaseInitializer* initializer = FirebaseInitializer::current())
+    initializer->onFirebaseInitialized.Remove(announcementToken_);
+  GdprDependAnalyticsService::OnDestroy();
 }
 
 std::string FirebaseLogger::GameId() { return Application::identifier(); }

@@ -25,6 +25,7 @@ class FirebaseLogger : public GdprDependAnalyticsService<FirebaseLogger, std::ve
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   /// Event `parameterName` with the standard parameters and one text parameter per pair, in order.
   void SubmitCustomStats(const Stats& stats, const std::string& parameterName);
@@ -39,4 +40,7 @@ class FirebaseLogger : public GdprDependAnalyticsService<FirebaseLogger, std::ve
   void OnInitialization() override {}
   bool CheckConditions() override { return isDependencyReady(); }
   void SendEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
+
+ private:
+  EventToken announcementToken_ = 0;
 };

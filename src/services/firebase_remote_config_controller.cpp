@@ -58,7 +58,14 @@ bool SpellsReal(std::string_view text) {
 
 void FirebaseRemoteConfigController::Start() {
   if (FirebaseInitializer* initializer = FirebaseInitializer::instance())
-    initializer->onFirebaseInitialized.Add([this] { InitializeFirebase(); });
+    announcementToken_ = initializer->onFirebaseInitialized.Add([this] { InitializeFirebase(); });
+}
+
+void FirebaseRemoteConfigController::OnDestroy() {
+  // The initializer may outlive this controller; it must not call a freed one.
+  if (FirebaseInitializer* initializer = FirebaseInitializer::current())
+    initializer->onFirebaseInitialized.Remove(announcementToken_);
+  SingletonMono::OnDestroy();
 }
 
 void FirebaseRemoteConfigController::InitializeFirebase() {

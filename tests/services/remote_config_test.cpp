@@ -246,3 +246,24 @@ TEST_F(RemoteConfigTest, ACompletionThatArrivesAfterTheControllerIsGoneIsDropped
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RemoteConfigLifetime, AControllerGoneBeforeTheAnnouncementIsNotCalled) {
+  World world;
+  auto& service = world.AddSystem<ScriptedRemoteConfigService>();
+  FirebaseInitializer* initializer = FirebaseInitializer::instance();
+  GameObject* controllerObject = GameObject::Create("Remote");
+  controllerObject->AddComponent<FirebaseRemoteConfigController>();
+  world.Frame();
+  EXPECT_EQ(initializer->onFirebaseInitialized.listenerCount(), 1u);
+  Destroy(controllerObject);
+  world.RunFrames(2);
+  EXPECT_EQ(initializer->onFirebaseInitialized.listenerCount(), 0u);
+  ASSERT_TRUE(service.AnswerDependencies(Status::Available));
+  world.Frame();  // would call into the freed controller (caught by the sanitizers)
+  EXPECT_TRUE(initializer->isFirebaseInitialized());
+  EXPECT_EQ(service.fetches(), 0);
+}
+
+}  // namespace
