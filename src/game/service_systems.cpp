@@ -14,6 +14,7 @@
 #include "platform/services/desktop_consent_plugin.h"
 #include "platform/services/desktop_plugin_bridge.h"
 #include "platform/services/desktop_reachability.h"
+#include "platform/services/scripted_reachability.h"
 #include "platform/services/desktop_remote_config_service.h"
 #include "platform/services/usage_analytics.h"
 #include "services/firebase_remote_config_controller.h"
@@ -65,7 +66,8 @@ void ServiceSystems::AddTo(World& world, const Options& options) {
   const Settings& settings = Settings::Current();
   const ServerOrigin server = ParseServerOrigin(settings.GetString(NetworkStatsSender::kServerSetting));
 
-  world.AddSystem<DesktopReachability>();
+  if (options.reachability) world.AddSystem<ScriptedReachability>().reachability = *options.reachability;
+  else world.AddSystem<DesktopReachability>();
   world.AddSystem<DesktopAdvertisingIdService>(options.dataDir);
 
   AnalyticsEventLog::Options analytics;

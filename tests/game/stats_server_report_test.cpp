@@ -32,6 +32,8 @@
 #include "platform/engine/world.h"
 #include "platform/net/blocking_http.h"
 #include "platform/net/http_client.h"
+#include "platform/services/usage_analytics.h"
+#include "services/firebase_logger.h"
 #include "services/firebase_remote_config_controller.h"
 #include "services/network_stats_sender.h"
 #include "tools/server_process.h"
@@ -104,8 +106,7 @@ class StatsServerReportTest : public ::testing::Test {
     Settings::SetCurrent(Settings());
   }
   /// The headless game pointed at `origin`, with short HTTP time-outs.
-  void StartGame(const std::string& origin, const std::string& dataDir = {}) {
-    Settings settings;
+  void StartGame(const std::string& origin, const std::string& dataDir = {}, Settings settings = {}) {
     settings.Set("statsServerHost", origin);
     settings.Set("httpConnectTimeoutSeconds", int64_t{1});
     settings.Set("httpTimeoutSeconds", int64_t{1});
@@ -239,6 +240,23 @@ TEST_F(StatsServerReportTest, TheServersRemoteValuesReachTheGameAndAnOfflineStar
   ASSERT_TRUE(RunUntil([&] { return log.ContainsPart("Fetch failed for unknown reason"); }));
   EXPECT_FALSE(FirebaseRemoteConfigController::instance()->isUpdated());
   EXPECT_EQ(FirebaseRemoteConfigController::GetValue<float>("inter_delay", 30.0f), 45.0f);
+}
+
+TEST_F(StatsServerReportTest, AnalyticsEventsOfTheGameAndTheEngineReachTheServerInABatch) {
+  TemporaryFolder folder;
+  ServerProcess server({"--db", folder / "stats.db"});
+  Settings settings;
+  settings.Set("analyticsBatchSize", int64_t{2});
+  StartGame(server.origin(), {}, settings);
+  ASSERT_TRUE(RunUntil([] { return FirebaseLogger::instance()->isDependencyReady(); }));
+  // As consent would; the consent tests show it does.
+  UsageAnalytics::Current()->enabled = true;
+  FirebaseLogger::instance()->SubmitScore(3, true);
+  UsageAnalytics::Current()->CustomEvent("video_request_money");
+  BlockingHttp http;
+  ASSERT_TRUE(RunUntil([&] {
+    return json::parse(http.Get(server.origin() + "/games/summary").body)["analytics_events"] == 2;
+  }));
 }
 
 }  // namespace
