@@ -29,7 +29,8 @@ class FirebaseLogger : public GdprDependAnalyticsService<FirebaseLogger, std::ve
 
   /// Event `parameterName` with the standard parameters and one text parameter per pair, in order.
   void SubmitCustomStats(const Stats& stats, const std::string& parameterName);
-  void LogLevelComplete(int32_t level, float time, const std::string& gamemode, const std::string& difficulty);
+  void LogLevelComplete(int32_t level, float time, const std::string& gamemode,
+                        const std::string& difficulty);
   void SubmitScore(int32_t score, bool isNewRecord);
   void SubmitAmount(int32_t amount, bool isNewRecord);
   void SubmitScoreAmount(int32_t score, int32_t amount, bool isNewRecord);

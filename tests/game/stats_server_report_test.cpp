@@ -2,7 +2,6 @@
 // services and curl client, against the real statistics server started as
 // a child process on a loopback port — and against servers that fail.
 #include <gtest/gtest.h>
-
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,10 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "adnetworks/ad_networks_helper.h"
 #include "economy/level_bar.h"
@@ -77,7 +75,8 @@ class FailingServer {
       char buffer[4096];
       if (read(client, buffer, sizeof buffer) > 0) ++requests_;
       if (mode_ == Mode::Error500) {
-        const char* answer = "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 4\r\nConnection: close\r\n\r\nboom";
+        const char* answer =
+            "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 4\r\nConnection: close\r\n\r\nboom";
         (void)!write(client, answer, std::char_traits<char>::length(answer));
       } else {
         // Hold the connection until the client gives up.
@@ -214,9 +213,7 @@ TEST_F(StatsServerReportTest, AFailingServerLosesOnlyThatReportAndNeverHoldsAFra
 
 TEST_F(StatsServerReportTest, TheServersRemoteValuesReachTheGameAndAnOfflineStartKeepsThem) {
   TemporaryFolder folder;
-  {
-    std::ofstream(folder / "remote.json") << R"({"inter_delay": "45", "rate_dialog_delay": "3"})";
-  }
+  { std::ofstream(folder / "remote.json") << R"({"inter_delay": "45", "rate_dialog_delay": "3"})"; }
   const std::string dataDir = folder / "data";
   std::filesystem::create_directories(dataDir);
   {
