@@ -36,8 +36,8 @@ TEST(ServiceSettings, AValueThatCannotBeUsedIsNamedWithTheReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key + "=" + c.value);
-    Settings settings;
-    settings.ApplyCommandLine({"--set", c.key + "=" + c.value});
+    Settings settings;  // the value as a text, as the environment or --set gives it
+    settings.Set(c.key, c.value);
     const std::string problem = ServiceSystems::CheckSettings(settings);
     EXPECT_NE(problem.find(c.key), std::string::npos) << problem;
     EXPECT_NE(problem.find(c.named), std::string::npos) << problem;
