@@ -16,6 +16,7 @@
 #include "game/game_version.h"
 #include "game/content_error.h"
 #include "game/scene_builder.h"
+#include "game/service_systems.h"
 #include "platform/engine/application.h"
 #include "platform/engine/data_directory_lock.h"
 #include "platform/engine/quit_signals.h"
@@ -50,9 +51,10 @@ class WarningsToStderr : public LogSink {
 
 }  // namespace
 
-PlatformSystems GameApp::AddHeadlessSystems(World& world) {
+PlatformSystems GameApp::AddHeadlessSystems(World& world, const std::string& dataDir) {
   PlatformSystems systems = PlatformSystems::AddTo(world, "null", "null", "curl");
   systems.render->RemoveScreenPass(systems.canvases);
+  ServiceSystems::AddTo(world, {dataDir, /*headless=*/true});
   return systems;
 }
 
@@ -84,6 +86,10 @@ bool GameApp::LoadSettings() {
     return false;
   }
   Application::SetIdentifier(Settings::Current().GetString("applicationIdentifier", Application::identifier()));
+  if (std::string problem = ServiceSystems::CheckSettings(Settings::Current()); !problem.empty()) {
+    std::fprintf(stderr, "cannonfall: %s\n", problem.c_str());
+    return false;
+  }
   return true;
 }
 
@@ -198,7 +204,9 @@ std::optional<int> GameApp::SetUp() {
   world_ = std::make_unique<World>(std::move(clock), line_.seed);
   // Headless frames draw nothing; a screenshot draws only the last one.
   if (headless) Screen::Set(540, 960);
-  systems_ = headless ? AddHeadlessSystems(*world_) : PlatformSystems::AddTo(*world_, "window", "sdl", "curl");
+  systems_ = headless ? AddHeadlessSystems(*world_, Application::persistentDataPath())
+                      : PlatformSystems::AddTo(*world_, "window", "sdl", "curl");
+  if (!headless) ServiceSystems::AddTo(*world_, {Application::persistentDataPath(), /*headless=*/false});
   if (!headless && systems_.render->backend().name() != "window") {
     Log::Error("No window could be opened; run with --headless on a machine without a display");
     return 1;
