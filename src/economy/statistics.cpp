@@ -14,6 +14,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/mathf.h"
 #include "platform/engine/player_prefs.h"
+#include "platform/engine/preference_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -133,7 +134,9 @@ void Statistics::Awake() { _instance = this; }
 
 void Statistics::Start() {
   LoadMoney();
-  for (const Upgrade& upgrade : kUpgrades) this->*upgrade.level = PlayerPrefs::GetInt(upgrade.key, 0);
+  moneyLoaded_ = true;
+  // A level outside its range (a damaged or edited save) falls back to 0.
+  for (const Upgrade& upgrade : kUpgrades) this->*upgrade.level = PlayerPrefs::LoadInt(upgrade.key, 0, 0, HighestLevel(upgrade));
 
   AddMoney(Amount(0));
   for (const Upgrade& upgrade : kUpgrades) Show(upgrade);
@@ -146,8 +149,13 @@ void Statistics::Start() {
 }
 
 void Statistics::LoadMoney() {
-  const std::string stored = PlayerPrefs::GetString(kMoneyKey, "0");
-  if (Amount::TryParse(stored, money)) return;
+  const std::string stored = PlayerPrefs::LoadString(kMoneyKey, "0");
+  if (Amount::TryParse(stored, money)) {
+    if (!money.IsNegative()) return;
+    Log::Warning(std::string("Preference \"") + kMoneyKey + "\" holds " + stored + ", below 0; using 0");
+    money = Amount(0);
+    return;
+  }
   // Keep the unreadable text where a later fix can recover it; the periodic
   // save will soon overwrite "MONEY" with the money of this run.
   PlayerPrefs::SetString(kMoneyBackupKey, stored);
@@ -170,14 +178,59 @@ const Statistics::Upgrade& Statistics::UpgradeOf(int32_t Statistics::*level) {
   return kUpgrades[0];  // unreachable: every level field has its row
 }
 
+int32_t Statistics::HighestLevel(const Upgrade& upgrade) {
+  return upgrade.cap >= 0 ? upgrade.cap : kMaxUncappedLevel;
+}
+
 void Statistics::Buy(const Upgrade& upgrade) {
   int32_t& level = this->*upgrade.level;
   if (money < this->*upgrade.price) return;
-  if (upgrade.cap >= 0 && level >= upgrade.cap) return;
+  if (level >= HighestLevel(upgrade)) return;
+  // The level and the money that paid for it reach the save together.
+  PreferenceStore::Transaction purchase(PlayerPrefs::Store());
   AddMoney(-(this->*upgrade.price));
   level += 1;
   Show(upgrade);
   PlayerPrefs::SetInt(upgrade.key, level);
+  WriteMoney();
+}
+
+void Statistics::Update() {
+  // Rows on an open panel are stepped by the engine; stepping a row twice
+  // in a frame changes nothing.
+  for (const Ref<Level>& row : levels)
+    if (row && !row->isActiveAndEnabled()) row->Update();
+}
+
+void Statistics::OnApplicationPause(bool paused) {
+  if (paused) SaveProgress();
+}
+
+void Statistics::OnApplicationFocus(bool focused) {
+  if (!focused) SaveProgress();
+}
+
+void Statistics::OnApplicationQuit() { SaveProgress(); }
+
+void Statistics::WriteMoney() {
+  if (moneyLoaded_) PlayerPrefs::SetString(kMoneyKey, money.ToString());
+}
+
+void Statistics::WriteMoneyAndCounter() {
+  WriteMoney();
+  if (moneyLoaded_ && LevelBar::_instance) PlayerPrefs::SetInt(kDestroyedBlocksKey, LevelBar::_instance->destroyedBlocks);
+}
+
+void Statistics::WriteQuestProgress() {
+  if (!questsLoaded_) return;
+  for (const Ref<Level>& row : levels)
+    if (row) PlayerPrefs::SetInt(row->ProgressionKey(), row->progression);
+}
+
+void Statistics::SaveProgress() {
+  PreferenceStore::Transaction save(PlayerPrefs::Store());
+  WriteMoneyAndCounter();
+  WriteQuestProgress();
 }
 
 void Statistics::Show(const Upgrade& upgrade) {
@@ -233,8 +286,8 @@ Amount Statistics::OfflineReward(int32_t minutes, int32_t capMinutes) const {
 Routine Statistics::SaveRoutine() {
   while (true) {
     co_await WaitForSeconds(10);
-    PlayerPrefs::SetString(kMoneyKey, money.ToString());
-    if (LevelBar::_instance) PlayerPrefs::SetInt(kDestroyedBlocksKey, LevelBar::_instance->destroyedBlocks);
+    PreferenceStore::Transaction save(PlayerPrefs::Store());
+    WriteMoneyAndCounter();
   }
 }
 
@@ -249,6 +302,8 @@ Routine Statistics::GetDay() {
   co_await NextFrame();  // LevelBar loads the level in its own start-up
   const std::chrono::local_seconds now = LocalClock::Current().Now();
   const std::string nowText = LocalClock::Format(now);
+  // The reward and the stamp that says it was paid reach the save together.
+  PreferenceStore::Transaction payout(PlayerPrefs::Store());
   if (!PlayerPrefs::HasKey(kOldLoginTimeKey) || offlinePercent == 0) {
     PlayerPrefs::SetString(kOldLoginTimeKey, nowText);
     co_return;
@@ -275,6 +330,7 @@ Routine Statistics::GetDay() {
   SetText(offlineIncomeText, GetSuffix(reward));
   Log::Info("OFFLINE REWARD " + std::to_string(M));
   PlayerPrefs::SetString(kOldLoginTimeKey, nowText);
+  WriteMoney();
   // The rewarded-video component's moneyToAdd becomes OfflineReward(M, 360)
   // here once that component is in the game.
 }
@@ -283,10 +339,13 @@ Routine Statistics::QuestRoutine() {
   co_await WaitForSeconds(0.5f);
   for (const Ref<Level>& row : levels)
     if (row) row->Setup();
+  questsLoaded_ = true;
   co_await WaitForSeconds(1);
   while (true) {
-    for (const Ref<Level>& row : levels)
-      if (row) PlayerPrefs::SetInt(row->ProgressionKey(), row->progression);
+    {
+      PreferenceStore::Transaction save(PlayerPrefs::Store());
+      WriteQuestProgress();
+    }
     co_await WaitForSeconds(7);
   }
 }

@@ -4,7 +4,15 @@
 // income, fire rate). Loads them when the scene starts, shows money, prices,
 // values and levels on the upgrade panel, greys out what the player cannot
 // afford twice a second and saves money every ten seconds. It also runs the
-// offline reward (`GetDay`) and the loading and saving of the quest rows.
+// offline reward (`GetDay`) and the loading and saving of the quest rows,
+// and steps the quest rows every frame while their panel is hidden.
+//
+// Saving. Money is written together with whatever was paid for or paid out
+// (an upgrade level, a level-up, a quest reward, the offline reward and its
+// stamp) in one transaction, so no purchase is ever kept without its price
+// and no reward is lost or paid twice. Earnings from hits are saved every
+// ten seconds, and everything (money, the level bar's counter, quest
+// progress) on pause, on focus loss and at quit.
 //
 // One per scene, reached through `_instance`. Main thread only. Every wait
 // here is in game time, so nothing ticks while a level-up or game-over panel
@@ -44,6 +52,10 @@ class Statistics : public Behaviour<Statistics> {
   static constexpr int32_t kBallSpeedCap = 15;
   static constexpr int32_t kOfflineCap = 15;
   static constexpr int32_t kFireRateCap = 21;
+  /// Highest level of the upgrades without a cap (ball and tap damage):
+  /// far beyond what money can buy, and low enough that damage and prices
+  /// stay within their number types. A stored level above it is refused.
+  static constexpr int32_t kMaxUncappedLevel = 1000000;
 
   /// One upgrade as buying, colouring, saving, loading and the panel's rows
   /// see it: the fields it lives in and the rules of its price and value.
@@ -178,6 +190,23 @@ class Statistics : public Behaviour<Statistics> {
   void Awake() override;
   /// Loads money and levels, shows the panel and starts the four routines.
   void Start() override;
+  /// Steps the quest rows whose panel is hidden, so they count, lock and
+  /// copy levels exactly as if it were open.
+  void Update() override;
+  /// Going to the background saves everything.
+  void OnApplicationPause(bool paused) override;
+  /// Losing the focus saves everything.
+  void OnApplicationFocus(bool focused) override;
+  /// Quitting saves everything.
+  void OnApplicationQuit() override;
+
+  /// Writes "MONEY"; callers that pay or spend put it in the transaction
+  /// of what they paid for. Does nothing before the money is loaded.
+  void WriteMoney();
+  /// Writes every quest row's progress; nothing before the rows are loaded.
+  void WriteQuestProgress();
+  /// Money, the level bar's counter and the quest progress, in one transaction.
+  void SaveProgress();
 
   /// Adds `m` (negative for a purchase) and refreshes both money labels.
   void AddMoney(Amount m);
@@ -228,12 +257,23 @@ class Statistics : public Behaviour<Statistics> {
   Routine QuestRoutine();
 
  private:
-  /// Reads "MONEY"; a text that cannot be read is backed up and play starts from 0.
+  /// Reads "MONEY"; a text that cannot be read is backed up and play starts
+  /// from 0, a negative amount is refused.
   void LoadMoney();
   /// The upgrade whose level lives in `level`.
   static const Upgrade& UpgradeOf(int32_t Statistics::*level);
-  /// One purchase: refuses unless affordable and below the cap; stores the new level.
+  /// The highest level `upgrade` may reach or load: its cap, else kMaxUncappedLevel.
+  static int32_t HighestLevel(const Upgrade& upgrade);
+  /// One purchase: refuses unless affordable and below the highest level;
+  /// stores the new level with the money that paid for it.
   void Buy(const Upgrade& upgrade);
   /// Recomputes an upgrade's price and value from its level and shows them.
   void Show(const Upgrade& upgrade);
+  /// Writes money and the level bar's counter (the ten-second save).
+  void WriteMoneyAndCounter();
+
+  /// Set once Start has loaded the money: saving before would write 0.
+  bool moneyLoaded_ = false;
+  /// Set once the quest rows are loaded: saving before would zero them.
+  bool questsLoaded_ = false;
 };

@@ -1,7 +1,12 @@
 #include "game/game_app.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "economy/toast.h"
@@ -11,7 +16,10 @@
 #include "game/game_version.h"
 #include "game/content_error.h"
 #include "game/scene_builder.h"
+#include "game/service_systems.h"
 #include "platform/engine/application.h"
+#include "platform/engine/data_directory_lock.h"
+#include "platform/engine/quit_signals.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player_prefs.h"
@@ -25,6 +33,7 @@
 #include "platform/render/render_system.h"
 #include "platform/services/clipboard.h"
 #include "platform/services/clipboard_share_sheet.h"
+#include "platform/services/startup_alert.h"
 #include "platform/ui/canvas_system.h"
 
 
@@ -42,15 +51,17 @@ class WarningsToStderr : public LogSink {
 
 }  // namespace
 
-PlatformSystems GameApp::AddHeadlessSystems(World& world) {
+PlatformSystems GameApp::AddHeadlessSystems(World& world, const std::string& dataDir) {
   PlatformSystems systems = PlatformSystems::AddTo(world, "null", "null", "curl");
   systems.render->RemoveScreenPass(systems.canvases);
+  ServiceSystems::AddTo(world, {dataDir, /*headless=*/true});
   return systems;
 }
 
 GameApp::GameApp(CommandLine line) : line_(std::move(line)) {}
 
 GameApp::~GameApp() {
+  QuitSignals::Restore();
   if (shareSheet_ && ShareSheet::Current() == shareSheet_.get()) ShareSheet::SetCurrent(nullptr);
   PlayerPrefs::SetStore(nullptr);
   if (logFile_) Log::RemoveSink(logFile_.get());
@@ -75,26 +86,77 @@ bool GameApp::LoadSettings() {
     return false;
   }
   Application::SetIdentifier(Settings::Current().GetString("applicationIdentifier", Application::identifier()));
+  if (std::string problem = ServiceSystems::CheckSettings(Settings::Current()); !problem.empty()) {
+    std::fprintf(stderr, "cannonfall: %s\n", problem.c_str());
+    return false;
+  }
   return true;
 }
 
-void GameApp::OpenPreferences() {
+namespace {
+
+/// Creates `dir` (and what is missing above it) readable by its owner only;
+/// empty when it can be used, else why not. A directory that can be read
+/// but not written is usable: the game plays from its save with saving off.
+std::string PrepareDataDirectory(const std::string& dir) {
+  std::error_code ec;
+  if (!std::filesystem::exists(dir, ec)) {
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return ec.message();
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+  }
+  if (!std::filesystem::is_directory(dir, ec)) return "it is not a directory";
+  if (access(dir.c_str(), R_OK | X_OK) != 0) return std::strerror(errno);
+  return "";
+}
+
+/// Empty when a PNG can be written at `path`, else why not; creates the
+/// missing directories above it. Asked before the run, not after it.
+std::string PrepareScreenshot(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (parent.empty()) parent = ".";
+  std::filesystem::create_directories(parent, ec);
+  if (!std::filesystem::is_directory(parent, ec)) return "there is no directory " + parent.string();
+  if (std::filesystem::is_directory(path, ec)) return "it is a directory";
+  const bool existed = std::filesystem::exists(path, ec);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  if (!existed) std::filesystem::remove(path, ec);
+  return "";
+}
+
+}  // namespace
+
+bool GameApp::OpenPreferences() {
   // A headless bot run is a fresh, reproducible game unless a data
   // directory is asked for: it must not spend the player's saved money, and
   // it leaves nothing on disk.
   if (line_.headless && line_.autoplay && line_.dataDir.empty()) {
     store_ = PreferenceStore::InMemory();
     PlayerPrefs::SetStore(store_.get());
-    return;
+    return true;
   }
   std::string dir = line_.dataDir.empty() ? PreferenceStore::DefaultDataDirectory() : line_.dataDir;
+  if (std::string problem = PrepareDataDirectory(dir); !problem.empty()) {
+    std::fprintf(stderr, "cannonfall: the data directory %s cannot be used: %s\n", dir.c_str(), problem.c_str());
+    return false;
+  }
+  std::string error;
+  lock_ = DataDirectoryLock::Acquire(dir, error);
+  if (!lock_) {
+    std::fprintf(stderr, "cannonfall: %s\n", error.c_str());
+    // A player who started the game from a menu sees no terminal.
+    if (!line_.headless) StartupAlert::Show("Cannonfall", "Cannonfall cannot start: " + error + ".");
+    return false;
+  }
   Application::SetPersistentDataPath(dir);
-  std::error_code ignored;
-  std::filesystem::create_directories(dir, ignored);
   logFile_ = std::make_unique<FileLogSink>(dir + "/cannonfall.log");
   if (logFile_->IsOpen()) Log::AddSink(logFile_.get());
   store_ = PreferenceStore::Open(PreferenceStore::PathIn(dir));
   PlayerPrefs::SetStore(store_.get());
+  return true;
 }
 
 bool GameApp::StopRule::Done(long long frame, double time, double step) const {
@@ -108,11 +170,12 @@ int GameApp::Run() {
     return *failure;
   }
   const LoopFigures loop = Loop();
-  SaveScreenshot();
+  const bool screenshotSaved = SaveScreenshot();
   PrintSummary(loop);
+  // The quit hooks save what the run earned.
   world_->Shutdown();
   world_.reset();
-  return 0;
+  return screenshotSaved ? 0 : 1;
 }
 
 std::optional<int> GameApp::SetUp() {
@@ -123,7 +186,14 @@ std::optional<int> GameApp::SetUp() {
     Log::AddSink(warnings_.get());
     Log::SetStderrEnabled(false);
   }
-  OpenPreferences();
+  if (!line_.screenshot.empty()) {
+    if (std::string problem = PrepareScreenshot(line_.screenshot); !problem.empty()) {
+      std::fprintf(stderr, "cannonfall: the screenshot %s cannot be written: %s\n", line_.screenshot.c_str(),
+                   problem.c_str());
+      return 1;
+    }
+  }
+  if (!OpenPreferences()) return 1;
   Log::Info(std::string("Cannonfall ") + GameVersion() + " starting");
 
   // A window runs on the wall clock; headless runs on the manual clock, as
@@ -134,7 +204,9 @@ std::optional<int> GameApp::SetUp() {
   world_ = std::make_unique<World>(std::move(clock), line_.seed);
   // Headless frames draw nothing; a screenshot draws only the last one.
   if (headless) Screen::Set(540, 960);
-  systems_ = headless ? AddHeadlessSystems(*world_) : PlatformSystems::AddTo(*world_, "window", "sdl", "curl");
+  systems_ = headless ? AddHeadlessSystems(*world_, Application::persistentDataPath())
+                      : PlatformSystems::AddTo(*world_, "window", "sdl", "curl");
+  if (!headless) ServiceSystems::AddTo(*world_, {Application::persistentDataPath(), /*headless=*/false});
   if (!headless && systems_.render->backend().name() != "window") {
     Log::Error("No window could be opened; run with --headless on a machine without a display");
     return 1;
@@ -163,6 +235,10 @@ std::optional<int> GameApp::SetUp() {
   GameObject* watcher = GameObject::Create("Autoplay");
   summary_ = watcher->AddComponent<GameSummary>();
   if (line_.autoplay) watcher->AddComponent<AutoplayBot>();
+  // SIGTERM, SIGINT and SIGHUP end the run through the loop, so the quit
+  // hooks save the game. Installed after the platform systems, whose
+  // libraries may set handlers of their own.
+  QuitSignals::Install();
   return std::nullopt;
 }
 
@@ -179,6 +255,10 @@ GameApp::LoopFigures GameApp::Loop() {
     const double time = world.time().unscaledTime;
     const double step = world.time().unscaledDeltaTime > 0 ? world.time().unscaledDeltaTime : 1.0 / 60.0;
     if (stop.Done(frame, time, step)) break;
+    if (int signal = QuitSignals::Received()) {
+      Log::Info(std::string("Quitting on ") + QuitSignals::Name(signal));
+      break;
+    }
     const bool last = stop.Done(frame + 1, time + step, step);
     if (last && !drawing && !line_.screenshot.empty()) {
       systems_.render->SetBackend(RenderBackend::Create("software"));
@@ -190,16 +270,14 @@ GameApp::LoopFigures GameApp::Loop() {
   return {frame, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()};
 }
 
-void GameApp::SaveScreenshot() {
-  if (line_.screenshot.empty()) return;
-  std::error_code ignored;
-  const std::filesystem::path parent = std::filesystem::path(line_.screenshot).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
+bool GameApp::SaveScreenshot() {
+  if (line_.screenshot.empty()) return true;
   if (systems_.render->backend().SavePng(line_.screenshot)) {
     std::printf("screenshot: %s\n", line_.screenshot.c_str());
-  } else {
-    Log::Error("The screenshot " + line_.screenshot + " could not be saved");
+    return true;
   }
+  Log::Error("The screenshot " + line_.screenshot + " could not be saved");
+  return false;
 }
 
 void GameApp::PrintSummary(const LoopFigures& loop) {

@@ -10,6 +10,12 @@
 // preferences in memory: the same seed gives the same run every time, and
 // the player's own saved game is left alone; nothing is written to disk
 // but the screenshot. Headless, only warnings and errors reach the terminal.
+//
+// The run ends the same clean way however it ends (window closed, frames or
+// seconds done, SIGTERM, SIGINT or SIGHUP): the quit hooks save the game.
+// Exit status 0; 1 when the screenshot cannot be written, the data
+// directory cannot be used or another game holds it; 2 for bad settings,
+// content or scene.
 
 #include <memory>
 #include <optional>
@@ -18,6 +24,7 @@
 #include "game/command_line.h"
 #include "game/platform_systems.h"
 
+class DataDirectoryLock;
 class PreferenceStore;
 class ShareSheet;
 class FileLogSink;
@@ -39,7 +46,9 @@ class GameApp {
   /// raycasts still lay the interface out) and a silent sound output that
   /// keeps no record of what it was asked to play. Tests and benchmarks use
   /// it to run the game as the headless app does.
-  static PlatformSystems AddHeadlessSystems(World& world);
+  /// The outside services come with them (ServiceSystems), keeping what
+  /// they store in `dataDir` (none: nothing is stored).
+  static PlatformSystems AddHeadlessSystems(World& world, const std::string& dataDir = {});
 
  private:
   /// When a run ends: after `frames` frames or once `seconds` of play are
@@ -58,17 +67,21 @@ class GameApp {
   };
 
   bool LoadSettings();
-  void OpenPreferences();
+  /// Locks the data directory and opens the log and the store in it; false
+  /// (after saying why) when the directory cannot be used or another game
+  /// holds it.
+  bool OpenPreferences();
   /// Settings, preferences, the world and its systems, the scene, the
   /// summary and the bot; an exit code when the run cannot start.
   std::optional<int> SetUp();
   /// Runs frames until the window closes, the game quits or the stop rule says so.
   LoopFigures Loop();
-  /// Saves the last frame when --screenshot asks for it.
-  void SaveScreenshot();
+  /// Saves the last frame when --screenshot asks for it; false when it fails.
+  bool SaveScreenshot();
   void PrintSummary(const LoopFigures& loop);
 
   CommandLine line_;
+  std::unique_ptr<DataDirectoryLock> lock_;
   std::unique_ptr<PreferenceStore> store_;
   std::unique_ptr<FileLogSink> logFile_;
   std::unique_ptr<LogSink> warnings_;

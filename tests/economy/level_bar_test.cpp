@@ -69,8 +69,8 @@ TEST_F(LevelBarTest, FullBarRaisesTheLevelPaysTheBonusAndStopsTime) {
       {0, "850", "850", 110}, {1, "3400", "3.40K", 120}, {9, "85000", "85.0K", 200}, {14, "191250", "191K", 265}};
   for (const LevelUpCase& c : cases) {
     SCOPED_TRACE(c.fromLevel);
+    Restart();  // quitting saves the last case's game; this one starts afresh
     PlayerPrefs::DeleteAll();
-    Restart();
     PlayerPrefs::SetInt("CURRENT_LEVEL", c.fromLevel);
     world->Frame();
     QuestRow levelsQuest = AddQuest(1, Level::Type::completeLevel, 10, 0);
@@ -97,7 +97,12 @@ TEST_F(LevelBarTest, FullBarRaisesTheLevelPaysTheBonusAndStopsTime) {
     EXPECT_EQ(levelsQuest.level->progression, 1);
     EXPECT_EQ(blocksQuest.level->progression, 0);
     const std::string logged = "####GetCoinsForLevel " + std::to_string(c.fromLevel + 1) + " = " + c.bonus;
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{logged, logged}));  // label, then payment
+    std::vector<std::string> bonusLines;
+    for (const std::string& line : log.Lines())
+      if (line.rfind("####", 0) == 0) bonusLines.push_back(line);
+    EXPECT_EQ(bonusLines, (std::vector<std::string>{logged, logged}));  // label, then payment
+    // The new level goes to the statistics server as a new-record score.
+    EXPECT_TRUE(log.Contains("Analytics [NetworkStatsSender]: SCORE " + std::to_string(c.fromLevel + 1) + " MULT 1"));
     Time::SetTimeScale(1);
   }
 }
@@ -111,11 +116,15 @@ TEST_F(LevelBarTest, TimeStaysStoppedUntilTheContinueButton) {
   const float stoppedAt = Time::time();
   world->RunFrames(600);
   EXPECT_EQ(Time::time(), stoppedAt);
-  EXPECT_FALSE(PlayerPrefs::HasKey("MONEY"));  // the ten-second save waits too
+  // The bonus is saved with the level-up, though the ten-second save waits.
+  EXPECT_EQ(PlayerPrefs::GetString("MONEY"), "850");
+  stats->AddMoney(Amount(10));
+  world->RunFrames(600);
+  EXPECT_EQ(PlayerPrefs::GetString("MONEY"), "850");
   bar->SetTimeScaleBack();
   EXPECT_EQ(Time::timeScale(), 1);
   world->RunGameSeconds(10);
-  EXPECT_EQ(PlayerPrefs::GetString("MONEY"), "850");
+  EXPECT_EQ(PlayerPrefs::GetString("MONEY"), "860");
 }
 
 TEST_F(LevelBarTest, NoLevelUpWhileTheUpgradeButtonIsShown) {
@@ -373,8 +382,8 @@ TEST_F(OfflineRewardTest, TheRewardIsRoundedHalfToEvenAndMinutesAreTruncated) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reward);
+    Restart();  // quitting saves the last case's game; this one starts afresh
     PlayerPrefs::DeleteAll();
-    Restart();
     PlayerPrefs::SetInt("CURRENT_LEVEL", c.level);
     PlayerPrefs::SetInt("OFFLINE", 1);
     PlayerPrefs::SetString("OLD_LOGIN_TIME", LocalClock::Format(clock.now - c.away));

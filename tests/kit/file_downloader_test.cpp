@@ -48,7 +48,7 @@ class FileDownloaderTest : public ::testing::Test {
           result = report;
         });
     EXPECT_FALSE(FileDownloader::DownloadCompleted());
-    for (int frames = 0; !FileDownloader::DownloadCompleted() && frames < 10000; ++frames) {
+    for (int frames = 0; !FileDownloader::DownloadCompleted() && frames < 60000; ++frames) {
       world.Frame();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

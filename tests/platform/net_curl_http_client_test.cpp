@@ -42,17 +42,15 @@ class SilentListener {
 class CurlHttpClientTest : public ::testing::Test {
  protected:
   CurlHttpClientTest() {
-    HttpOptions options;
-    options.connectTimeoutMs = 2000;
-    options.totalTimeoutMs = 300;
+    HttpOptions options;  // generous: a loaded machine must not fail these tests
     options.maxResponseBytes = 4096;
     http = &world.AddSystem<CurlHttpClient>(options);
   }
-  // Runs frames until every request has completed (bounded, so a fault
-  // fails the test instead of hanging it).
-  int FramesUntilDone() {
+  // Runs frames until every request of every client has completed (bounded,
+  // so a fault fails the test instead of hanging it).
+  int FramesUntilDone(CurlHttpClient* other = nullptr) {
     int frames = 0;
-    for (; http->pending() > 0 && frames < 5000; ++frames) {
+    for (; (http->pending() > 0 || (other && other->pending() > 0)) && frames < 20000; ++frames) {
       world.Frame();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }

@@ -395,12 +395,26 @@ TEST(BottomBoundarySetTest, SitsJustUnderTheCannonAfterThreeTenthsOfASecond) {
 TEST(BottomBoundarySetTest, ABoundaryGoneBeforeTheDelayIsLeftAlone) {
   World world;
   GameObject* cannon = GameObject::Create("Cannon");
-  GameObject* boundary = GameObject::Create("Boundary");
-  boundary->AddComponent<BottomBoundarySet>()->player = cannon->transform();
+  cannon->transform()->localPosition = Vector3(0.5f, -4.2f, 1);
+  auto addBoundary = [&](const char* name) {
+    GameObject* boundary = GameObject::Create(name);
+    boundary->transform()->localPosition = Vector3(0, -9, 0);
+    boundary->AddComponent<BottomBoundarySet>()->player = cannon->transform();
+    return boundary;
+  };
+  GameObject* kept = addBoundary("Kept");  // loses only its setter
+  Ref<GameObject> gone = addBoundary("Gone");
   world.Frame();
-  Destroy(boundary);
-  world.RunGameSeconds(0.5);  // the helper's action must not touch the freed boundary
-  SUCCEED();
+  Destroy(kept->GetComponent<BottomBoundarySet>());
+  Destroy(gone.get());
+  world.RunGameSeconds(0.5);
+  EXPECT_FALSE(gone);
+  EXPECT_FLOAT_EQ(kept->transform()->position().y, -9) << "a removed setter places nothing";
+
+  // The helper that ran the skipped actions goes on: a new setter still places its boundary.
+  GameObject* later = addBoundary("Later");
+  world.RunGameSeconds(0.5);
+  EXPECT_FLOAT_EQ(later->transform()->position().y, -4.3f);
 }
 
 // ---------------------------------------------------------------- sound switch
@@ -439,7 +453,8 @@ TEST_F(SoundSwitchTest, TheSettingSurvivesAReloadOfTheScene) {
   SceneManager::RegisterScene("Main", BuildScene);
   SceneManager::LoadScene("Main");
   world.Frame();
-  SoundManager* first = SoundManager::_instance.get();
+  Ref<SoundManager> firstHandle = SoundManager::_instance;
+  SoundManager* first = firstHandle.get();
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->hasSound) << "a fresh install has sound";
   EXPECT_EQ(Icon()->sprite, on);
@@ -454,7 +469,9 @@ TEST_F(SoundSwitchTest, TheSettingSurvivesAReloadOfTheScene) {
   world.Frame();
   SoundManager* second = SoundManager::_instance.get();
   ASSERT_NE(second, nullptr);
-  EXPECT_NE(second, first);
+  // The reload freed the first switch; a new one may reuse its address, so
+  // the handle (which observes destruction) tells them apart, not the pointer.
+  EXPECT_FALSE(firstHandle) << "the reload replaces the switch";
   EXPECT_FALSE(second->hasSound);
   EXPECT_EQ(Icon()->sprite, off);
 

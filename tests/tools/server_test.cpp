@@ -90,9 +90,10 @@ TEST_F(StatsServerTest, AMalformedOrOversizedRequestIsRefusedAndStoresNothing) {
       {"/games/progress?game_id=g&gaid=x&is_new_record=maybe", 400},
       {"/games/progress?game_id=g&gaid=%zz", 400},  // bad escape
       {"/games/progress?game_id=g&gaid=x&novalue", 400},
-      {"/games/progress?game_id=g&gaid=x&bad%20name=1", 400},
+      {"/games/progress?game_id=g&gaid=x&bad%0Aname=1", 400},              // a line break in a name
       {"/games/progress?game_id=g&gaid=x&n=" + std::string(2000, 'v'), 400},  // value too long
       {"/games/progress?game_id=g&gaid=x&n=" + std::string(9000, 'v'), 414},  // request line too long
+      {"/games/progress?game_id=g&gaid=x&custom%20stat-1=1", 200},             // any printable name
       {"/games/progress?game_id=g%27%3B%20DROP%20TABLE%20reports%3B--&gaid=x&score=1", 200},  // just a name
   };
   for (const Case& c : cases) EXPECT_EQ(Get(c.request).status, c.status) << c.request.substr(0, 80);
@@ -100,8 +101,10 @@ TEST_F(StatsServerTest, AMalformedOrOversizedRequestIsRefusedAndStoresNothing) {
   for (int i = 0; i < 70; ++i) pairs += "&p" + std::to_string(i) + "=1";
   EXPECT_EQ(Get(Report("x", pairs)).status, 400);  // too many pairs
 
-  EXPECT_EQ(GetJson("/games/summary")["reports"], 1);  // only the odd but well-formed name
-  EXPECT_EQ(GetJson("/games/reports")[0]["game_id"], "g'; DROP TABLE reports;--");
+  EXPECT_EQ(GetJson("/games/summary")["reports"], 2);  // only the odd but well-formed ones
+  json stored = GetJson("/games/reports");
+  EXPECT_EQ(stored[0]["pairs"][0][0], "custom stat-1");
+  EXPECT_EQ(stored[1]["game_id"], "g'; DROP TABLE reports;--");
 }
 
 TEST_F(StatsServerTest, AnalyticsBatchesAreTakenWholeOrNotAtAll) {
