@@ -63,6 +63,7 @@ PlatformSystems GameApp::AddHeadlessSystems(World& world, const std::string& dat
 GameApp::GameApp(CommandLine line) : line_(std::move(line)) {}
 
 GameApp::~GameApp() {
+  QuitSignals::Restore();
   if (shareSheet_ && ShareSheet::Current() == shareSheet_.get()) ShareSheet::SetCurrent(nullptr);
   PlayerPrefs::SetStore(nullptr);
   if (logFile_) Log::RemoveSink(logFile_.get());
