@@ -36,8 +36,10 @@ TEST(ServiceSettings, AValueThatCannotBeUsedIsNamedWithTheReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key + "=" + c.value);
+    // A text, as the environment gives it (--set takes only keys the file
+    // defines, and only values of their kind).
     Settings settings;
-    settings.ApplyCommandLine({"--set", c.key + "=" + c.value});
+    settings.Set(c.key, c.value);
     const std::string problem = ServiceSystems::CheckSettings(settings);
     EXPECT_NE(problem.find(c.key), std::string::npos) << problem;
     EXPECT_NE(problem.find(c.named), std::string::npos) << problem;
