@@ -51,3 +51,4 @@ Object::Object(const Object&) : id_(Table().Acquire(this)) {}
 Object::~Object() { Table().Release(id_); }
 
 bool Object::IsAlive(ObjectId id) { return Table().Find(id) != nullptr; }
+Object* Object::Resolve(ObjectId id) { return Table().Find(id); }

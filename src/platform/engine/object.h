@@ -30,6 +30,8 @@ class Object {
 
   /// True while the object with this id has not been freed.
   static bool IsAlive(ObjectId id);
+  /// The live object with this id, or nullptr.
+  static Object* Resolve(ObjectId id);
 
  private:
   ObjectId id_;
