@@ -2,6 +2,7 @@
 // can't be used is named with the reason before the game starts.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,13 +33,21 @@ TEST(ServiceSettings, AValueThatCannotBeUsedIsNamedWithTheReason) {
       {"analyticsBatchSeconds", "-1", "analyticsBatchSeconds"},
       {"analyticsRotateBytes", "10", "at least 1024"},
       {"remoteConfigMinimumFetchIntervalSeconds", "1.5", "remoteConfigMinimumFetchIntervalSeconds"},
-      {"headlessConsent", "maybe", "headlessConsent (\"maybe\") must be true or false"},
+      {"headlessConsent", "maybe", "true or false"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key + "=" + c.value);
-    Settings settings;
-    settings.ApplyCommandLine({"--set", c.key + "=" + c.value});
-    const std::string problem = ServiceSystems::CheckSettings(settings);
+    // --set changes only settings that exist, so start from the shipped ones.
+    Settings settings = Settings::LoadFile(std::string(CANNONFALL_SOURCE_DIR) + "/assets/settings.json");
+    // A value of the wrong kind is refused by --set itself; one of the right
+    // kind that the services can't use, by their check.
+    std::string problem;
+    try {
+      settings.ApplyCommandLine({"--set", c.key + "=" + c.value});
+      problem = ServiceSystems::CheckSettings(settings);
+    } catch (const std::exception& refused) {
+      problem = refused.what();
+    }
     EXPECT_NE(problem.find(c.key), std::string::npos) << problem;
     EXPECT_NE(problem.find(c.named), std::string::npos) << problem;
   }
