@@ -6,13 +6,13 @@
 #include "economy/amount_display.h"
 #include "economy/level.h"
 #include "economy/level_bar.h"
+#include "economy/play_field_hooks.h"
 #include "economy/statistics.h"
 #include "economy/toast.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/services/usage_analytics.h"
 #include "platform/ui/text.h"
-#include "play/game_manager.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ void ADs::OnMoneyVideo(bool rewarded, Amount amount) {
 void ADs::OnBoostVideo(bool rewarded) {
   if (!rewarded) return;
   Log::Info(kCompletedLine);
-  if (GameManager::_instance) GameManager::_instance->boostTime = kBoostSeconds;
+  PlayFieldHooks::SetBoostTime(kBoostSeconds);
   ShowMessage("Boost activated");
   CountCompletedVideo();
 }
@@ -110,7 +110,7 @@ void ADs::OnBoostVideo(bool rewarded) {
 void ADs::OnTapBoostVideo(bool rewarded) {
   if (!rewarded) return;
   Log::Info(kCompletedLine);
-  if (GameManager::_instance) GameManager::_instance->tapBoostTime = kTapBoostSeconds;
+  PlayFieldHooks::SetTapBoostTime(kTapBoostSeconds);
   ShowMessage("Tap boost activated");
   CountCompletedVideo();
 }

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "economy/toast.h"
 #include "game/autoplay_bot.h"
 #include "game/demo_scene.h"
 #include "game/game_summary.h"
 #include "game/game_version.h"
 #include "game/content_error.h"
 #include "game/scene_builder.h"
-#include "economy/clipboard_share_sheet.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -24,6 +24,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/render/render_system.h"
 #include "platform/services/clipboard.h"
+#include "platform/services/clipboard_share_sheet.h"
 #include "platform/ui/canvas_system.h"
 
 
@@ -122,7 +123,9 @@ int GameApp::Run() {
   }
   Application::SetWindowed(!headless);
   // The desktop has no share sheet: sharing copies the link to the clipboard.
-  shareSheet_ = std::make_unique<ClipboardShareSheet>(&Clipboard::SetText);
+  shareSheet_ = std::make_unique<ClipboardShareSheet>(&Clipboard::SetText, [](const std::string& message, float seconds) {
+    if (Toast::instance) Toast::instance->ShowMessage(message, seconds);
+  });
   ShareSheet::SetCurrent(shareSheet_.get());
 
   RegisterDemoScene();
