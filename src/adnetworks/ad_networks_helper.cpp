@@ -61,7 +61,7 @@ int AdNetworksHelper::CurrentTime() {
 }
 
 template <>
-float AdNetworksHelper::GetRemote<float>(const std::string& key, float defValue) const {
+float AdNetworksHelper::GetRemote<float>(const std::string& key, float defValue) {
   std::optional<std::string> text = RemoteText(key);
   if (!text) return defValue;
   try {
@@ -74,12 +74,12 @@ float AdNetworksHelper::GetRemote<float>(const std::string& key, float defValue)
 }
 
 template <>
-std::string AdNetworksHelper::GetRemote<std::string>(const std::string& key, std::string defValue) const {
+std::string AdNetworksHelper::GetRemote<std::string>(const std::string& key, std::string defValue) {
   std::optional<std::string> text = RemoteText(key);
   return text ? *text : defValue;
 }
 
-bool AdNetworksHelper::IsRemoteUpdated() const { return Remote().isUpdated ? Remote().isUpdated() : false; }
+bool AdNetworksHelper::IsRemoteUpdated() { return Remote().isUpdated ? Remote().isUpdated() : false; }
 
 void AdNetworksHelper::SetReachability(std::function<bool()> isReachable) { Reachability() = std::move(isReachable); }
 

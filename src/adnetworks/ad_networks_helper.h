@@ -38,9 +38,9 @@ class AdNetworksHelper {
 
   /// The remote value under `key`, or `defValue` while there is none.
   template <class T>
-  T GetRemote(const std::string& key, T defValue) const;
+  static T GetRemote(const std::string& key, T defValue);
   /// The remote values have been fetched.
-  bool IsRemoteUpdated() const;
+  static bool IsRemoteUpdated();
 
   // Where reachability and remote values come from. Until the game's remote
   // configuration and reachability services are wired in, the network reads
@@ -63,8 +63,8 @@ class AdNetworksHelper {
 };
 
 template <>
-float AdNetworksHelper::GetRemote<float>(const std::string& key, float defValue) const;
+float AdNetworksHelper::GetRemote<float>(const std::string& key, float defValue);
 template <>
-std::string AdNetworksHelper::GetRemote<std::string>(const std::string& key, std::string defValue) const;
+std::string AdNetworksHelper::GetRemote<std::string>(const std::string& key, std::string defValue);
 
 }  // namespace AdNetworks

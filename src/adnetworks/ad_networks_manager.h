@@ -150,6 +150,9 @@ class AdNetworksManager : public WexaKit::SingletonMono<AdNetworksManager> {
   bool showBannerOverlayNow() const;
   void SetShowBannerOverlayNow(bool isOn);
 
+  /// The registered manager, without creating one; nullptr when there is none.
+  static AdNetworksManager* existing() { return _instance.get(); }
+
   /// Writes "### [ADS]: " + msg while the advertising log is on.
   static void Log(const std::string& msg);
   /// The framework-wide logging switch (copied from the manager's at creation).
@@ -159,11 +162,16 @@ class AdNetworksManager : public WexaKit::SingletonMono<AdNetworksManager> {
  protected:
   void AwakeSingleton() override;
   void Start() override;
+  void OnDestroy() override;
 
  private:
   void ApplySettings(const AdvertisingSettings& settings);
   void _ShowInterstitial(Action onAdClosed, const std::string& identifier, bool isForced);
   void OnMaxSdkInitialized(const AdMediationService::SdkConfiguration& configuration);
+  Routine _SetConsent();
+  Routine _Init();
+  /// Runs `action` on the first frame (this one included) the manager is initialised.
+  Routine WaitForInit(Action action);
   /// Hands the unit's popup switch and timings to the ad-break popup.
   void SetUpPopupFor(const AdUnitDelayed& unit);
 
@@ -178,6 +186,9 @@ class AdNetworksManager : public WexaKit::SingletonMono<AdNetworksManager> {
   bool _gdprConcent = false;
   bool _isMaxInitSubscribed = false;
   AdMediationService* _maxInitService = nullptr;
+  /// The settings whose units have been initialised (a second ready report
+  /// must not initialise them again).
+  AdsSettings* _initializedSettings = nullptr;
   EventToken _maxInitToken = 0;
   float _initTime = 0;
 
