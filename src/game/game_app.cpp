@@ -24,6 +24,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/render/render_system.h"
 #include "platform/services/clipboard.h"
+#include "platform/services/simulated_ad_network.h"
 #include "platform/services/clipboard_share_sheet.h"
 #include "platform/ui/canvas_system.h"
 
@@ -122,6 +123,8 @@ int GameApp::Run() {
     return 1;
   }
   Application::SetWindowed(!headless);
+  // Nobody closes an ad in a headless run: it closes itself after its countdown.
+  systems.ads->closesBySelf = headless;
   // The desktop has no share sheet: sharing copies the link to the clipboard.
   shareSheet_ = std::make_unique<ClipboardShareSheet>(&Clipboard::SetText, [](const std::string& message, float seconds) {
     if (Toast::instance) Toast::instance->ShowMessage(message, seconds);

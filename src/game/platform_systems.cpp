@@ -6,6 +6,7 @@
 #include "platform/physics/physics_world_2d.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sdl_window_backend.h"
+#include "platform/services/simulated_ad_network.h"
 #include "platform/ui/canvas_system.h"
 
 PlatformSystems PlatformSystems::AddTo(World& world, const std::string& renderBackend,
@@ -17,6 +18,7 @@ PlatformSystems PlatformSystems::AddTo(World& world, const std::string& renderBa
   systems.render = &world.AddSystem<RenderSystem>(RenderBackend::Create(renderBackend));
   systems.render->AddScreenPass(systems.canvases);
   systems.audio = &world.AddSystem<AudioSystem>(AudioSystem::CreateBackend(audioBackend));
+  systems.ads = &world.AddSystem<SimulatedAdNetwork>();
   if (auto* window = dynamic_cast<SdlWindowBackend*>(&systems.render->backend())) {
     InputSystem* input = systems.input;
     window->SetEventHandler([input](const SDL_Event& event) { input->HandleSdlEvent(event); });

@@ -4,7 +4,8 @@
 //
 // Order: physics (fixed steps), input (pointer, UI raycast, collider taps),
 // canvases (layout), rendering (world renderers, then the canvases as a
-// screen pass), audio. Rendering's BeginFrame pumps the window's events into
+// screen pass), audio, the simulated ad network (its answers and its ads on
+// screen; the scene gives it its behaviours). Rendering's BeginFrame pumps the window's events into
 // the input queue before the input stage of the same frame; the window
 // leaving or regaining the foreground reaches the components as
 // OnApplicationFocus and OnApplicationPause.
@@ -17,6 +18,7 @@ class InputSystem;
 class CanvasSystem;
 class RenderSystem;
 class AudioSystem;
+class SimulatedAdNetwork;
 
 struct PlatformSystems {
   PhysicsWorld2D* physics = nullptr;
@@ -24,6 +26,8 @@ struct PlatformSystems {
   CanvasSystem* canvases = nullptr;
   RenderSystem* render = nullptr;
   AudioSystem* audio = nullptr;
+  /// The desktop's ad mediation service: the simulated ad network.
+  SimulatedAdNetwork* ads = nullptr;
 
   /// Adds every system. `renderBackend` is "window", "software" or "null";
   /// `audioBackend` is "sdl" or "null". A window that cannot open falls back

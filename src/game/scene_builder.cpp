@@ -18,10 +18,12 @@ void SceneBuilder::Build() {
   BuildCannon();
   BuildBoundary();
   BuildManagers();
+  BuildAds();
 
   BuildCanvas();
   BuildHud();
   BuildDock();
+  BuildVideoOffers();
   BuildMessages();
   BuildOfflineWindow();
   BuildLevelUpWindow();

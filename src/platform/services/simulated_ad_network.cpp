@@ -181,6 +181,7 @@ void SimulatedAdNetwork::CloseScreen() {
   Slot& slot = SlotOf(showing_, showingKind_);
   slot.state = State::Empty;
   screen_.reset();
+  totals_.secondsOnScreen += Now() - shownAt_;
   Time::SetTimeScale(frozenTimeScale_);
   answers_.push_back({Answer::Type::Hidden, showingKind_, showing_, 0});
 }

@@ -83,6 +83,8 @@ class SimulatedAdNetwork : public AdMediationService {
     int32_t rewardsGranted = 0;
     int32_t clicks = 0;
     int32_t bannersShown = 0;
+    /// Unscaled seconds full-screen ads were on screen (the game's clock stood still).
+    double secondsOnScreen = 0;
   };
   const Totals& totals() const { return totals_; }
   /// Whether the initialise call was made and the consent flag last set.
