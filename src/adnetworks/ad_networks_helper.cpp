@@ -90,4 +90,9 @@ Event<>& AdNetworksHelper::remoteUpdated() {
   return updated;
 }
 
+Event<bool>& AdNetworksHelper::adsConsentAnswered() {
+  static Event<bool> answered;
+  return answered;
+}
+
 }  // namespace AdNetworks

@@ -54,6 +54,8 @@ class AdNetworksHelper {
   static void SetRemoteSource(RemoteSource source);
   /// Raised (main thread) when fresh remote values have been fetched.
   static Event<>& remoteUpdated();
+  /// Raised (main thread) with the player's answer to the advertising consent.
+  static Event<bool>& adsConsentAnswered();
 
  private:
   static Routine _WaitInternetConnection(Action a);

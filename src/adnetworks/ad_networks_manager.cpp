@@ -38,6 +38,7 @@ void AdNetworksManager::ApplySettings(const AdvertisingSettings& settings) {
   maxSdkKey = settings.maxSdkKey;
   settingsDefault = std::make_shared<AdsSettings>(settings);
   autoInitialize = settings.autoInitialize;
+  initializeOnConsent = settings.initializeOnConsent;
   isShowBannerOverlay = settings.isShowBannerOverlay;
   isShowBannerOverlayAlways = settings.isShowBannerOverlayAlways;
   isMaxDebugging = settings.isMaxDebugging;
@@ -52,6 +53,8 @@ void AdNetworksManager::AwakeSingleton() {
   Log("Awake Adnetworks");
   if (autoInitialize && !_isInitialized) Initialize(settingsDefault, true);
   if (isShowBannerOverlay && isShowBannerOverlayAlways) SetShowBannerOverlayNow(true);
+  if (initializeOnConsent)
+    _consentToken = AdNetworksHelper::adsConsentAnswered().Add([this](bool consent) { Initialize(consent); });
 }
 
 void AdNetworksManager::Start() { Placements::RetrievePlacements(); }
@@ -60,6 +63,8 @@ void AdNetworksManager::OnDestroy() {
   if (_isMaxInitSubscribed && _maxInitService && _maxInitService == AdMediationService::Find())
     _maxInitService->sdkInitialized.Remove(_maxInitToken);
   _isMaxInitSubscribed = false;
+  if (_consentToken) AdNetworksHelper::adsConsentAnswered().Remove(_consentToken);
+  _consentToken = 0;
   SingletonMono<AdNetworksManager>::OnDestroy();
 }
 

@@ -54,6 +54,8 @@ class AdNetworksManager : public WexaKit::SingletonMono<AdNetworksManager> {
   std::string maxSdkKey;
   std::shared_ptr<AdsSettings> settingsDefault;
   bool autoInitialize = true;
+  /// Initialize(GDPRConsent) runs with each answer of the consent dialog.
+  bool initializeOnConsent = false;
   std::string adsEnabledPrefKey = "HARBOR_ADS_ENABLED";
   bool isShowBannerOverlay = true;
   bool isShowBannerOverlayAlways = true;
@@ -191,6 +193,7 @@ class AdNetworksManager : public WexaKit::SingletonMono<AdNetworksManager> {
   AdsSettings* _initializedSettings = nullptr;
   EventToken _maxInitToken = 0;
   float _initTime = 0;
+  EventToken _consentToken = 0;
 
   static inline bool _isLogging = false;
 };

@@ -87,6 +87,8 @@ struct AdvertisingSettings {
 
   /// Start the advertising when the manager is created (consent taken as given).
   bool autoInitialize = true;
+  /// Start (or start again) with the player's answer to the consent dialog.
+  bool initializeOnConsent = false;
   bool isShowBannerOverlay = true;
   bool isShowBannerOverlayAlways = true;
   /// Open the service's diagnostic screen once it is ready.

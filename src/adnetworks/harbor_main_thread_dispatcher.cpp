@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
 
 namespace AdNetworks {
 
@@ -66,6 +67,11 @@ void HarborMainThreadDispatcher::Update() {
 
 void HarborMainThreadDispatcher::OnDestroy() {
   if (_instance.get() == this) _instance = nullptr;
+  // The run is over: what is still queued belongs to it, not to the next.
+  if (World::Current().isQuitting()) {
+    std::lock_guard<std::recursive_mutex> guard(_lock());
+    _executionQueue().clear();
+  }
 }
 
 }  // namespace AdNetworks

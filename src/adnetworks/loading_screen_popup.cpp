@@ -5,14 +5,16 @@
 #include <utility>
 
 #include "adnetworks/ad_networks_helper.h"
-#include "adnetworks/ui_helper.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_builder.h"
+#include "platform/ui/ui_rect.h"
 
 using AdNetworks::AdNetworksHelper;
 using AdNetworks::AdUnit;
@@ -165,56 +167,32 @@ void LoadingScreenPopup::OnAdStatus(AdUnit::LoadStatus) {}
 
 // ---- building ----
 
-LoadingScreenPopup* LoadingScreenPopup::Create(const AdNetworks::AdsBreakPopupSettings& settings) {
-  using AdNetworks::UIHelper;
-  GameObject* root = UIHelper::CreateCanvas();
-  root->name = "LoadingScreenPopup";
+LoadingScreenPopup* LoadingScreenPopup::Create(const AdNetworks::AdsBreakPopupSettings& settings, const UiTheme& theme,
+                                               Vector2 referenceResolution) {
+  GameObject* root = GameObject::Create("LoadingScreenPopup");
+  Canvas* canvas = root->AddComponent<Canvas>();
   // Above the game's own windows; the ad itself is drawn above this.
-  root->GetComponent<Canvas>()->sortingOrder = 110;
+  canvas->sortingOrder = 110;
+  CanvasScaler* scaler = root->AddComponent<CanvasScaler>();
+  scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->referenceResolution = referenceResolution;
+  scaler->matchWidthOrHeight = 0.5f;
 
-  RectTransform* panel = UIHelper::CreateRect(root->transform(), -1, -1);
-  panel->gameObject()->name = "Panel";
-  panel->anchorMin = {0, 0};
-  panel->anchorMax = {1, 1};
-  panel->sizeDelta = {0, 0};
-  Image* shade = panel->gameObject()->AddComponent<Image>();
-  shade->sprite = UIHelper::spriteZero();
-  shade->color = Color(0, 0, 0, 0.8f);
-
-  RectTransform* counter = UIHelper::CreateRect(panel->transform(), 360, 220);
-  counter->gameObject()->name = "CounterPanel";
-  Image* box = counter->gameObject()->AddComponent<Image>();
-  box->sprite = Sprite::Make("popupBox", SpriteShape::RoundedBox, 0.15f);
-  box->color = Color(0.12f, 0.14f, 0.2f, 1);
-  box->raycastTarget = false;
-
-  RectTransform* caption = UIHelper::CreateRect(counter->transform(), 340, 60);
-  caption->gameObject()->name = "Caption";
-  caption->SetAnchoredPosition({0, 60});
-  Text* captionText = caption->gameObject()->AddComponent<Text>();
-  captionText->text = "Ad break";
-  captionText->fontSize = 36;
-  captionText->alignment = Text::Anchor::MiddleCenter;
-  captionText->color = Color(1, 1, 1, 1);
-  captionText->raycastTarget = false;
-
-  RectTransform* countdown = UIHelper::CreateRect(counter->transform(), 340, 110);
-  countdown->gameObject()->name = "Countdown";
-  countdown->SetAnchoredPosition({0, -30});
-  Text* countdownText = countdown->gameObject()->AddComponent<Text>();
-  countdownText->fontSize = 80;
-  countdownText->alignment = Text::Anchor::MiddleCenter;
-  countdownText->color = Color(1, 0.85f, 0.3f, 1);
-  countdownText->raycastTarget = false;
+  UiBuilder ui(theme);
+  GameObject* window = ui.Window(root->transform(), "Panel", {380, 260});
+  GameObject* panel = window->transform()->parent()->gameObject();
+  ui.Label(window->transform(), "Caption", UiRect::At({0.5f, 1}, {0, -60}, {340, 60}), "Ad break", 36, theme.text);
+  Text* countdown = ui.Label(window->transform(), "Countdown", UiRect::At({0.5f, 0.5f}, {0, -30}, {340, 120}), "",
+                             84, theme.gold);
 
   LoadingScreenPopup* popup = root->AddComponent<LoadingScreenPopup>();
   popup->isSetLegacy = settings.isSetLegacy;
   popup->_timeAdsBreakCounting = settings.timeAdsBreakCounting;
   popup->_adsBreakCountingTicks = settings.adsBreakCountingTicks;
   popup->_timings = AdsLoadingScreenTimings::From(settings.timings);
-  popup->_panel = panel->gameObject();
-  popup->_counterPanel = counter->gameObject();
-  popup->_textCountdown = countdownText;
-  panel->gameObject()->SetActive(false);
+  popup->_panel = panel;
+  popup->_counterPanel = window;
+  popup->_textCountdown = countdown;
+  panel->SetActive(false);
   return popup;
 }

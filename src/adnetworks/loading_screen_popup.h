@@ -22,6 +22,8 @@
 #include "adnetworks/advertising_settings.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
+#include "platform/engine/vector2.h"
+#include "platform/ui/ui_theme.h"
 
 class Text;
 
@@ -55,9 +57,11 @@ class LoadingScreenPopup : public Behaviour<LoadingScreenPopup> {
   /// The registered popup, else the first one in the scene (then
   /// registered), else nullptr.
   static LoadingScreenPopup* instance();
-  /// Builds a popup (panel, dim shade, caption, countdown) on a canvas of
-  /// its own and returns it; the panel starts hidden.
-  static LoadingScreenPopup* Create(const AdNetworks::AdsBreakPopupSettings& settings);
+  /// Builds a popup (dim shade, window, caption, countdown) with the shared
+  /// UI builders on a canvas of its own, laid out for `referenceResolution`;
+  /// the panel starts hidden.
+  static LoadingScreenPopup* Create(const AdNetworks::AdsBreakPopupSettings& settings, const UiTheme& theme,
+                                    Vector2 referenceResolution = {540, 960});
 
   // Configuration.
   AdsLoadingScreenTimings _timings;

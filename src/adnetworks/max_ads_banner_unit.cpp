@@ -84,7 +84,9 @@ void MaxAdsBannerUnit::Dispose() {
   BannerAdUnit::Dispose();
   if (identifier.empty()) return;
   subscriptions_.Clear();
-  if (AdMediationService* service = AdMediationService::Find()) service->DestroyBanner(identifier);
+  // The view is gone: a later start creates a new one instead of showing
+  // the destroyed one.
+  DestroyBanner();
 }
 
 }  // namespace AdNetworks

@@ -114,7 +114,10 @@ void MaxAdsRewardedAdUnit::OnFailedToDisplay(int code) {
 void MaxAdsRewardedAdUnit::OnHidden() {
   Log("OnRewardedAdHiddenEvent");
   InvokeAndClear();
-  _OnClosed();
+  // The result is out; the close must not hand a second result to a request
+  // made from the requester's callback, which would hear false at once and
+  // then watch its video for nothing.
+  AdUnitDelayed::_OnClosed();
 }
 
 void MaxAdsRewardedAdUnit::Dispose() {

@@ -1,7 +1,7 @@
 #include "adnetworks/placements.h"
 
 #include "adnetworks/ad_networks_helper.h"
-#include "platform/engine/log.h"
+#include "kit/wexa_debug.h"
 
 namespace AdNetworks {
 
@@ -21,7 +21,7 @@ void Placements::OnFirebaseUpdate() {
 
 void Placements::Set(const std::string& plc) {
   _placementCurrent.store(std::make_shared<const std::string>(plc));
-  Log::Info("### [DEBUG]: Retrieved placement: " + plc);
+  WexaKit::WexaDebug::Log("Retrieved placement: " + plc);
 }
 
 std::string Placements::Get() {

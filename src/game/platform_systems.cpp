@@ -1,8 +1,10 @@
 #include "game/platform_systems.h"
 
 #include "platform/audio/audio_system.h"
+#include "platform/engine/settings.h"
 #include "platform/engine/world.h"
 #include "platform/input/input_system.h"
+#include "platform/net/curl_http_client.h"
 #include "platform/physics/physics_world_2d.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sdl_window_backend.h"
@@ -10,7 +12,7 @@
 #include "platform/ui/canvas_system.h"
 
 PlatformSystems PlatformSystems::AddTo(World& world, const std::string& renderBackend,
-                                       const std::string& audioBackend) {
+                                       const std::string& audioBackend, const std::string& networkBackend) {
   PlatformSystems systems;
   systems.physics = &world.AddSystem<PhysicsWorld2D>();
   systems.input = &world.AddSystem<InputSystem>();
@@ -18,6 +20,8 @@ PlatformSystems PlatformSystems::AddTo(World& world, const std::string& renderBa
   systems.render = &world.AddSystem<RenderSystem>(RenderBackend::Create(renderBackend));
   systems.render->AddScreenPass(systems.canvases);
   systems.audio = &world.AddSystem<AudioSystem>(AudioSystem::CreateBackend(audioBackend));
+  if (networkBackend == "curl")
+    systems.http = &world.AddSystem<CurlHttpClient>(HttpOptions::FromSettings(Settings::Current()));
   systems.ads = &world.AddSystem<SimulatedAdNetwork>();
   if (auto* window = dynamic_cast<SdlWindowBackend*>(&systems.render->backend())) {
     InputSystem* input = systems.input;

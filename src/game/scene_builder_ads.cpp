@@ -95,7 +95,8 @@ void SceneBuilder::BuildAds() {
   if (World::HasCurrent())
     if (auto* network = World::Current().GetSystem<SimulatedAdNetwork>()) network->Configure(content_.ads.network);
   const AdNetworks::AdvertisingSettings settings = AdvertisingSettingsOf(content_.ads);
-  if (!LoadingScreenPopup::instance()) LoadingScreenPopup::Create(settings.popup);
+  if (!LoadingScreenPopup::instance())
+    LoadingScreenPopup::Create(settings.popup, ui_.theme(), {kReferenceWidth, kReferenceHeight});
   // A second manager (a reloaded scene) gives way to the one kept across loads.
   GameObject::Create("AdNetworksManager")->AddComponent<AdNetworks::AdNetworksManager>(settings);
   ads_ = managers_->AddComponent<ADs>();

@@ -205,3 +205,26 @@ TEST_F(ManagerTest, UnitsByNameFallBackToTheDefaultAndTheFirstOfTwinNamesWins) {
 
 }  // namespace
 }  // namespace ads_test
+
+namespace ads_test {
+namespace {
+
+TEST_F(ManagerTest, WiredToTheConsentAnswerTheManagerStartsWithTheAnswersFlag) {
+  AdvertisingSettings settings = BasicSettings();
+  settings.autoInitialize = false;
+  settings.initializeOnConsent = true;
+  AdNetworksManager* manager = PlaceManager(settings);
+  world.RunFrames(5);
+  EXPECT_TRUE(service.calls().empty());
+  AdNetworksHelper::adsConsentAnswered().Invoke(false);
+  world.RunFrames(3);
+  EXPECT_EQ(service.calls(), (std::vector<ScriptedAdMediationService::Call>{{"SetHasUserConsent", "", "False"},
+                                                                            {"InitializeSdk", "", ""}}));
+  service.sdkInitialized.Invoke({});
+  RunSeconds(0.1);
+  EXPECT_TRUE(manager->IsInitialized());
+  EXPECT_FALSE(manager->GetInterstitial("")->GDPRConsent());
+}
+
+}  // namespace
+}  // namespace ads_test

@@ -87,6 +87,9 @@ class SceneAds : public scene_test::MainSceneFixture {
 
 TEST_F(SceneAds, TheMoneyVideoPaysItsOfferOnceTheAdRanToItsEndAndWasClosed) {
   SetUpVideo();
+  // The booster quests count from level 3; the offer is still the least one there.
+  LevelBar::_instance->level = 3;
+  world->RunFrames(1);
   const Amount offer = ADs::VideoOffer();
   ASSERT_EQ(offer, Amount(3500));
   EXPECT_EQ(ADs::_instance->adMoneyText->text, "3.50K");

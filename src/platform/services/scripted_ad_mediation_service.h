@@ -5,6 +5,7 @@
 // next frame's BeginFrame (Later), the way a real service answers.
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ class ScriptedAdMediationService : public AdMediationService {
     std::string adUnitId;
     std::string argument;
     bool operator==(const Call&) const = default;
+    /// How a test failure prints it.
+    friend void PrintTo(const Call& call, std::ostream* os) {
+      *os << call.operation << "(" << call.adUnitId << ", " << call.argument << ")";
+    }
   };
 
   void InitializeSdk() override;
