@@ -19,6 +19,11 @@ namespace {
 constexpr float kMessageSeconds = 2;
 constexpr const char* kCompletedLine = "Video completed - Offer a reward to the player";
 
+/// An event of the engine's usage analytics, when the world has them.
+void SendEvent(const std::string& name) {
+  if (UsageAnalytics* analytics = UsageAnalytics::Current()) analytics->CustomEvent(name);
+}
+
 void ShowMessage(const std::string& message) {
   if (Toast::instance) Toast::instance->ShowMessage(message, kMessageSeconds);
 }
@@ -40,7 +45,7 @@ void ADs::Update() {
 void ADs::ShowInterstitial() {
   if (adTimer < kMinInterstitialGap) return;
   adTimer = 0;
-  UsageAnalytics::Send("interstitial_request ");
+  SendEvent("interstitial_request ");
   if (auto* manager = AdNetworks::AdNetworksManager::instance()) manager->ShowInterstitial();
 }
 
@@ -59,7 +64,7 @@ void ADs::BuyMoneyByAd() {
 void ADs::ShowRewardedGetMoney() { ShowRewardedGetMoney({}); }
 
 void ADs::ShowRewardedGetMoney(std::function<void(bool)> done) {
-  UsageAnalytics::Send("video_request_money");
+  SendEvent("video_request_money");
   // The video pays what was offered when it was asked for: whatever is
   // prepared afterwards belongs to a later video.
   Ref<ADs> self = this;
@@ -71,7 +76,7 @@ void ADs::ShowRewardedGetMoney(std::function<void(bool)> done) {
 }
 
 void ADs::ShowRewardedBoost() {
-  UsageAnalytics::Send("video_request_boost");
+  SendEvent("video_request_boost");
   Ref<ADs> self = this;
   RequestVideo([self](bool rewarded) {
     if (self) self->OnBoostVideo(rewarded);
@@ -79,7 +84,7 @@ void ADs::ShowRewardedBoost() {
 }
 
 void ADs::ShowRewardedTap() {
-  UsageAnalytics::Send("video_request_tap");
+  SendEvent("video_request_tap");
   Ref<ADs> self = this;
   RequestVideo([self](bool rewarded) {
     if (self) self->OnTapBoostVideo(rewarded);

@@ -114,6 +114,8 @@ class SceneBuilder {
   void BuildCannon();
   void BuildBoundary();
   void BuildManagers();
+  /// Remote configuration, analytics, the statistics client and consent.
+  void BuildServices();
   // The advertising (scene_builder_ads.cpp).
   void BuildAds();
   void BuildVideoOffers();

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "economy/ads.h"
 #include "economy/play_field_hooks.h"
 #include "economy_fixture.h"
+#include "platform/services/analytics_event_log.h"
 #include "platform/services/scripted_ad_mediation_service.h"
 #include "platform/services/usage_analytics.h"
 
@@ -20,11 +24,31 @@ namespace {
 
 using economy_test::EconomyFixture;
 
-/// Keeps the engine's usage events.
-struct RecordedEvents : UsageAnalytics {
-  std::vector<std::string> names;
-  void CustomEvent(const std::string& name) override { names.push_back(name); }
-  int Count(const std::string& name) const { return static_cast<int>(std::count(names.begin(), names.end(), name)); }
+/// The engine's usage events, kept in an event log file of a fresh directory.
+struct RecordedEvents {
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("cannonfall_ads_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  std::unique_ptr<AnalyticsEventLog> log;
+
+  void Install(World& world) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    AnalyticsEventLog::Options options;
+    options.directory = dir.string();
+    log = std::make_unique<AnalyticsEventLog>(options);
+    world.AddSystem<UsageAnalytics>(log.get()).enabled = true;
+  }
+  ~RecordedEvents() { std::filesystem::remove_all(dir); }
+  /// How many events of that name were sent.
+  int Count(const std::string& name) const {
+    std::ifstream in(log->path());
+    std::string line;
+    int count = 0;
+    while (std::getline(in, line))
+      if (line.find("\"name\":\"" + name + "\"") != std::string::npos) ++count;
+    return count;
+  }
 };
 
 /// The boosters the play field was asked for.
@@ -35,7 +59,7 @@ class AdsComponent : public EconomyFixture {
  protected:
   void SetUp() override {
     EconomyFixture::SetUp();
-    UsageAnalytics::SetCurrent(&events);
+    events.Install(*world);
     PlayFieldHooks::setBoostTime = [](float s) { boostSet = s; };
     PlayFieldHooks::setTapBoostTime = [](float s) { tapBoostSet = s; };
     boostSet = tapBoostSet = -1;
@@ -47,7 +71,6 @@ class AdsComponent : public EconomyFixture {
   void TearDown() override {
     PlayFieldHooks::setBoostTime = nullptr;
     PlayFieldHooks::setTapBoostTime = nullptr;
-    UsageAnalytics::SetCurrent(nullptr);
     EconomyFixture::TearDown();
   }
   /// The advertising with one rewarded unit on the scripted service, started and loaded.

@@ -1,24 +1,37 @@
 #pragma once
-// UsageAnalytics: the engine's own usage analytics, which takes custom
-// events by name without parameters ("video_request_money").
-//
-// The game asks UsageAnalytics::Current(). The executable installs the
-// backend of its platform; tests install a recording one. With none
-// installed an event is dropped: analytics never changes what the game does.
-// Main thread only.
+// UsageAnalytics: the engine's own usage analytics — custom events by name,
+// switched on and off as a whole (`enabled`) and for device statistics
+// (`deviceStatsEnabled`). Both switches start off; the consent component
+// sets them. Events go to the analytics event log marked as "engine"
+// events, only while `enabled`; with device statistics on they carry the
+// platform and screen size too. Found with UsageAnalytics::Current(); a
+// world without one drops the events. Main thread.
 
 #include <string>
+#include <vector>
 
-class UsageAnalytics {
+#include "platform/engine/frame_system.h"
+#include "platform/services/analytics_parameter.h"
+
+class AnalyticsEventLog;
+
+class UsageAnalytics : public FrameSystem {
  public:
-  virtual ~UsageAnalytics() = default;
-  /// Records the custom event `name`.
-  virtual void CustomEvent(const std::string& name) = 0;
+  /// `log` (may be null: events are counted, not kept) must outlive this.
+  explicit UsageAnalytics(AnalyticsEventLog* log = nullptr) : log_(log) {}
 
-  /// The installed backend, or null when there is none.
+  bool enabled = false;
+  bool deviceStatsEnabled = false;
+
+  /// Records the event while enabled; false when it was dropped.
+  bool CustomEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters = {});
+  /// Events recorded so far.
+  int eventsSent() const { return eventsSent_; }
+
+  /// The current world's usage analytics, or null.
   static UsageAnalytics* Current();
-  /// Installs `backend` (kept alive by the caller until replaced); null removes it.
-  static void SetCurrent(UsageAnalytics* backend);
-  /// Sends `name` to the installed backend, if any.
-  static void Send(const std::string& name);
+
+ private:
+  AnalyticsEventLog* log_;
+  int eventsSent_ = 0;
 };
