@@ -10,7 +10,6 @@
 #include <filesystem>
 
 #include "economy/toast.h"
-#include "adnetworks/ad_networks_helper.h"
 #include "game/autoplay_bot.h"
 #include "game/demo_scene.h"
 #include "game/game_summary.h"
@@ -33,7 +32,6 @@
 #include "platform/audio/audio_system.h"
 #include "platform/render/render_system.h"
 #include "platform/services/clipboard.h"
-#include "platform/services/network_reachability.h"
 #include "platform/services/simulated_ad_network.h"
 #include "platform/services/clipboard_share_sheet.h"
 #include "platform/services/startup_alert.h"
@@ -65,7 +63,6 @@ GameApp::GameApp(CommandLine line) : line_(std::move(line)) {}
 
 GameApp::~GameApp() {
   QuitSignals::Restore();
-  AdNetworks::AdNetworksHelper::SetReachability(nullptr);
   if (shareSheet_ && ShareSheet::Current() == shareSheet_.get()) ShareSheet::SetCurrent(nullptr);
   PlayerPrefs::SetStore(nullptr);
   if (logFile_) Log::RemoveSink(logFile_.get());
@@ -218,12 +215,6 @@ std::optional<int> GameApp::SetUp() {
   Application::SetWindowed(!headless);
   // Nobody closes an ad in a headless run: it closes itself after its countdown.
   systems_.ads->closesBySelf = headless;
-  // Ads load only while the machine is online; headless runs stay
-  // reproducible and count as online.
-  if (!headless) {
-    systems_.ads->SetOnlineCheck(&NetworkReachability::IsReachable);
-    AdNetworks::AdNetworksHelper::SetReachability(&NetworkReachability::IsReachable);
-  }
   // The desktop has no share sheet: sharing copies the link to the clipboard.
   shareSheet_ = std::make_unique<ClipboardShareSheet>(&Clipboard::SetText, [](const std::string& message, float seconds) {
     if (Toast::instance) Toast::instance->ShowMessage(message, seconds);
