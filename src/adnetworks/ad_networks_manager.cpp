@@ -13,6 +13,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/player_prefs.h"
 #include "platform/engine/time.h"
+#include "services/gdpr_consent.h"
 
 namespace AdNetworks {
 
@@ -53,17 +54,28 @@ void AdNetworksManager::AwakeSingleton() {
   Log("Awake Adnetworks");
   if (autoInitialize && !_isInitialized) Initialize(settingsDefault, true);
   if (isShowBannerOverlay && isShowBannerOverlayAlways) SetShowBannerOverlayNow(true);
-  if (initializeOnConsent)
-    _consentToken = AdNetworksHelper::adsConsentAnswered().Add([this](bool consent) { Initialize(consent); });
 }
 
-void AdNetworksManager::Start() { Placements::RetrievePlacements(); }
+void AdNetworksManager::Start() {
+  Placements::RetrievePlacements();
+  // By the first frame every component of the scene exists, the consent one too.
+  if (initializeOnConsent) ListenToConsent();
+}
+
+void AdNetworksManager::ListenToConsent() {
+  GDPRConsent* consent = GDPRConsent::instance();
+  if (!consent) return;
+  _consent = consent;
+  _consentToken = consent->OnAdsConsent.Add([this](bool answer) { Initialize(answer); });
+  // An answer that came before this manager listened still counts.
+  if (consent->_isConsentAdsSet()) Initialize(consent->_isConsentAds());
+}
 
 void AdNetworksManager::OnDestroy() {
   if (_isMaxInitSubscribed && _maxInitService && _maxInitService == AdMediationService::Find())
     _maxInitService->sdkInitialized.Remove(_maxInitToken);
   _isMaxInitSubscribed = false;
-  if (_consentToken) AdNetworksHelper::adsConsentAnswered().Remove(_consentToken);
+  if (_consent && _consentToken) _consent->OnAdsConsent.Remove(_consentToken);
   _consentToken = 0;
   SingletonMono<AdNetworksManager>::OnDestroy();
 }
@@ -96,8 +108,10 @@ Routine AdNetworksManager::_Init() {
   if (!_isMaxInitSubscribed && service) {
     Log("INIT sub to max init event");
     _maxInitService = service;
-    _maxInitToken = service->sdkInitialized.Add(
-        [this](const AdMediationService::SdkConfiguration& configuration) { OnMaxSdkInitialized(configuration); });
+    _maxInitToken =
+        service->sdkInitialized.Add([this](const AdMediationService::SdkConfiguration& configuration) {
+          OnMaxSdkInitialized(configuration);
+        });
     _isMaxInitSubscribed = true;
     Log("INIT 2");
   }
@@ -106,8 +120,8 @@ Routine AdNetworksManager::_Init() {
 }
 
 void AdNetworksManager::OnMaxSdkInitialized(const AdMediationService::SdkConfiguration& configuration) {
-  Log(std::string("MaxSdk initialized! Consent: ") + ConsentDialogStateName(configuration.consentDialogState) +
-      " Init AdUnits!");
+  Log(std::string("MaxSdk initialized! Consent: ") +
+      ConsentDialogStateName(configuration.consentDialogState) + " Init AdUnits!");
   // The delay runs on this manager: it ends with it.
   _helper->ActionDelayed(
       [this] {
@@ -181,7 +195,9 @@ bool AdNetworksManager::IsRewardedVideoReady(const std::string& identifier) cons
 
 bool AdNetworksManager::AdsEnabled() const { return PlayerPrefs::GetInt(adsEnabledPrefKey, 1) == 1; }
 
-void AdNetworksManager::SetAdsEnabled(bool enabled) { PlayerPrefs::SetInt(adsEnabledPrefKey, enabled ? 1 : 0); }
+void AdNetworksManager::SetAdsEnabled(bool enabled) {
+  PlayerPrefs::SetInt(adsEnabledPrefKey, enabled ? 1 : 0);
+}
 
 void AdNetworksManager::DisableAds() {
   SetAdsEnabled(false);

@@ -31,6 +31,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/render/render_system.h"
 #include "platform/services/clipboard.h"
+#include "platform/services/simulated_ad_network.h"
 #include "platform/services/clipboard_share_sheet.h"
 #include "platform/services/startup_alert.h"
 #include "platform/ui/canvas_system.h"
@@ -56,7 +57,9 @@ class WarningsToStderr : public LogSink {
 PlatformSystems GameApp::AddHeadlessSystems(World& world, const std::string& dataDir) {
   PlatformSystems systems = PlatformSystems::AddTo(world, "null", "null", "curl");
   systems.render->RemoveScreenPass(systems.canvases);
-  ServiceSystems::AddTo(world, {dataDir, /*headless=*/true});
+  ServiceSystems::Options services;
+  services.dataDir = dataDir;
+  ServiceSystems::AddTo(world, services);
   return systems;
 }
 
@@ -211,12 +214,19 @@ std::optional<int> GameApp::SetUp() {
   if (headless) Screen::Set(540, 960);
   systems_ = headless ? AddHeadlessSystems(*world_, Application::persistentDataPath())
                       : PlatformSystems::AddTo(*world_, "window", "sdl", "curl");
-  if (!headless) ServiceSystems::AddTo(*world_, {Application::persistentDataPath(), /*headless=*/false});
+  if (!headless) {
+    ServiceSystems::Options services;
+    services.dataDir = Application::persistentDataPath();
+    services.headless = false;
+    ServiceSystems::AddTo(*world_, services);
+  }
   if (!headless && systems_.render->backend().name() != "window") {
     Log::Error("No window could be opened; run with --headless on a machine without a display");
     return 1;
   }
   Application::SetWindowed(!headless);
+  // Nobody closes an ad in a headless run: it closes itself after its countdown.
+  systems_.ads->closesBySelf = headless;
   // The desktop has no share sheet: sharing copies the link to the clipboard.
   shareSheet_ = std::make_unique<ClipboardShareSheet>(&Clipboard::SetText, [](const std::string& message, float seconds) {
     if (Toast::instance) Toast::instance->ShowMessage(message, seconds);

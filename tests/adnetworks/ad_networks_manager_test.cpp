@@ -9,6 +9,7 @@
 #include "adnetworks/ad_networks_helper.h"
 #include "adnetworks/ads_settings.h"
 #include "ads_fixture.h"
+#include "services/gdpr_consent.h"
 
 namespace ads_test {
 namespace {
@@ -163,8 +164,9 @@ TEST_F(ManagerTest, TheConsentAnswerRestartsWithItsFlagAndTheUnitsStartOnce) {
   RunSeconds(0.2);
   log.Clear();
   service.rewardedLoaded.Invoke("rewarded-main");
-  EXPECT_EQ(AdsLines(), (std::vector<std::string>{"rewarded : OnRewardedAdLoadedEvent", "rewarded : Loaded loading",
-                                                  "rewarded : Status changed: loaded"}));
+  EXPECT_EQ(AdsLines(),
+            (std::vector<std::string>{"rewarded : OnRewardedAdLoadedEvent", "rewarded : Loaded loading",
+                                      "rewarded : Status changed: loaded"}));
   EXPECT_FALSE(manager->GetRewardedVideo("")->GDPRConsent());
 }
 
@@ -213,13 +215,14 @@ TEST_F(ManagerTest, WiredToTheConsentAnswerTheManagerStartsWithTheAnswersFlag) {
   AdvertisingSettings settings = BasicSettings();
   settings.autoInitialize = false;
   settings.initializeOnConsent = true;
+  GDPRConsent* consent = GameObject::Create("GDPRConsent")->AddComponent<GDPRConsent>();
   AdNetworksManager* manager = PlaceManager(settings);
   world.RunFrames(5);
   EXPECT_TRUE(service.calls().empty());
-  AdNetworksHelper::adsConsentAnswered().Invoke(false);
+  consent->OnAdsConsent.Invoke(false);
   world.RunFrames(3);
-  EXPECT_EQ(service.calls(), (std::vector<ScriptedAdMediationService::Call>{{"SetHasUserConsent", "", "False"},
-                                                                            {"InitializeSdk", "", ""}}));
+  EXPECT_EQ(service.calls(), (std::vector<ScriptedAdMediationService::Call>{
+                                 {"SetHasUserConsent", "", "False"}, {"InitializeSdk", "", ""}}));
   service.sdkInitialized.Invoke({});
   RunSeconds(0.1);
   EXPECT_TRUE(manager->IsInitialized());

@@ -2,12 +2,11 @@
 // remote overrides, the first-launch date, the queued close with its
 // callback, the hand-over of a unit without identifier, and the service's
 // display failure.
-#include "adnetworks/max_ads_interstitial_ad_unit.h"
-
 #include <gtest/gtest.h>
 
 #include "adnetworks/ads_intervals.h"
 #include "adnetworks/intervals_setting.h"
+#include "adnetworks/max_ads_interstitial_ad_unit.h"
 #include "ads_fixture.h"
 
 namespace ads_test {
@@ -88,7 +87,8 @@ struct DelayCase {
 };
 
 void PrintTo(const DelayCase& c, std::ostream* os) {
-  *os << "between " << c.between << ", first " << c.first << (c.showedOnce ? ", after a show" : ", before any show");
+  *os << "between " << c.between << ", first " << c.first
+      << (c.showedOnce ? ", after a show" : ", before any show");
 }
 
 class DelayCurrentTest : public AdsTest, public ::testing::WithParamInterface<DelayCase> {};
@@ -108,27 +108,25 @@ INSTANTIATE_TEST_SUITE_P(Rules, DelayCurrentTest,
                                            DelayCase{-5, 10, true, 0}, DelayCase{20, 45, false, 45}));
 
 TEST_F(InterstitialTest, RemoteDelaysApplyOnlyOnceFetchedAndFallBackWhenAbsent) {
-  IntervalsSetting rule;
-  rule.delayBetweenAds = 40;
-  rule.isRemote = true;
-  IntervalsSetting::SetShowedOnce();
-  remote["inter_delay"] = "5";
-  EXPECT_FLOAT_EQ(rule.DelayCurrent(), 40);  // not fetched yet
-  remoteFetched = true;
-  EXPECT_FLOAT_EQ(rule.DelayCurrent(), 5);
-  remote.erase("inter_delay");
-  EXPECT_FLOAT_EQ(rule.DelayCurrent(), 40);
-
-  IntervalsSetting custom;
-  custom.delayBetweenAds = 40;
-  custom.isRemote = true;
-  custom.remoteKeyCustom = "inter_delay_menu";
-  remote["inter_delay"] = "5";
-  remote["inter_delay_menu"] = "12.5";
-  EXPECT_FLOAT_EQ(custom.DelayCurrent(), 12.5f);
-
+  auto remoteRule = [](const std::string& customKey) {
+    IntervalsSetting rule;
+    rule.delayBetweenAds = 40;
+    rule.isRemote = true;
+    rule.remoteKeyCustom = customKey;
+    return rule;
+  };
+  IntervalsSetting standard = remoteRule("");
+  IntervalsSetting menu = remoteRule("inter_delay_menu");
+  IntervalsSetting missing = remoteRule("inter_delay_nowhere");
   IntervalsSetting local;  // remote not allowed
   local.delayBetweenAds = 40;
+  IntervalsSetting::SetShowedOnce();
+  EXPECT_FLOAT_EQ(standard.DelayCurrent(), 40);  // not fetched yet
+
+  FetchRemote({{"inter_delay", "5"}, {"inter_delay_menu", "12.5"}});
+  EXPECT_FLOAT_EQ(standard.DelayCurrent(), 5);
+  EXPECT_FLOAT_EQ(menu.DelayCurrent(), 12.5f);
+  EXPECT_FLOAT_EQ(missing.DelayCurrent(), 40);
   EXPECT_FLOAT_EQ(local.DelayCurrent(), 40);
 }
 
@@ -153,7 +151,8 @@ TEST_F(InterstitialTest, TheCloseRunsQueuedAfterTheHiddenCallbackAndCallsBackOnc
   StartLoaded(WithIntervals(0, 0));
   int closed = 0;
   std::vector<AdUnit::AdUnitType> showedTypes;
-  EventToken typeToken = AdUnit::OnAdsTypeShowed().Add([&](AdUnit::AdUnitType t) { showedTypes.push_back(t); });
+  EventToken typeToken =
+      AdUnit::OnAdsTypeShowed().Add([&](AdUnit::AdUnitType t) { showedTypes.push_back(t); });
   int pausesBeforeTheShow = -1;
   manager->onPauseForAds.Add([&] { pausesBeforeTheShow = Shows(); });
   manager->ShowInterstitial([&] { ++closed; });
@@ -204,7 +203,8 @@ TEST_F(InterstitialTest, AUnitWithoutIdentifierChecksItsOwnRuleThenTheDefaultUni
   int intervalLines = 0;
   for (const std::string& line : AdsLines()) intervalLines += line.rfind("###### INTERVAL", 0) == 0;
   EXPECT_EQ(intervalLines, 1);
-  EXPECT_TRUE(Logged("[NOT-INTIED] interstitial levelEnd: (default_identifier) intervals is OK - show default ads"));
+  EXPECT_TRUE(
+      Logged("[NOT-INTIED] interstitial levelEnd: (default_identifier) intervals is OK - show default ads"));
   EXPECT_TRUE(unit()->isSkipTimeCheck());
   EXPECT_FALSE(IntervalsSetting::isShowedOnce());  // a skipped check does not mark the show
   WatchToTheEnd();

@@ -1,13 +1,12 @@
 // The placement text (remote, published whole to readers on other threads)
 // and the banner overlay strip along the banner's edge.
-#include "adnetworks/placements.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
 #include "adnetworks/banner_overlay.h"
+#include "adnetworks/placements.h"
 #include "ads_fixture.h"
 #include "platform/engine/screen.h"
 #include "platform/ui/rect_transform.h"
@@ -20,18 +19,15 @@ class PlacementsTest : public AdsTest {};
 TEST_F(PlacementsTest, InvalidUntilTheRemoteValuesArriveThenTheRemoteText) {
   Placements::RetrievePlacements();
   EXPECT_EQ(Placements::Get(), "max_placement_invalid");
-  remote["max_placement"] = "level_up";
-  remoteFetched = true;
-  AdNetworksHelper::remoteUpdated().Invoke();
+  FetchRemote({{"max_placement", "level_up"}});
   EXPECT_EQ(Placements::Get(), "level_up");
   EXPECT_TRUE(log.Contains("### [DEBUG]: Retrieved placement: level_up"));
-  remote["max_placement"] = "changed";
-  AdNetworksHelper::remoteUpdated().Invoke();  // later updates do not change it
+  FetchRemote({{"max_placement", "changed"}});  // later updates do not change it
   EXPECT_EQ(Placements::Get(), "level_up");
 }
 
 TEST_F(PlacementsTest, AFetchWithoutThePlacementKeyRetrievesAnEmptyPlacement) {
-  remoteFetched = true;
+  FetchRemote({{"inter_delay", "30"}});
   Placements::RetrievePlacements();
   EXPECT_TRUE(Placements::isRetrieved());
   EXPECT_EQ(Placements::Get(), "");

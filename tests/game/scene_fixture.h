@@ -51,8 +51,13 @@ class MainSceneFixture : public GameStateFixture {
 
   /// Set before SetUp: the very first start (no "FIRST_LAUNCH"), the renderer.
   bool firstLaunch = false;
-  /// The outside services: by default offline, headless and storing nothing.
-  ServiceSystems::Options services;
+  /// The outside services: by default headless, storing nothing, with no
+  /// HTTP client and a network that reads as there whatever the machine has.
+  ServiceSystems::Options services = [] {
+    ServiceSystems::Options options;
+    options.reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    return options;
+  }();
   std::string renderBackend = "null";
   std::unique_ptr<World> world;
   PlatformSystems systems;
