@@ -54,7 +54,9 @@ class WarningsToStderr : public LogSink {
 PlatformSystems GameApp::AddHeadlessSystems(World& world, const std::string& dataDir) {
   PlatformSystems systems = PlatformSystems::AddTo(world, "null", "null", "curl");
   systems.render->RemoveScreenPass(systems.canvases);
-  ServiceSystems::AddTo(world, {dataDir, /*headless=*/true});
+  ServiceSystems::Options services;
+  services.dataDir = dataDir;
+  ServiceSystems::AddTo(world, services);
   return systems;
 }
 
@@ -206,7 +208,12 @@ std::optional<int> GameApp::SetUp() {
   if (headless) Screen::Set(540, 960);
   systems_ = headless ? AddHeadlessSystems(*world_, Application::persistentDataPath())
                       : PlatformSystems::AddTo(*world_, "window", "sdl", "curl");
-  if (!headless) ServiceSystems::AddTo(*world_, {Application::persistentDataPath(), /*headless=*/false});
+  if (!headless) {
+    ServiceSystems::Options services;
+    services.dataDir = Application::persistentDataPath();
+    services.headless = false;
+    ServiceSystems::AddTo(*world_, services);
+  }
   if (!headless && systems_.render->backend().name() != "window") {
     Log::Error("No window could be opened; run with --headless on a machine without a display");
     return 1;
