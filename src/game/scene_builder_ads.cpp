@@ -84,8 +84,9 @@ AdNetworks::AdvertisingSettings SceneBuilder::AdvertisingSettingsOf(const AdsCon
   s.isShowBannerOverlay = ads.bannerOverlay;
   s.isShowBannerOverlayAlways = ads.bannerOverlayAlways;
   s.isLog = ads.log;
-  // The service's own identifiers are settings, never content, and never logged.
-  s.googleAppId = Settings::Current().GetString("adsAppId", "");
+  // The service's own identifiers are settings, never content; their names
+  // mark them as secrets, so no settings dump shows them either.
+  s.googleAppId = Settings::Current().GetString("adsAppKey", "");
   s.maxSdkKey = Settings::Current().GetString("adsServiceKey", "");
   return s;
 }
