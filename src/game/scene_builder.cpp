@@ -31,6 +31,7 @@ void SceneBuilder::Build() {
   BuildGameOverWindow();
   BuildSettingsWindow();
   BuildSplash();
+  BuildPanelRules();
 }
 
 void BuildMainScene(const GameContent& content) {

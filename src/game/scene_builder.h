@@ -133,6 +133,8 @@ class SceneBuilder {
   void BuildSettingsWindow();
   void BuildMessages();
   void BuildSplash();
+  /// Which panels queue and which pause the waves (scene_builder_windows.cpp).
+  void BuildPanelRules();
   GameObject* Rays(Transform* parent, Color color);
   Transform* MakeCanvas(const std::string& name, int sortingOrder);
 
@@ -164,4 +166,6 @@ class SceneBuilder {
   PauseButton* pauseButton_ = nullptr;
   GameObject* upgradeHolder_ = nullptr;
   GameObject* questPanel_ = nullptr;
+  GameObject* offlinePanel_ = nullptr;
+  GameObject* splash_ = nullptr;
 };

@@ -11,9 +11,14 @@
 #include "economy/statistics.h"
 #include "economy/toast.h"
 #include "game/fade_away.h"
+#include "game/field_cover_pause.h"
+#include "game/panel_queue.h"
 #include "game/pause_button.h"
 #include "game/quest_row_text.h"
 #include "game/scene_builder.h"
+
+#include "game/field_cover_pause.h"
+#include "game/panel_queue.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -232,6 +237,7 @@ void SceneBuilder::BuildOfflineWindow() {
   stats_->offlineIncomeText = ui_.Label(w, "Income", UiRect::At({0.5f, 1}, {0, -146}, {360, 50}), "0", 44, theme.gold);
   Button* collect = ui_.MakeButton(w, "Collect", UiRect::At({0.5f, 0}, {-100, 46}, {184, 60}), theme.good,
                                    t.offlineCollect, 22, theme.text);
+  offlinePanel_ = panel;
   HideOnClick(collect, {panel});
   // The bonus video pays the amount the offline reward prepared; the window
   // closes once it paid.
@@ -354,4 +360,17 @@ void SceneBuilder::BuildSplash() {
   LoadingScreen* loading = splash->gameObject()->AddComponent<LoadingScreen>();
   loading->game = canvas_->gameObject();
   canvas_->gameObject()->SetActive(false);
+  splash_ = splash->gameObject();
+}
+
+void SceneBuilder::BuildPanelRules() {
+  // A level-up and a game over stop time themselves; the welcome-back
+  // reward, the settings and the quest tab (which covers the whole field)
+  // hold the waves, and so does the splash.
+  FieldCoverPause* cover = managers_->AddComponent<FieldCoverPause>();
+  cover->panels = {splash_, offlinePanel_, settingsHolder_, questPanel_};
+  // The windows that open by themselves show one at a time: a level-up
+  // first, then a game over, then the welcome-back reward.
+  PanelQueue* queue = managers_->AddComponent<PanelQueue>();
+  queue->panels = {levelBar_->upgradePanel, levelBar_->gameOverPanel, offlinePanel_};
 }

@@ -29,7 +29,7 @@ class MainSceneFixture : public GameStateFixture {
     Screen::Set(540, 960);
     if (!firstLaunch) PlayerPrefs::SetInt("FIRST_LAUNCH", 1);
     world = std::make_unique<World>(nullptr, 7);
-    systems = PlatformSystems::AddTo(*world, renderBackend, "null");
+    systems = PlatformSystems::AddTo(*world, renderBackend, "null", "none", windowWidth, windowHeight);
     ServiceSystems::AddTo(*world, services);
     RegisterGameScenes();
     SceneManager::LoadScene("main");
@@ -59,6 +59,9 @@ class MainSceneFixture : public GameStateFixture {
     return options;
   }();
   std::string renderBackend = "null";
+  /// The window (or offscreen surface) the scene is drawn in.
+  int windowWidth = 540;
+  int windowHeight = 960;
   std::unique_ptr<World> world;
   PlatformSystems systems;
 };

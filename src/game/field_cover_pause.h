@@ -1,0 +1,29 @@
+#pragma once
+// FieldCoverPause: nothing hides danger. While any of `panels` (windows and
+// tabs that cover the play field, the splash) is shown, the waves hold
+// through the game's own pause; when the last one closes, the game goes on
+// — unless the player had paused it before, in which case it stays paused.
+
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ref.h"
+
+class FieldCoverPause : public Behaviour<FieldCoverPause> {
+ public:
+  /// Scene data: the panels that cover the field.
+  std::vector<Ref<GameObject>> panels;
+
+  /// Before the first frame's Updates, so a wave never moves under the splash.
+  void Start() override { LateUpdate(); }
+  void LateUpdate() override;
+
+  /// Whether a covering panel is shown now.
+  bool covered() const { return covered_; }
+
+ private:
+  bool covered_ = false;
+  /// Whether the pause now in force is ours to lift.
+  bool pausedByCover_ = false;
+};
