@@ -168,4 +168,5 @@ class SceneBuilder {
   GameObject* questPanel_ = nullptr;
   GameObject* offlinePanel_ = nullptr;
   GameObject* splash_ = nullptr;
+  Image* levelBarWarning_ = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include "economy/level_bar.h"
 #include "economy/statistics.h"
+#include "game/mute_mark.h"
 #include "game/pause_button.h"
 #include "game/scene_builder.h"
 #include "platform/engine/game_object.h"
@@ -96,6 +97,11 @@ void SceneBuilder::BuildHud() {
   sound_->spSound = ui_.ShapeSprite(SpriteShape::Circle, Color::white(), Color(0.8f, 0.8f, 0.86f, 1));
   sound_->spNoSound = ui_.ShapeSprite(SpriteShape::Ring, Color(0.7f, 0.7f, 0.75f, 1), Color(0.5f, 0.5f, 0.55f, 1));
   soundButton->GetComponent<Image>()->sprite = sound_->spSound;
+  Image* slash = ui_.Box(soundButton->transform(), "Mute slash", UiRect::At({0.5f, 0.5f}, {0, 0}, {52, 6}), theme.danger, 0.5f);
+  slash->raycastTarget = false;
+  slash->transform()->localRotation = 45;
+  slash->gameObject()->SetActive(false);
+  soundButton->gameObject()->AddComponent<MuteMark>()->slash = slash->gameObject();
   Ref<SoundManager> soundRef = sound_;
   soundButton->onClick.Add([soundRef] {
     if (soundRef) soundRef->TurnOnOffSound();
@@ -118,6 +124,10 @@ void SceneBuilder::BuildHud() {
   levelBar_->lv1 = ui_.Label(hud_, "Level", UiRect::At({0, 1}, {0, 0.5f}, {18, -108}, {126, 30}), "LEVEL  0", 19,
                              theme.text, Text::Anchor::MiddleLeft);
   levelBar_->fillImage = Bar(ui_, hud_, "Level bar", UiRect::Row(1, 146, 18, -108, 26), theme.barBack, theme.levelFill, 3);
+  // Over the fill, under the figures: the glow of the warning state.
+  levelBarWarning_ = ui_.Box(levelBar_->fillImage->transform()->parent(), "Warning", UiRect::Fill(),
+                             Color(theme.danger.r, theme.danger.g, theme.danger.b, 0), 0.5f);
+  levelBarWarning_->raycastTarget = false;
   levelBar_->progress = ui_.Label(levelBar_->fillImage->transform()->parent(), "Progress", UiRect::Fill(), "0 / 100", 14,
                                   theme.text);
   // Never shown by the game's rules; a level-up is taken only while it is hidden.

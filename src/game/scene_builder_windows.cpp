@@ -10,6 +10,7 @@
 #include "economy/level_bar.h"
 #include "economy/statistics.h"
 #include "economy/toast.h"
+#include "game/danger_feedback.h"
 #include "game/fade_away.h"
 #include "game/field_cover_pause.h"
 #include "game/panel_queue.h"
@@ -19,6 +20,8 @@
 
 #include "game/field_cover_pause.h"
 #include "game/panel_queue.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/sound_synth.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -301,14 +304,32 @@ void SceneBuilder::BuildMessages() {
 
   // Penalty labels appear just above the cannon, spread over the width.
   GameObject* penalties = ui_.Node(canvas_, "Penalties", UiRect::At({0.5f, 0}, {0, kDockHeight}, {0, 0}));
-  Text* minus = ui_.Label(penalties->transform(), "Minus", UiRect::At({0.5f, 0.5f}, {0, 150}, {120, 44}), t.penalty, 34,
+  // Big and held long enough to read in the middle of a wave.
+  Text* minus = ui_.Label(penalties->transform(), "Minus", UiRect::At({0.5f, 0.5f}, {0, 150}, {140, 60}), t.penalty, 48,
                           theme.danger);
   FadeAway* fade = minus->gameObject()->AddComponent<FadeAway>();
-  fade->riseSpeed = 60;
-  fade->holdTime = 0.35f;
+  fade->riseSpeed = 50;
+  fade->holdTime = 0.8f;
   fade->fadeTime = 0.6f;
   minus->gameObject()->SetActive(false);
   gm_->minusText = minus->gameObject();
+
+  // A block at the bottom: the edge above the dock flashes, the level bar
+  // shakes, a buzz plays; the bar glows while one more would end the run.
+  Image* edge = ui_.Gradient(canvas_, "Bottom edge", UiRect::Row(0, 0, 0, kDockHeight + 14, 28),
+                             Color(theme.danger.r, theme.danger.g, theme.danger.b, 0),
+                             Color(theme.danger.r, theme.danger.g, theme.danger.b, 1), 0);
+  edge->raycastTarget = false;
+  edge->color.a = 0;
+  DangerFeedback* danger = managers_->AddComponent<DangerFeedback>();
+  danger->levelBar = levelBar_->fillImage->transform()->parent()->gameObject()->GetComponent<RectTransform>();
+  danger->warningGlow = levelBarWarning_;
+  danger->bottomEdge = edge;
+  AudioSource* buzz = managers_->AddComponent<AudioSource>();
+  AudioSystem* audio = AudioSystem::current();
+  buzz->clip = audio && audio->FindClip("bottom") ? audio->FindClip("bottom") : SoundSynth::Bottom();
+  buzz->volume = 0.7f;
+  danger->buzz = buzz;
 
   // The first-launch tutorial, over the field; it never stops aiming.
   Image* tutorial = ui_.Gradient(canvas_, "Tutorial", UiRect::At({0.5f, 0.5f}, {0, -20}, {420, 170}),

@@ -9,6 +9,7 @@
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {
   RegisterClip(SoundSynth::Hit());
+  RegisterClip(SoundSynth::Bottom());
 }
 
 AudioSystem::~AudioSystem() { backend_->StopAll(); }

@@ -1,0 +1,120 @@
+// Windows that never hide danger: panels that open together show one at a
+// time, and panels that cover the field hold the waves through the game's
+// own pause.
+#include <string>
+
+#include "economy/level_bar.h"
+#include "economy/statistics.h"
+#include "platform/engine/game_object.h"
+#include "platform/ui/button.h"
+#include "play/game_manager.h"
+#include "scene_fixture.h"
+
+namespace scene_test {
+namespace {
+
+class PanelRules : public MainSceneFixture {
+ protected:
+  /// The welcome-back reward's panel, two levels above its amount.
+  GameObject* OfflinePanel() {
+    return Statistics::_instance->offlineIncomeText->transform()->parent()->parent()->gameObject();
+  }
+  void Press(const std::string& name) {
+    GameObject* object = GameObject::Find(name);
+    ASSERT_NE(object, nullptr) << name;
+    object->GetComponent<Button>()->Press();
+    world->RunFrames(2);
+  }
+  bool Paused() const { return GameManager::_instance && GameManager::_instance->isPaused; }
+  /// Past the splash, with the waves running.
+  void Play() {
+    world->RunFrames(4 * 60);
+    ASSERT_FALSE(Paused());
+  }
+};
+
+TEST_F(PanelRules, WindowsOpenedTogetherShowOneAtATimeInTheirOrder) {
+  Play();
+  GameObject* offline = OfflinePanel();
+  GameObject* levelUp = LevelBar::_instance->upgradePanel.get();
+  ASSERT_NE(levelUp, nullptr);
+  // The welcome-back reward and a level-up in the same frame: the level-up first.
+  offline->SetActive(true);
+  levelUp->SetActive(true);
+  world->RunFrames(1);
+  EXPECT_TRUE(levelUp->activeSelf());
+  EXPECT_FALSE(offline->activeSelf());
+
+  // Closing the one in front brings the next.
+  levelUp->SetActive(false);
+  world->RunFrames(1);
+  EXPECT_TRUE(offline->activeSelf());
+  offline->SetActive(false);
+  world->RunFrames(3);
+  EXPECT_FALSE(offline->activeSelf());
+  EXPECT_FALSE(levelUp->activeSelf());
+}
+
+TEST_F(PanelRules, AWindowOpeningLaterWaitsForTheOneInFront) {
+  Play();
+  GameObject* offline = OfflinePanel();
+  GameObject* gameOver = LevelBar::_instance->gameOverPanel.get();
+  offline->SetActive(true);
+  world->RunFrames(2);
+  gameOver->SetActive(true);
+  world->RunFrames(1);
+  EXPECT_TRUE(offline->activeSelf()) << "the window in front stays";
+  EXPECT_FALSE(gameOver->activeSelf());
+  Press("Collect");
+  EXPECT_TRUE(gameOver->activeSelf());
+}
+
+TEST_F(PanelRules, CoveringPanelsHoldTheWavesWhileOpen) {
+  Play();
+  struct Case {
+    const char* open;   // the button that opens the panel
+    const char* close;  // the button that closes it
+  };
+  for (const Case& c : {Case{"Settings", "Settings"}, Case{"Quests tab", "Upgrades tab"}}) {
+    Press(c.open);
+    EXPECT_TRUE(Paused()) << c.open;
+    Press(c.close);
+    EXPECT_FALSE(Paused()) << c.close;
+  }
+}
+
+TEST_F(PanelRules, AGamePausedByThePlayerStaysPausedAfterThePanelCloses) {
+  Play();
+  GameManager::_instance->Pause(true);
+  Press("Settings");
+  Press("Settings");
+  EXPECT_TRUE(Paused());
+}
+
+TEST_F(PanelRules, TheSplashHoldsTheFirstWave) {
+  world->RunFrames(10);
+  EXPECT_TRUE(Paused()) << "under the splash";
+  world->RunFrames(4 * 60);
+  EXPECT_FALSE(Paused()) << "after the splash";
+}
+
+class FirstLaunchPanels : public PanelRules {
+ protected:
+  FirstLaunchPanels() { firstLaunch = true; }
+};
+
+TEST_F(FirstLaunchPanels, TheTutorialIsSeenForItsWholeTimeAfterTheSplash) {
+  GameObject* tutorial = GameManager::_instance->tutorialMsg.get();
+  ASSERT_NE(tutorial, nullptr);
+  // The splash lasts three seconds; the message then stays eight more.
+  world->RunFrames(static_cast<int>(3.1 * 60));
+  ASSERT_TRUE(tutorial->activeInHierarchy());
+  world->RunFrames(static_cast<int>(7.5 * 60));
+  EXPECT_TRUE(tutorial->activeInHierarchy()) << "still up ten and a half seconds in";
+  EXPECT_TRUE(GameManager::_instance->firstLaunch) << "no wave before the tutorial ends";
+  world->RunFrames(2 * 60);
+  EXPECT_FALSE(tutorial->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace scene_test
