@@ -32,6 +32,7 @@ void SceneBuilder::Build() {
   BuildSettingsWindow();
   BuildSplash();
   BuildPanelRules();
+  BuildHitEffects();
 }
 
 void BuildMainScene(const GameContent& content) {

@@ -135,6 +135,8 @@ class SceneBuilder {
   void BuildSplash();
   /// Which panels queue and which pause the waves (scene_builder_windows.cpp).
   void BuildPanelRules();
+  /// Sparks, flash, shake and flying coins of a hit (scene_builder_templates.cpp).
+  void BuildHitEffects();
   GameObject* Rays(Transform* parent, Color color);
   Transform* MakeCanvas(const std::string& name, int sortingOrder);
 
@@ -169,4 +171,5 @@ class SceneBuilder {
   GameObject* offlinePanel_ = nullptr;
   GameObject* splash_ = nullptr;
   Image* levelBarWarning_ = nullptr;
+  RectTransform* moneyCoin_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "game/pause_button.h"
 #include "game/scene_builder.h"
 #include "platform/engine/game_object.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
@@ -115,7 +116,9 @@ void SceneBuilder::BuildHud() {
   levelBar_->share = share->gameObject();
 
   // Middle: money, short and grouped.
-  ui_.Circle(hud_, "Coin", UiRect::At({0.5f, 1}, {-86, -38}, {26, 26}), theme.gold)->raycastTarget = false;
+  Image* coin = ui_.Circle(hud_, "Coin", UiRect::At({0.5f, 1}, {-86, -38}, {26, 26}), theme.gold);
+  coin->raycastTarget = false;
+  moneyCoin_ = coin->gameObject()->GetComponent<RectTransform>();
   ui_.Label(hud_, "Coin mark", UiRect::At({0.5f, 1}, {-86, -38}, {26, 26}), "$", 17, theme.textOnGold);
   stats_->moneySuffixText = ui_.Label(hud_, "Money", UiRect::At({0.5f, 1}, {0, -38}, {150, 44}), "0", 36, theme.text);
   stats_->moneyText = ui_.Label(hud_, "Money full", UiRect::At({0.5f, 1}, {0, -72}, {200, 20}), "0", 15, theme.textDim);

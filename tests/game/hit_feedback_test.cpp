@@ -1,0 +1,59 @@
+// What a hit shows: sparks and a flash on every hit; on the destroying hit a
+// short shake that leaves the camera where it was and a coin that flies to
+// the money counter and lands.
+#include "game/hit_feedback.h"
+#include "platform/engine/game_object.h"
+#include "play/block.h"
+#include "scene_fixture.h"
+
+namespace scene_test {
+namespace {
+
+class HitFeedbackScene : public MainSceneFixture {
+ protected:
+  void SetUp() override {
+    MainSceneFixture::SetUp();
+    world->RunFrames(4 * 60);
+    feedback = GameObject::Find("Hit Effects")->GetComponent<HitFeedback>();
+    ASSERT_NE(feedback, nullptr);
+    cameraHome = feedback->view->transform()->localPosition;
+  }
+  HitFeedback* feedback = nullptr;
+  Vector3 cameraHome;
+};
+
+TEST_F(HitFeedbackScene, ASurvivedHitSparksWithoutShakeOrCoin) {
+  Block::onHit.Invoke(Vector3(0.5f, 1, 0), false);
+  world->RunFrames(1);
+  EXPECT_GT(feedback->sparks->particleCount(), 0);
+  EXPECT_GT(feedback->flash->particleCount(), 0);
+  EXPECT_EQ(feedback->shakeLeft(), 0);
+  EXPECT_EQ(feedback->coinsFlying(), 0);
+  world->RunFrames(30);
+  EXPECT_EQ(feedback->flash->particleCount(), 0) << "the flash is brief";
+}
+
+TEST_F(HitFeedbackScene, ADestroyShakesBrieflyAndSendsACoinThatLands) {
+  Block::onHit.Invoke(Vector3(-1, 0, 0), true);
+  world->RunFrames(2);
+  EXPECT_GT(feedback->shakeLeft(), 0);
+  EXPECT_EQ(feedback->coinsFlying(), 1);
+  EXPECT_TRUE(feedback->coins[0]->gameObject()->activeSelf());
+
+  world->RunFrames(60);
+  EXPECT_EQ(feedback->shakeLeft(), 0);
+  Vector3 camera = feedback->view->transform()->localPosition;
+  EXPECT_FLOAT_EQ(camera.x, cameraHome.x);
+  EXPECT_FLOAT_EQ(camera.y, cameraHome.y);
+  EXPECT_EQ(feedback->coinsFlying(), 0);
+  EXPECT_FALSE(feedback->coins[0]->gameObject()->activeSelf());
+}
+
+TEST_F(HitFeedbackScene, MoreDestroysThanCoinsReuseTheOldest) {
+  for (size_t i = 0; i <= feedback->coins.size(); ++i) Block::onHit.Invoke(Vector3(0, 0, 0), true);
+  world->RunFrames(1);
+  EXPECT_EQ(feedback->coinsFlying(), static_cast<int>(feedback->coins.size()));
+}
+
+}  // namespace
+}  // namespace scene_test
