@@ -15,7 +15,8 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* CommandLine::Usage() {
   return "usage: cannonfall [--headless] [--autoplay] [--frames N] [--seconds N] [--seed N]\n"
-         "                  [--screenshot FILE] [--data-dir DIR] [--set KEY=VALUE]... [--scene NAME]\n";
+         "                  [--screenshot FILE] [--data-dir DIR] [--set KEY=VALUE]... [--scene NAME]\n"
+         "                  [--frame-stats]\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -33,6 +34,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     std::string text;
     if (arg == "--headless") {
       line.headless = true;
+    } else if (arg == "--frame-stats") {
+      line.frameStats = true;
     } else if (arg == "--autoplay") {
       line.autoplay = true;
     } else if (arg == "--frames") {

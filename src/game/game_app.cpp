@@ -1,5 +1,6 @@
 #include "game/game_app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -12,7 +13,9 @@
 #include "game/scene_builder.h"
 #include "economy/clipboard_share_sheet.h"
 #include "platform/engine/application.h"
+#include "platform/engine/frame_stats.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/heap_counter.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player_prefs.h"
 #include "platform/engine/preference_store.h"
@@ -149,6 +152,9 @@ int GameApp::Run() {
   auto started = std::chrono::steady_clock::now();
   long long frame = 0;
   bool drawing = !headless;
+  FrameStats frameStats;
+  // Room for every headless frame, so keeping the figures allocates nothing.
+  if (line_.frameStats) frameStats.Reserve(static_cast<size_t>(std::max<double>(frames, endTime * 60 + 1)));
   for (; !world.quitRequested(); ++frame) {
     if (frames >= 0 && frame >= frames) break;
     // The clock adds up 1/60 s steps, so compare within half a step.
@@ -162,7 +168,19 @@ int GameApp::Run() {
       systems.render->AddScreenPass(systems.canvases);
       drawing = true;
     }
+    if (!line_.frameStats) {
+      world.Frame();
+      continue;
+    }
+    // Only play counts: the frames after the first wave is in.
+    const bool counted = summary->counts().waves > 0;
+    const long long allocationsBefore = HeapCounter::Allocations();
+    const auto frameStart = std::chrono::steady_clock::now();
     world.Frame();
+    const auto frameEnd = std::chrono::steady_clock::now();
+    if (counted)
+      frameStats.Record(std::chrono::duration<double, std::micro>(frameEnd - frameStart).count(),
+                        HeapCounter::Allocations() - allocationsBefore);
   }
   double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
@@ -183,6 +201,7 @@ int GameApp::Run() {
   run.gameClockSeconds = world.time().time;
   run.wallSeconds = wallSeconds;
   std::fputs(summary->Format(run).c_str(), stdout);
+  if (line_.frameStats) std::fputs(frameStats.Format(HeapCounter::IsCounting()).c_str(), stdout);
   std::fflush(stdout);
   world.Shutdown();
   return 0;
