@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/object.h"
+#include "platform/engine/small_block_pool.h"
 #include "platform/engine/vector2.h"
 #include "platform/engine/vector3.h"
 
@@ -73,7 +74,9 @@ class Transform : public Object {
   bool SetParent(Transform* parent, bool worldPositionStays = true);
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const { return children_.at(index); }
-  const std::vector<Transform*>& children() const { return children_; }
+  /// The children in order; the list's memory comes from the engine's pool.
+  using ChildList = std::vector<Transform*, PoolAllocator<Transform*>>;
+  const ChildList& children() const { return children_; }
   /// Root of the hierarchy this transform is in.
   Transform* root();
   /// True when `other` is this or an ancestor of this.
@@ -95,5 +98,5 @@ class Transform : public Object {
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  ChildList children_;
 };

@@ -29,6 +29,9 @@ World::World(std::unique_ptr<Clock> clock, uint32_t seed)
     : previous_(current_), clock_(clock ? std::move(clock) : std::make_unique<ManualClock>()), random_(seed) {
   current_ = this;
   serial_ = ++lastWorldSerial;
+  fixedUpdaters_.hook = Component::kFixedUpdate;
+  updaters_.hook = Component::kUpdate;
+  lateUpdaters_.hook = Component::kLateUpdate;
   startClockNow_ = lastClockNow_ = clock_->Now();
 }
 
@@ -76,8 +79,8 @@ void World::Broadcast(const char* hook, bool activeOnly, Call&& call) {
   }
 }
 
-void World::RunStage(const char* hook, void (*call)(Component*)) {
-  snapshot_.assign(components_.begin(), components_.end());
+void World::RunStage(StageList& stage, const char* hook, void (*call)(Component*)) {
+  snapshot_.assign(stage.components.begin(), stage.components.end());
   for (Component* c : snapshot_) {
     // Null: a component removed from its object earlier this frame.
     if (c && c->started_ && c->isActiveAndEnabled()) CallHook(c, hook, call);
@@ -132,7 +135,7 @@ void World::Frame() {
   while (fixed > 0 && time_.fixedTime + fixed <= time_.time + 1e-9) {
     time_.fixedTime += fixed;
     time_.inFixedStep = true;
-    RunStage("FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+    RunStage(fixedUpdaters_, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
     for (auto& system : systems_) system->FixedStep(static_cast<float>(fixed));
     time_.inFixedStep = false;
   }
@@ -141,9 +144,9 @@ void World::Frame() {
   for (auto& system : systems_) system->ProcessInput();
 
   // 5-7. Update, routines, LateUpdate.
-  RunStage("Update", [](Component* c) { c->Update(); });
+  RunStage(updaters_, "Update", [](Component* c) { c->Update(); });
   routines_.ResumeDue(false);
-  RunStage("LateUpdate", [](Component* c) { c->LateUpdate(); });
+  RunStage(lateUpdaters_, "LateUpdate", [](Component* c) { c->LateUpdate(); });
 
   // 8-9. Render, end of frame.
   for (auto& system : systems_) system->Render();
@@ -271,6 +274,7 @@ void World::Shutdown() {
   ProcessDestroyQueue();
   DestroyRoots(false);  // all before any system
   components_.clear();
+  for (StageList* stage : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) stage->components.clear();
   objects_.clear();  // what the last pass spawned, without hooks
   routines_.Clear();
   while (!systems_.empty()) systems_.pop_back();
