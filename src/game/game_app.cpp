@@ -25,6 +25,7 @@
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/audio/audio_system.h"
+#include "platform/render/null_render_backend.h"
 #include "platform/render/render_system.h"
 #include "platform/services/clipboard.h"
 #include "platform/ui/canvas_system.h"
@@ -47,6 +48,8 @@ class WarningsToStderr : public LogSink {
 PlatformSystems GameApp::AddHeadlessSystems(World& world) {
   PlatformSystems systems = PlatformSystems::AddTo(world, "null", "null");
   systems.render->RemoveScreenPass(systems.canvases);
+  // Nothing looks at the frame's draw list, so none is built.
+  systems.render->SetBackend(std::make_unique<NullRenderBackend>(540, 960, false));
   return systems;
 }
 

@@ -33,8 +33,8 @@ class GameApp {
   /// The scene played when --scene is not given.
   static std::string DefaultScene();
   /// The platform systems of a headless run, added to `world`: the null
-  /// renderer without the interface pass (nothing is drawn, the pointer's
-  /// raycasts still lay the interface out) and a silent sound output that
+  /// renderer without the interface pass and without a draw list (nothing
+  /// is drawn, the pointer's raycasts still lay the interface out) and a silent sound output that
   /// keeps no record of what it was asked to play. Tests and benchmarks use
   /// it to run the game as the headless app does.
   static PlatformSystems AddHeadlessSystems(World& world);
