@@ -4,6 +4,7 @@
 
 #include "economy/ball_color_unlock.h"
 #include "economy/level_bar.h"
+#include "economy/play_field_hooks.h"
 #include "economy/statistics.h"
 #include "economy/toast.h"
 #include "platform/engine/game_object.h"
@@ -11,7 +12,6 @@
 #include "platform/engine/player_prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "play/game_manager.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ void Level::CollectMoney(int32_t amount) {
 void Level::ActivateBooster() {
   if (!CanCollect()) return;
   ShowMessage("Boost activated", 2);
-  if (GameManager::_instance) GameManager::_instance->boostTime = kBoostSeconds;
+  PlayFieldHooks::SetBoostTime(kBoostSeconds);
   SetCompletedStatus();
 }
 

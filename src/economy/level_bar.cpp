@@ -6,7 +6,6 @@
 
 #include "economy/amount_display.h"
 #include "economy/level.h"
-#include "economy/share_sheet.h"
 #include "economy/statistics.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
@@ -14,6 +13,7 @@
 #include "platform/engine/player_prefs.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/time.h"
+#include "platform/services/share_sheet.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 

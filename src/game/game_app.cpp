@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "economy/toast.h"
 #include "game/autoplay_bot.h"
 #include "game/demo_scene.h"
 #include "game/game_summary.h"
 #include "game/game_version.h"
 #include "game/content_error.h"
 #include "game/scene_builder.h"
-#include "economy/clipboard_share_sheet.h"
 #include "platform/engine/application.h"
 #include "platform/engine/frame_stats.h"
 #include "platform/engine/game_object.h"
@@ -28,6 +28,7 @@
 #include "platform/render/null_render_backend.h"
 #include "platform/render/render_system.h"
 #include "platform/services/clipboard.h"
+#include "platform/services/clipboard_share_sheet.h"
 #include "platform/ui/canvas_system.h"
 
 
@@ -46,7 +47,7 @@ class WarningsToStderr : public LogSink {
 }  // namespace
 
 PlatformSystems GameApp::AddHeadlessSystems(World& world) {
-  PlatformSystems systems = PlatformSystems::AddTo(world, "null", "null");
+  PlatformSystems systems = PlatformSystems::AddTo(world, "null", "null", "curl");
   systems.render->RemoveScreenPass(systems.canvases);
   // Nothing looks at the frame's draw list, so none is built.
   systems.render->SetBackend(std::make_unique<NullRenderBackend>(540, 960, false));
@@ -121,14 +122,16 @@ int GameApp::Run() {
   World world(std::move(clock), line_.seed);
   // Headless frames draw nothing; a screenshot draws only the last one.
   if (headless) Screen::Set(540, 960);
-  PlatformSystems systems = headless ? AddHeadlessSystems(world) : PlatformSystems::AddTo(world, "window", "sdl");
+  PlatformSystems systems = headless ? AddHeadlessSystems(world) : PlatformSystems::AddTo(world, "window", "sdl", "curl");
   if (!headless && systems.render->backend().name() != "window") {
     Log::Error("No window could be opened; run with --headless on a machine without a display");
     return 1;
   }
   Application::SetWindowed(!headless);
   // The desktop has no share sheet: sharing copies the link to the clipboard.
-  shareSheet_ = std::make_unique<ClipboardShareSheet>(&Clipboard::SetText);
+  shareSheet_ = std::make_unique<ClipboardShareSheet>(&Clipboard::SetText, [](const std::string& message, float seconds) {
+    if (Toast::instance) Toast::instance->ShowMessage(message, seconds);
+  });
   ShareSheet::SetCurrent(shareSheet_.get());
 
   RegisterDemoScene();

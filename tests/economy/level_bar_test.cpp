@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "economy/clipboard_share_sheet.h"
-#include "economy/share_sheet.h"
 #include "economy_fixture.h"
 #include "platform/engine/application.h"
 #include "platform/engine/settings.h"
+#include "platform/services/clipboard_share_sheet.h"
+#include "platform/services/share_sheet.h"
 
 namespace economy_test {
 namespace {
@@ -258,18 +258,24 @@ TEST_F(ShareTest, WithoutASheetTheGiftStillComes) {
 }
 
 TEST_F(ShareTest, OnTheDesktopTheLinkGoesToTheClipboardWithAMessage) {
+  // Installed as the desktop game installs it: the message goes to the short-message queue.
+  const auto tellPlayer = [](const std::string& text, float seconds) {
+    if (Toast::instance) Toast::instance->ShowMessage(text, seconds);
+  };
   std::vector<std::string> clipboard;
-  ClipboardShareSheet sheet([&](const std::string& text) {
-    clipboard.push_back(text);
-    return true;
-  });
+  ClipboardShareSheet sheet(
+      [&](const std::string& text) {
+        clipboard.push_back(text);
+        return true;
+      },
+      tellPlayer);
   ShareSheet::SetCurrent(&sheet);
   bar->Share();
   EXPECT_EQ(clipboard, std::vector<std::string>{"store://apps/details?id=com.cannonfall.game"});
   EXPECT_TRUE(toast->gameObject()->activeSelf());
   EXPECT_EQ(message->text, "Link copied to the clipboard");
 
-  ClipboardShareSheet broken([](const std::string&) { return false; });
+  ClipboardShareSheet broken([](const std::string&) { return false; }, tellPlayer);
   ShareSheet::SetCurrent(&broken);
   world->RunGameSeconds(3);
   bar->Share();

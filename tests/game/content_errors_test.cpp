@@ -39,7 +39,7 @@ void ReadFile(const std::string& file, const std::string& text) {
       {"play_field.json", [](const ContentNode& n) { PlayFieldLook::Read(n); }},
       {"quests.json", [](const ContentNode& n) { QuestRow::ReadAll(n); }},
       {"texts.json", [](const ContentNode& n) { GameTexts::Read(n); }},
-      {"ui.json", [](const ContentNode& n) { UiTheme::Read(n); }},
+      {"ui.json", [](const ContentNode& n) { ReadUiTheme(n); }},
   };
   readers.at(file)(ContentNode::ParseText(text, file));
 }

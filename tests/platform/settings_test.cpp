@@ -223,8 +223,7 @@ TEST(SettingsCurrent, StartsEmptyAndIsReplacedWhole) {
 }
 
 TEST(SettingsAssets, TheShippedFileLoads) {
-  const fs::path path =
-      fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "settings.json";
+  const fs::path path = fs::path(CANNONFALL_SOURCE_DIR) / "assets" / "settings.json";
   Settings settings = Settings::LoadFile(path.string());
   EXPECT_EQ(settings.GetString("applicationIdentifier"), "com.cannonfall.game");
   EXPECT_TRUE(settings.Has("statsServerHost"));
