@@ -95,6 +95,10 @@ class Component : public Object {
   /// OnEnable ran and OnDisable has not yet: keeps the pair balanced.
   bool enabledCalled_ = false;
   bool destroyQueued_ = false;
+  /// On the Start stage's list (see World::ListForStart).
+  bool startListed_ = false;
+  /// When it woke, counted per World; orders the Starts.
+  uint64_t awakeOrder_ = 0;
 };
 
 /// Base of concrete components: `class Ball : public Behaviour<Ball>`.

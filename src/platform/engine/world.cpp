@@ -90,13 +90,37 @@ void World::RunStage(StageList& stage, const char* hook, void (*call)(Component*
 void World::RunStartStage() {
   if (unstarted_.empty()) return;
   startSnapshot_.assign(unstarted_.begin(), unstarted_.end());
-  for (Ref<Component>& ref : startSnapshot_) {
-    Component* c = ref.get();
+  // Index walk: a Start may put an earlier-woken component back on the list
+  // ahead of the cursor (ListForStart), which then starts in this frame.
+  for (startCursor_ = 0; startCursor_ < static_cast<ptrdiff_t>(startSnapshot_.size()); ++startCursor_) {
+    Component* c = startSnapshot_[static_cast<size_t>(startCursor_)].component.get();
     if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     CallHook(c, "Start", [](Component* x) { x->Start(); });
   }
-  std::erase_if(unstarted_, [](const Ref<Component>& ref) { return !ref || ref->started_; });
+  startCursor_ = -1;
+  std::erase_if(unstarted_, [](const StartEntry& entry) {
+    Component* c = entry.component.get();
+    if (!c || c->started_) return true;
+    if (c->awoken_ && c->isActiveAndEnabled()) return false;
+    c->startListed_ = false;  // back on the list when it can start
+    return true;
+  });
+}
+
+void World::ListForStart(Component* c) {
+  if (c->startListed_ || c->started_ || !c->awoken_) return;
+  c->startListed_ = true;
+  auto byOrder = [](const StartEntry& entry, uint64_t order) { return entry.order < order; };
+  const uint64_t order = c->awakeOrder_;
+  unstarted_.insert(std::lower_bound(unstarted_.begin(), unstarted_.end(), order, byOrder), {order, c});
+  // While the Start stage runs, one woken before the entry it is at starts
+  // next frame, one woken after it still starts in this one.
+  if (startCursor_ >= 0) {
+    auto from = startSnapshot_.begin() + startCursor_ + 1;
+    if (startSnapshot_[static_cast<size_t>(startCursor_)].order < order)
+      startSnapshot_.insert(std::lower_bound(from, startSnapshot_.end(), order, byOrder), {order, c});
+  }
 }
 
 void World::Frame() {

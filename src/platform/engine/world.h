@@ -220,6 +220,13 @@ class World {
   template <class Call>
   void Broadcast(const char* hook, bool activeOnly, Call&& call);
   void RunStartStage();
+ public:
+  /// A component that woke earlier and can start now (enabled, or its
+  /// object activated) goes back on the Start stage's list in its place.
+  /// Engine internal: called by Wake and Component::SetEnabled.
+  void ListForStart(Component* component);
+
+ private:
   void ProcessDestroyQueue();
   void DestroyNow(GameObject* object);
   void DestroyComponentNow(Component* component);
@@ -253,9 +260,20 @@ class World {
   StageList updaters_{0, {}};
   StageList lateUpdaters_{0, {}};
   std::vector<Component*> snapshot_;
-  /// Components not yet started; the Start stage walks only these.
-  std::vector<Ref<Component>> unstarted_;
-  std::vector<Ref<Component>> startSnapshot_;
+  /// Components that may start, in the order they woke; the Start stage
+  /// walks only these. One that cannot start yet (its object went inactive
+  /// or it is disabled) leaves the list and is put back in its place when it
+  /// is enabled again, so the list stays short and the order of Starts is
+  /// the order of waking.
+  struct StartEntry {
+    uint64_t order;
+    Ref<Component> component;
+  };
+  std::vector<StartEntry> unstarted_;
+  std::vector<StartEntry> startSnapshot_;
+  /// The entry the Start stage is at, while it runs (else -1).
+  ptrdiff_t startCursor_ = -1;
+  uint64_t lastAwakeOrder_ = 0;
   bool listsDirty_ = false;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> destroyComponentQueue_;

@@ -43,8 +43,12 @@ void World::Wake(GameObject* object) {
       c->awoken_ = true;
       // Only awake components can start; templates and sleeping objects
       // stay off the Start stage's list.
-      unstarted_.push_back(c);
+      c->awakeOrder_ = ++lastAwakeOrder_;
+      c->startListed_ = true;
+      unstarted_.push_back({c->awakeOrder_, c});
       CallHook(c, "Awake", [](Component* x) { x->Awake(); });
+    } else if (!c->started_) {
+      ListForStart(c);  // woken before, taken off the list while it slept
     }
     if (object->activeInHierarchy_ && c->enabled_ && !c->enabledCalled_ && !c->destroyQueued_) {
       c->enabledCalled_ = true;

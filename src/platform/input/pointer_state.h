@@ -62,6 +62,7 @@ class PointerState {
   void FollowFirstTouch();
 
   std::deque<PointerEvent> queue_;
+  std::vector<int64_t> changedKeys_;
   std::vector<Finger> fingers_;
   std::vector<Touch> touches_;
   bool mouseHeld_[kMouseButtons] = {};
