@@ -13,12 +13,21 @@
 //   --scene NAME          start another scene ("demo": the platform demo)
 //   --frame-stats         after the summary, frame times and allocations
 //                         per frame over the frames after the first wave
+//   --help                print the options and exit
+// Numbers must be finite and within the limits below, so that no typo runs
+// the game for ever.
 
 #include <optional>
 #include <string>
 #include <vector>
 
 struct CommandLine {
+  /// The longest run that --seconds accepts (about eleven days).
+  static constexpr double kMaxSeconds = 1e6;
+  /// The most frames that --frames accepts (kMaxSeconds at 60 frames a second).
+  static constexpr long long kMaxFrames = 60'000'000;
+
+  bool help = false;
   bool headless = false;
   bool autoplay = false;
   std::optional<long long> frames;
@@ -33,6 +42,8 @@ struct CommandLine {
   /// Parses the arguments; on a bad one returns nullopt and sets `error` to
   /// a message naming it.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
-  /// The usage text printed with an error.
+  /// The usage line printed with an error.
   static const char* Usage();
+  /// What --help prints: the usage line and every option.
+  static const char* Help();
 };

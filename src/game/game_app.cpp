@@ -1,8 +1,13 @@
 #include "game/game_app.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "economy/toast.h"
@@ -13,6 +18,8 @@
 #include "game/content_error.h"
 #include "game/scene_builder.h"
 #include "platform/engine/application.h"
+#include "platform/engine/data_directory_lock.h"
+#include "platform/engine/quit_signals.h"
 #include "platform/engine/frame_stats.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/heap_counter.h"
@@ -29,6 +36,7 @@
 #include "platform/render/render_system.h"
 #include "platform/services/clipboard.h"
 #include "platform/services/clipboard_share_sheet.h"
+#include "platform/services/startup_alert.h"
 #include "platform/ui/canvas_system.h"
 
 
@@ -84,34 +92,107 @@ bool GameApp::LoadSettings() {
   return true;
 }
 
-void GameApp::OpenPreferences() {
+namespace {
+
+/// Creates `dir` (and what is missing above it) readable by its owner only;
+/// empty when it can be used, else why not. A directory that can be read
+/// but not written is usable: the game plays from its save with saving off.
+std::string PrepareDataDirectory(const std::string& dir) {
+  std::error_code ec;
+  if (!std::filesystem::exists(dir, ec)) {
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return ec.message();
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+  }
+  if (!std::filesystem::is_directory(dir, ec)) return "it is not a directory";
+  if (access(dir.c_str(), R_OK | X_OK) != 0) return std::strerror(errno);
+  return "";
+}
+
+/// Empty when a PNG can be written at `path`, else why not; creates the
+/// missing directories above it. Asked before the run, not after it.
+std::string PrepareScreenshot(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (parent.empty()) parent = ".";
+  std::filesystem::create_directories(parent, ec);
+  if (!std::filesystem::is_directory(parent, ec)) return "there is no directory " + parent.string();
+  if (std::filesystem::is_directory(path, ec)) return "it is a directory";
+  const bool existed = std::filesystem::exists(path, ec);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  if (!existed) std::filesystem::remove(path, ec);
+  return "";
+}
+
+}  // namespace
+
+bool GameApp::OpenPreferences() {
   // A headless bot run is a fresh, reproducible game unless a data
   // directory is asked for: it must not spend the player's saved money, and
   // it leaves nothing on disk.
   if (line_.headless && line_.autoplay && line_.dataDir.empty()) {
     store_ = PreferenceStore::InMemory();
     PlayerPrefs::SetStore(store_.get());
-    return;
+    return true;
   }
   std::string dir = line_.dataDir.empty() ? PreferenceStore::DefaultDataDirectory() : line_.dataDir;
+  if (std::string problem = PrepareDataDirectory(dir); !problem.empty()) {
+    std::fprintf(stderr, "cannonfall: the data directory %s cannot be used: %s\n", dir.c_str(), problem.c_str());
+    return false;
+  }
+  std::string error;
+  lock_ = DataDirectoryLock::Acquire(dir, error);
+  if (!lock_) {
+    std::fprintf(stderr, "cannonfall: %s\n", error.c_str());
+    // A player who started the game from a menu sees no terminal.
+    if (!line_.headless) StartupAlert::Show("Cannonfall", "Cannonfall cannot start: " + error + ".");
+    return false;
+  }
   Application::SetPersistentDataPath(dir);
-  std::error_code ignored;
-  std::filesystem::create_directories(dir, ignored);
   logFile_ = std::make_unique<FileLogSink>(dir + "/cannonfall.log");
   if (logFile_->IsOpen()) Log::AddSink(logFile_.get());
   store_ = PreferenceStore::Open(PreferenceStore::PathIn(dir));
   PlayerPrefs::SetStore(store_.get());
+  return true;
+}
+
+bool GameApp::StopRule::Done(long long frame, double time, double step) const {
+  // The clock adds up 1/60 s steps, so time is compared within half a step.
+  return (frames >= 0 && frame >= frames) || (seconds >= 0 && time >= seconds - step / 2);
 }
 
 int GameApp::Run() {
+  if (std::optional<int> failure = SetUp()) {
+    world_.reset();
+    return *failure;
+  }
+  const LoopFigures loop = Loop();
+  const bool screenshotSaved = SaveScreenshot();
+  PrintSummary(loop);
+  // The quit hooks save what the run earned.
+  world_->Shutdown();
+  world_.reset();
+  return screenshotSaved ? 0 : 1;
+}
+
+std::optional<int> GameApp::SetUp() {
   if (!LoadSettings()) return 2;
-  bool headless = line_.headless;
+  const bool headless = line_.headless;
   if (headless) {
     warnings_ = std::make_unique<WarningsToStderr>();
     Log::AddSink(warnings_.get());
     Log::SetStderrEnabled(false);
   }
-  OpenPreferences();
+  if (!line_.screenshot.empty()) {
+    if (std::string problem = PrepareScreenshot(line_.screenshot); !problem.empty()) {
+      std::fprintf(stderr, "cannonfall: the screenshot %s cannot be written: %s\n", line_.screenshot.c_str(),
+                   problem.c_str());
+      return 1;
+    }
+  }
+  if (!OpenPreferences()) return 1;
   Log::Info(std::string("Cannonfall ") + GameVersion() + " starting");
 
   // A window runs on the wall clock; headless runs on the manual clock, as
@@ -119,11 +200,11 @@ int GameApp::Run() {
   std::unique_ptr<Clock> clock;
   if (headless) clock = std::make_unique<ManualClock>(1.0 / 60.0);
   else clock = std::make_unique<RealClock>();
-  World world(std::move(clock), line_.seed);
+  world_ = std::make_unique<World>(std::move(clock), line_.seed);
   // Headless frames draw nothing; a screenshot draws only the last one.
   if (headless) Screen::Set(540, 960);
-  PlatformSystems systems = headless ? AddHeadlessSystems(world) : PlatformSystems::AddTo(world, "window", "sdl", "curl");
-  if (!headless && systems.render->backend().name() != "window") {
+  systems_ = headless ? AddHeadlessSystems(*world_) : PlatformSystems::AddTo(*world_, "window", "sdl", "curl");
+  if (!headless && systems_.render->backend().name() != "window") {
     Log::Error("No window could be opened; run with --headless on a machine without a display");
     return 1;
   }
@@ -141,7 +222,7 @@ int GameApp::Run() {
     std::fprintf(stderr, "cannonfall: %s\n", error.what());
     return 2;
   }
-  std::string scene = line_.scene.empty() ? DefaultScene() : line_.scene;
+  const std::string scene = line_.scene.empty() ? DefaultScene() : line_.scene;
   SceneManager::LoadScene(scene);
   if (SceneManager::activeSceneName() != scene) {
     std::fprintf(stderr, "cannonfall: there is no scene '%s'\n", scene.c_str());
@@ -149,29 +230,39 @@ int GameApp::Run() {
   }
   // Beside the scene, not part of it: the observer and, when asked, the bot.
   GameObject* watcher = GameObject::Create("Autoplay");
-  GameSummary* summary = watcher->AddComponent<GameSummary>();
+  summary_ = watcher->AddComponent<GameSummary>();
   if (line_.autoplay) watcher->AddComponent<AutoplayBot>();
+  // SIGTERM, SIGINT and SIGHUP end the run through the loop, so the quit
+  // hooks save the game. Installed after the platform systems, whose
+  // libraries may set handlers of their own.
+  QuitSignals::Install();
+  return std::nullopt;
+}
 
-  // Without a window something must end the run.
-  long long frames = line_.frames.value_or(headless && !line_.seconds ? 600 : -1);
-  double endTime = line_.seconds.value_or(-1);
-  auto started = std::chrono::steady_clock::now();
+GameApp::LoopFigures GameApp::Loop() {
+  // Without a window something must end the run: 600 frames unless told otherwise.
+  StopRule stop;
+  stop.frames = line_.frames.value_or(line_.headless && !line_.seconds ? 600 : -1);
+  stop.seconds = line_.seconds.value_or(-1);
+  World& world = *world_;
+  const auto started = std::chrono::steady_clock::now();
   long long frame = 0;
-  bool drawing = !headless;
-  FrameStats frameStats;
+  bool drawing = !line_.headless;
   // Room for every headless frame, so keeping the figures allocates nothing.
-  if (line_.frameStats) frameStats.Reserve(static_cast<size_t>(std::max<double>(frames, endTime * 60 + 1)));
-  for (; !world.quitRequested(); ++frame) {
-    if (frames >= 0 && frame >= frames) break;
-    // The clock adds up 1/60 s steps, so compare within half a step.
-    double step = world.time().unscaledDeltaTime > 0 ? world.time().unscaledDeltaTime : 1.0 / 60.0;
-    if (endTime >= 0 && world.time().unscaledTime >= endTime - step / 2) break;
-    if (systems.render->backend().quitRequested()) break;
-    bool last = (frames >= 0 && frame + 1 >= frames) ||
-                (endTime >= 0 && world.time().unscaledTime + step >= endTime - step / 2);
+  if (line_.frameStats)
+    frameStats_.Reserve(static_cast<size_t>(std::max<double>(static_cast<double>(stop.frames), stop.seconds * 60 + 1)));
+  for (; !world.quitRequested() && !systems_.render->backend().quitRequested(); ++frame) {
+    const double time = world.time().unscaledTime;
+    const double step = world.time().unscaledDeltaTime > 0 ? world.time().unscaledDeltaTime : 1.0 / 60.0;
+    if (stop.Done(frame, time, step)) break;
+    if (int signal = QuitSignals::Received()) {
+      Log::Info(std::string("Quitting on ") + QuitSignals::Name(signal));
+      break;
+    }
+    const bool last = stop.Done(frame + 1, time + step, step);
     if (last && !drawing && !line_.screenshot.empty()) {
-      systems.render->SetBackend(RenderBackend::Create("software"));
-      systems.render->AddScreenPass(systems.canvases);
+      systems_.render->SetBackend(RenderBackend::Create("software"));
+      systems_.render->AddScreenPass(systems_.canvases);
       drawing = true;
     }
     if (!line_.frameStats) {
@@ -179,36 +270,36 @@ int GameApp::Run() {
       continue;
     }
     // Only play counts: the frames after the first wave is in.
-    const bool counted = summary->counts().waves > 0;
+    const bool counted = summary_->counts().waves > 0;
     const long long allocationsBefore = HeapCounter::Allocations();
     const auto frameStart = std::chrono::steady_clock::now();
     world.Frame();
     const auto frameEnd = std::chrono::steady_clock::now();
     if (counted)
-      frameStats.Record(std::chrono::duration<double, std::micro>(frameEnd - frameStart).count(),
-                        HeapCounter::Allocations() - allocationsBefore);
+      frameStats_.Record(std::chrono::duration<double, std::micro>(frameEnd - frameStart).count(),
+                         HeapCounter::Allocations() - allocationsBefore);
   }
-  double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  return {frame, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()};
+}
 
-  if (!line_.screenshot.empty()) {
-    std::error_code ignored;
-    std::filesystem::path parent = std::filesystem::path(line_.screenshot).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
-    if (systems.render->backend().SavePng(line_.screenshot)) {
-      std::printf("screenshot: %s\n", line_.screenshot.c_str());
-    } else {
-      Log::Error("The screenshot " + line_.screenshot + " could not be saved");
-    }
+bool GameApp::SaveScreenshot() {
+  if (line_.screenshot.empty()) return true;
+  if (systems_.render->backend().SavePng(line_.screenshot)) {
+    std::printf("screenshot: %s\n", line_.screenshot.c_str());
+    return true;
   }
+  Log::Error("The screenshot " + line_.screenshot + " could not be saved");
+  return false;
+}
+
+void GameApp::PrintSummary(const LoopFigures& loop) {
   GameSummary::RunFigures run;
   run.seed = line_.seed;
-  run.frames = frame;
-  run.seconds = world.time().unscaledTime;
-  run.gameClockSeconds = world.time().time;
-  run.wallSeconds = wallSeconds;
-  std::fputs(summary->Format(run).c_str(), stdout);
-  if (line_.frameStats) std::fputs(frameStats.Format(HeapCounter::IsCounting()).c_str(), stdout);
+  run.frames = loop.frames;
+  run.seconds = world_->time().unscaledTime;
+  run.gameClockSeconds = world_->time().time;
+  run.wallSeconds = loop.wallSeconds;
+  std::fputs(summary_->Format(run).c_str(), stdout);
+  if (line_.frameStats) std::fputs(frameStats_.Format(HeapCounter::IsCounting()).c_str(), stdout);
   std::fflush(stdout);
-  world.Shutdown();
-  return 0;
 }

@@ -10,16 +10,26 @@
 // preferences in memory: the same seed gives the same run every time, and
 // the player's own saved game is left alone; nothing is written to disk
 // but the screenshot. Headless, only warnings and errors reach the terminal.
+//
+// The run ends the same clean way however it ends (window closed, frames or
+// seconds done, SIGTERM, SIGINT or SIGHUP): the quit hooks save the game.
+// Exit status 0; 1 when the screenshot cannot be written, the data
+// directory cannot be used or another game holds it; 2 for bad settings,
+// content or scene.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "game/command_line.h"
 #include "game/platform_systems.h"
+#include "platform/engine/frame_stats.h"
 
+class DataDirectoryLock;
 class PreferenceStore;
 class ShareSheet;
 class FileLogSink;
+class GameSummary;
 class LogSink;
 class World;
 
@@ -40,12 +50,44 @@ class GameApp {
   static PlatformSystems AddHeadlessSystems(World& world);
 
  private:
+  /// When a run ends: after `frames` frames or once `seconds` of play are
+  /// done (each unset when negative). The run draws its last frame only.
+  struct StopRule {
+    long long frames = -1;
+    double seconds = -1;
+    /// True when frame number `frame`, starting at `time` seconds with
+    /// frames `step` long, is no longer played.
+    bool Done(long long frame, double time, double step) const;
+  };
+  /// What the loop leaves for the summary.
+  struct LoopFigures {
+    long long frames = 0;
+    double wallSeconds = 0;
+  };
+
   bool LoadSettings();
-  void OpenPreferences();
+  /// Locks the data directory and opens the log and the store in it; false
+  /// (after saying why) when the directory cannot be used or another game
+  /// holds it.
+  bool OpenPreferences();
+  /// Settings, preferences, the world and its systems, the scene, the
+  /// summary and the bot; an exit code when the run cannot start.
+  std::optional<int> SetUp();
+  /// Runs frames until the window closes, the game quits or the stop rule says so.
+  LoopFigures Loop();
+  /// Saves the last frame when --screenshot asks for it; false when it fails.
+  bool SaveScreenshot();
+  void PrintSummary(const LoopFigures& loop);
 
   CommandLine line_;
+  std::unique_ptr<DataDirectoryLock> lock_;
   std::unique_ptr<PreferenceStore> store_;
   std::unique_ptr<FileLogSink> logFile_;
   std::unique_ptr<LogSink> warnings_;
   std::unique_ptr<ShareSheet> shareSheet_;
+  std::unique_ptr<World> world_;
+  PlatformSystems systems_;
+  GameSummary* summary_ = nullptr;
+  /// Frame times and allocations, kept with --frame-stats.
+  FrameStats frameStats_;
 };

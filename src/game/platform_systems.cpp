@@ -1,8 +1,8 @@
 #include "game/platform_systems.h"
 
 #include "platform/audio/audio_system.h"
-#include "platform/engine/world.h"
 #include "platform/engine/settings.h"
+#include "platform/engine/world.h"
 #include "platform/input/input_system.h"
 #include "platform/net/curl_http_client.h"
 #include "platform/physics/physics_world_2d.h"

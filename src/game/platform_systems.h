@@ -4,10 +4,11 @@
 //
 // Order: physics (fixed steps), input (pointer, UI raycast, collider taps),
 // canvases (layout), rendering (world renderers, then the canvases as a
-// screen pass), audio, then HTTP (its completions run in BeginFrame). Rendering's BeginFrame pumps the window's events into
-// the input queue before the input stage of the same frame; the window
-// leaving or regaining the foreground reaches the components as
-// OnApplicationFocus and OnApplicationPause.
+// screen pass), audio, then HTTP (its completions run in its BeginFrame).
+// Rendering's BeginFrame pumps the window's events into the input queue
+// before the input stage of the same frame; the window leaving or regaining
+// the foreground reaches the components as OnApplicationFocus and
+// OnApplicationPause.
 
 #include <string>
 
@@ -33,6 +34,6 @@ struct PlatformSystems {
   /// which add a ScriptedHttpClient when they need one). A window that cannot
   /// open falls back to the offscreen renderer, a missing sound device to
   /// silence.
-  static PlatformSystems AddTo(World& world, const std::string& renderBackend, const std::string& audioBackend,
-                               const std::string& networkBackend = "none");
+  static PlatformSystems AddTo(World& world, const std::string& renderBackend,
+                               const std::string& audioBackend, const std::string& networkBackend = "none");
 };

@@ -20,8 +20,8 @@ class CMDHelper {
   /// discards the program's error output (a desktop program has no window of
   /// ours to hide). Throws std::runtime_error when the program cannot start;
   /// the callback is not called then.
-  static void RunCommand(const std::string& exePath, const std::string& param, const std::function<void()>& callback,
-                         bool isSilent);
+  static void RunCommand(const std::string& exePath, const std::string& param,
+                         const std::function<void()>& callback, bool isSilent);
 };
 
 }  // namespace WexaKit

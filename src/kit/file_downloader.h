@@ -25,8 +25,8 @@ class FileDownloader {
 
   /// Starts downloading `address` into the file `location`. The file is
   /// replaced only by a complete download with a 2xx status.
-  static void DownloadFile(const std::string& address, const std::string& location, ProgressCallback onProgress,
-                           DoneCallback onDone);
+  static void DownloadFile(const std::string& address, const std::string& location,
+                           ProgressCallback onProgress, DoneCallback onDone);
   /// True when the last download has ended and its onDone has returned;
   /// false from DownloadFile on. Safe from any thread.
   static bool DownloadCompleted() { return _completed.load(); }

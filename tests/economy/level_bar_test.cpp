@@ -69,8 +69,8 @@ TEST_F(LevelBarTest, FullBarRaisesTheLevelPaysTheBonusAndStopsTime) {
       {0, "850", "850", 110}, {1, "3400", "3.40K", 120}, {9, "85000", "85.0K", 200}, {14, "191250", "191K", 265}};
   for (const LevelUpCase& c : cases) {
     SCOPED_TRACE(c.fromLevel);
+    Restart();  // quitting saves the last case's game; this one starts afresh
     PlayerPrefs::DeleteAll();
-    Restart();
     PlayerPrefs::SetInt("CURRENT_LEVEL", c.fromLevel);
     world->Frame();
     QuestRow levelsQuest = AddQuest(1, Level::Type::completeLevel, 10, 0);
@@ -111,11 +111,15 @@ TEST_F(LevelBarTest, TimeStaysStoppedUntilTheContinueButton) {
   const float stoppedAt = Time::time();
   world->RunFrames(600);
   EXPECT_EQ(Time::time(), stoppedAt);
-  EXPECT_FALSE(PlayerPrefs::HasKey("MONEY"));  // the ten-second save waits too
+  // The bonus is saved with the level-up, though the ten-second save waits.
+  EXPECT_EQ(PlayerPrefs::GetString("MONEY"), "850");
+  stats->AddMoney(Amount(10));
+  world->RunFrames(600);
+  EXPECT_EQ(PlayerPrefs::GetString("MONEY"), "850");
   bar->SetTimeScaleBack();
   EXPECT_EQ(Time::timeScale(), 1);
   world->RunGameSeconds(10);
-  EXPECT_EQ(PlayerPrefs::GetString("MONEY"), "850");
+  EXPECT_EQ(PlayerPrefs::GetString("MONEY"), "860");
 }
 
 TEST_F(LevelBarTest, NoLevelUpWhileTheUpgradeButtonIsShown) {
@@ -373,8 +377,8 @@ TEST_F(OfflineRewardTest, TheRewardIsRoundedHalfToEvenAndMinutesAreTruncated) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reward);
+    Restart();  // quitting saves the last case's game; this one starts afresh
     PlayerPrefs::DeleteAll();
-    Restart();
     PlayerPrefs::SetInt("CURRENT_LEVEL", c.level);
     PlayerPrefs::SetInt("OFFLINE", 1);
     PlayerPrefs::SetString("OLD_LOGIN_TIME", LocalClock::Format(clock.now - c.away));

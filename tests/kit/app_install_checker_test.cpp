@@ -1,9 +1,10 @@
 // Whether an application is installed, through the platform's backend in use.
+#include "kit/app_install_checker.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "kit/app_install_checker.h"
 #include "platform/engine/settings.h"
 #include "platform/services/scripted_installed_applications.h"
 #include "tools/server_process.h"

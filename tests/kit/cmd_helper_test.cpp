@@ -1,10 +1,11 @@
 // Running an external program: its folder, its arguments, its output and the
 // callback afterwards.
+#include "kit/cmd_helper.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "kit/cmd_helper.h"
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
 #include "tools/server_process.h"
@@ -24,10 +25,13 @@ class CMDHelperTest : public ::testing::Test {
 TEST_F(CMDHelperTest, RunsTheProgramInTheDataFolderWithoutAShellThenCallsBack) {
   LogCapture capture;
   bool called = false;
-  CMDHelper::RunCommand("touch", "made-here \"two words\" $HOME;x", [&] { called = true; }, true);
+  CMDHelper::RunCommand(
+      "touch", "made-here \"two words\" $HOME;x", [&] { called = true; }, true);
   EXPECT_TRUE(called);
-  for (const char* name : {"made-here", "two words", "$HOME;x"}) EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
-  EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"touch made-here \"two words\" $HOME;x", "Callback1"}));
+  for (const char* name : {"made-here", "two words", "$HOME;x"})
+    EXPECT_TRUE(std::filesystem::exists(folder / name)) << name;
+  EXPECT_EQ(capture.Lines(),
+            (std::vector<std::string>{"touch made-here \"two words\" $HOME;x", "Callback1"}));
 }
 
 TEST_F(CMDHelperTest, AChattyProgramRunsToItsEndAndNoCallbackMeansNoCallbackLine) {
@@ -38,7 +42,9 @@ TEST_F(CMDHelperTest, AChattyProgramRunsToItsEndAndNoCallbackMeansNoCallbackLine
 
 TEST_F(CMDHelperTest, AProgramThatCannotStartIsAnErrorAndTheCallbackIsNotCalled) {
   bool called = false;
-  EXPECT_THROW(CMDHelper::RunCommand("/no/such/program", "", [&] { called = true; }, true), std::runtime_error);
+  EXPECT_THROW(CMDHelper::RunCommand(
+                   "/no/such/program", "", [&] { called = true; }, true),
+               std::runtime_error);
   EXPECT_FALSE(called);
 }
 

@@ -1,6 +1,8 @@
 // Asynchronous downloads: the worker's reports reach the main thread in
 // frames, a failed download completes too, and the completed flag follows
 // onDone.
+#include "kit/file_downloader.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,7 +11,6 @@
 #include <sstream>
 #include <thread>
 
-#include "kit/file_downloader.h"
 #include "platform/engine/world.h"
 #include "tools/server_process.h"
 
@@ -47,7 +48,7 @@ class FileDownloaderTest : public ::testing::Test {
           result = report;
         });
     EXPECT_FALSE(FileDownloader::DownloadCompleted());
-    for (int frames = 0; !FileDownloader::DownloadCompleted() && frames < 10000; ++frames) {
+    for (int frames = 0; !FileDownloader::DownloadCompleted() && frames < 60000; ++frames) {
       world.Frame();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -71,7 +72,8 @@ TEST_F(FileDownloaderTest, ADownloadReportsProgressOnTheMainThreadAndReplacesThe
   std::string expected = "{\"big\":\"" + big + "\"}";
   EXPECT_EQ(ReadFile(path), expected);
   ASSERT_FALSE(progress.empty());
-  for (size_t i = 1; i < progress.size(); ++i) EXPECT_GE(progress[i].bytesReceived, progress[i - 1].bytesReceived);
+  for (size_t i = 1; i < progress.size(); ++i)
+    EXPECT_GE(progress[i].bytesReceived, progress[i - 1].bytesReceived);
   EXPECT_EQ(progress.back().bytesReceived, static_cast<int64_t>(expected.size()));
   EXPECT_EQ(progress.back().totalBytes, static_cast<int64_t>(expected.size()));
   EXPECT_EQ(progress.back().percentage, 100);

@@ -1,7 +1,8 @@
 // The kit's debug log writes one prefixed line at the level asked.
+#include "kit/wexa_debug.h"
+
 #include <gtest/gtest.h>
 
-#include "kit/wexa_debug.h"
 #include "platform/engine/log.h"
 
 namespace {

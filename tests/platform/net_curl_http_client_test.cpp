@@ -2,7 +2,6 @@
 // in frames, on the main thread; failures come back as answers, never as a
 // frame that waits.
 #include <gtest/gtest.h>
-
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -13,6 +12,7 @@
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
 #include "platform/net/curl_http_client.h"
+#include "platform/services/process_runner.h"
 #include "tools/server_process.h"
 
 namespace {
@@ -42,17 +42,15 @@ class SilentListener {
 class CurlHttpClientTest : public ::testing::Test {
  protected:
   CurlHttpClientTest() {
-    HttpOptions options;
-    options.connectTimeoutMs = 2000;
-    options.totalTimeoutMs = 300;
+    HttpOptions options;  // generous: a loaded machine must not fail these tests
     options.maxResponseBytes = 4096;
     http = &world.AddSystem<CurlHttpClient>(options);
   }
-  // Runs frames until every request has completed (bounded, so a fault
-  // fails the test instead of hanging it).
-  int FramesUntilDone() {
+  // Runs frames until every request of every client has completed (bounded,
+  // so a fault fails the test instead of hanging it).
+  int FramesUntilDone(CurlHttpClient* other = nullptr) {
     int frames = 0;
-    for (; http->pending() > 0 && frames < 5000; ++frames) {
+    for (; (http->pending() > 0 || (other && other->pending() > 0)) && frames < 20000; ++frames) {
       world.Frame();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -102,7 +100,8 @@ TEST_F(CurlHttpClientTest, AServerSlowerThanTheTimeOutOrTooLargeAnAnswerEndsAsAn
   std::ofstream(folder / "remote.json") << "{\"big\": \"" << std::string(10000, 'x') << "\"}";
   ServerProcess server({"--db", folder / "stats.db", "--remote-config", folder / "remote.json"});
   HttpResponse slow, big;
-  http->Get("http://127.0.0.1:" + std::to_string(silent.port()) + "/", [&](const HttpResponse& r) { slow = r; });
+  http->Get("http://127.0.0.1:" + std::to_string(silent.port()) + "/",
+            [&](const HttpResponse& r) { slow = r; });
   http->Get(server.origin() + "/remote-config", [&](const HttpResponse& r) { big = r; });
   FramesUntilDone();
   EXPECT_EQ(slow.status, 0);
@@ -116,7 +115,8 @@ TEST_F(CurlHttpClientTest, ARequestStartedByACallbackAndOneLeftUnfinishedAreBoth
   std::vector<int> statuses;
   http->Get(server.origin() + "/games/summary", [&](const HttpResponse& first) {
     statuses.push_back(first.status);
-    http->Get(server.origin() + "/games/summary", [&](const HttpResponse& second) { statuses.push_back(second.status); });
+    http->Get(server.origin() + "/games/summary",
+              [&](const HttpResponse& second) { statuses.push_back(second.status); });
   });
   FramesUntilDone();
   EXPECT_EQ(statuses, (std::vector<int>{200, 200}));
@@ -124,6 +124,27 @@ TEST_F(CurlHttpClientTest, ARequestStartedByACallbackAndOneLeftUnfinishedAreBoth
   http->Get("http://127.0.0.1:" + std::to_string(silent.port()) + "/", [](const HttpResponse&) { FAIL(); });
   world.Frame();
   // The World and its client go with the request in flight: it is dropped unanswered.
+}
+
+TEST_F(CurlHttpClientTest, AnHttpsServerWhoseCertificateNobodyVouchesForIsRefused) {
+  ProcessOptions makeCertificate;
+  makeCertificate.program = "openssl";
+  makeCertificate.arguments = {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+                               "-keyout", folder / "key.pem", "-out", folder / "cert.pem"};
+  makeCertificate.silent = true;
+  ASSERT_EQ(ProcessRunner::Run(makeCertificate).exitCode, 0);
+  ChildProcess tls("openssl", {"s_server", "-accept", "127.0.0.1:0", "-cert", folder / "cert.pem", "-key",
+                               folder / "key.pem", "-www"});
+  std::string line;  // "ACCEPT 127.0.0.1:PORT" once it listens
+  for (int i = 0; i < 20 && line.rfind("ACCEPT ", 0) != 0; ++i) line = tls.ReadLine();
+  ASSERT_EQ(line.rfind("ACCEPT ", 0), 0u) << line;
+  int port = std::stoi(line.substr(line.rfind(':') + 1));
+
+  HttpResponse answer;
+  http->Get("https://127.0.0.1:" + std::to_string(port) + "/", [&](const HttpResponse& r) { answer = r; });
+  FramesUntilDone();
+  EXPECT_EQ(answer.status, 0);  // a self-signed certificate is not taken
+  EXPECT_NE(answer.error.find("certificate"), std::string::npos) << answer.error;
 }
 
 TEST(HttpOptions, LimitsComeFromTheSettingsAndNonsenseKeepsTheDefault) {

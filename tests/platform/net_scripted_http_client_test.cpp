@@ -13,8 +13,10 @@ TEST(ScriptedHttpClient, AnswersArriveInTheNextFrameAndPendingCountsUntilThen) {
   World world;
   auto& http = world.AddSystem<ScriptedHttpClient>();
   std::vector<std::string> got;
-  http.Get("http://127.0.0.1:1/a", [&](const HttpResponse& r) { got.push_back("a" + std::to_string(r.status) + r.body); });
-  http.Post("http://127.0.0.1:1/b", "x=1", "text/plain", [&](const HttpResponse& r) { got.push_back("b" + r.error); });
+  http.Get("http://127.0.0.1:1/a",
+           [&](const HttpResponse& r) { got.push_back("a" + std::to_string(r.status) + r.body); });
+  http.Post("http://127.0.0.1:1/b", "x=1", "text/plain",
+            [&](const HttpResponse& r) { got.push_back("b" + r.error); });
   ASSERT_EQ(http.requests().size(), 2u);
   EXPECT_EQ(http.requests()[1].method, "POST");
   EXPECT_EQ(http.requests()[1].body, "x=1");

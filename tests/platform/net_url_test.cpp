@@ -58,6 +58,7 @@ TEST(ServerOrigin, BareHostsAreHttpsAndPlainHttpIsOnlyForTheLoopback) {
       {"host:0", ""},
       {"host:99999", ""},
       {"host:", ""},
+      {"::1", ""},
       {"", ""},
   };
   for (const Case& c : cases) {

@@ -26,8 +26,8 @@ AllowList AllowList::Parse(const std::string& text, const std::string& sourceNam
     if (parts.empty() || parts[0][0] == '#') continue;
     if (parts.size() != 2)
       throw std::runtime_error(sourceName + ":" + std::to_string(number) +
-                               ": expected \"PACKAGE ADVERTISING_ID\", found " + std::to_string(parts.size()) +
-                               " words");
+                               ": expected \"PACKAGE ADVERTISING_ID\", found " +
+                               std::to_string(parts.size()) + " words");
     list.pairs_.insert({parts[0], parts[1]});
   }
   return list;

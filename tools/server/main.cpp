@@ -6,6 +6,7 @@
 #include <httplib.h>
 #include <signal.h>
 
+#include <atomic>
 #include <iostream>
 #include <thread>
 
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
   AllowList allowList;
   try {
     if (!options.allowListPath.empty()) allowList = AllowList::Load(options.allowListPath);
-    StatsServer::RemoteValuesJson(options.remoteConfigPath);  // a bad file is reported now, not at the first fetch
+    StatsServer::RemoteValuesJson(
+        options.remoteConfigPath);  // a bad file is reported now, not at the first fetch
   } catch (const std::exception& error) {
     return Fail(error.what(), 1);
   }
@@ -73,17 +75,17 @@ int main(int argc, char** argv) {
     }
     std::cout << "listening on " << options.host << ":" << port << std::endl;
 
-    std::thread stopper([&server, stopSignals] {
+    std::atomic<bool> signalled{false};
+    std::thread stopper([&server, &signalled, stopSignals] {
       int signal = 0;
       sigwait(&stopSignals, &signal);
+      signalled = true;
       server.stop();
     });
     bool served = server.listen_after_bind();
-    if (stopper.joinable()) {
-      // listen ended without a signal: wake the stopper so it can end too.
-      pthread_kill(stopper.native_handle(), SIGTERM);
-      stopper.join();
-    }
+    // Listening ended without a signal: wake the stopper so it can end too.
+    if (!signalled) pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
     return served ? 0 : 1;
   } catch (const std::exception& error) {
     return Fail(error.what(), 1);

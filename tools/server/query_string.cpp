@@ -6,10 +6,12 @@
 
 namespace {
 
+// Any text a game may use as a name, but no control characters, which no
+// name needs and which would garble a log or a terminal that shows it.
 bool IsName(std::string_view name) {
   if (name.empty()) return false;
   for (char c : name)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_')) return false;
+    if (std::iscntrl(static_cast<unsigned char>(c))) return false;
   return true;
 }
 
@@ -21,7 +23,8 @@ std::optional<QueryPairs> ParseQueryString(std::string_view query, std::string& 
   size_t start = 0;
   while (start <= query.size()) {
     size_t amp = query.find('&', start);
-    std::string_view pair = query.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start);
+    std::string_view pair =
+        query.substr(start, amp == std::string_view::npos ? std::string_view::npos : amp - start);
     size_t equals = pair.find('=');
     if (equals == std::string_view::npos) {
       error = "a pair without '='";
@@ -29,7 +32,7 @@ std::optional<QueryPairs> ParseQueryString(std::string_view query, std::string& 
     }
     std::string name, value;
     if (!TryPercentDecode(pair.substr(0, equals), name) || !IsName(name)) {
-      error = "a name that is not letters, digits and '_'";
+      error = "an empty name or one with control characters";
       return std::nullopt;
     }
     if (!TryPercentDecode(pair.substr(equals + 1), value)) {

@@ -1,8 +1,8 @@
 #pragma once
 // QueryString: the pairs of a raw URL query ("a=1&b=x%20y"), decoded and in
 // the order they came. Strict: a pair without '=', an empty name, a name
-// that is not letters, digits and '_', or a malformed %-escape makes the
-// whole query unusable.
+// with control characters, or a malformed %-escape makes the whole query
+// unusable.
 
 #include <optional>
 #include <string>

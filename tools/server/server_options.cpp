@@ -15,7 +15,8 @@ int ParsePort(const std::string& text) {
 }  // namespace
 
 const char* ServerOptions::Usage() {
-  return "usage: cannonfall-server --port N --db FILE [--host ADDRESS] [--remote-config FILE] [--allow-list FILE]\n"
+  return "usage: cannonfall-server --port N --db FILE [--host ADDRESS] [--remote-config FILE] [--allow-list "
+         "FILE]\n"
          "  --port N              port to listen on; 0 picks a free one\n"
          "  --db FILE             SQLite database of the reports (made if absent)\n"
          "  --host ADDRESS        address to listen on (default 127.0.0.1)\n"

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/net/url.h"
 #include "query_string.h"
 
 namespace {
@@ -129,7 +130,8 @@ std::string StatsServer::RemoteValuesJson(const std::string& path) {
     else if (value.is_number() || value.is_boolean())
       values[key] = value.dump();  // every remote value is a text; the game converts it
     else
-      throw std::runtime_error("the remote value \"" + key + "\" in \"" + path + "\" is not a text, number or boolean");
+      throw std::runtime_error("the remote value \"" + key + "\" in \"" + path +
+                               "\" is not a text, number or boolean");
   }
   return values.dump();
 }
@@ -165,6 +167,9 @@ void StatsServer::Register(httplib::Server& server) {
   });
 
   server.Get("/games/reports", [this](const httplib::Request& request, httplib::Response& response) {
+    // The reports carry advertising ids: only this machine may list them.
+    if (!IsLoopbackHost(request.remote_addr))
+      return Refuse(response, 403, "reports are listed on the loopback only");
     std::string error;
     auto pairs = PairsOf(request, error);
     if (!pairs) return Refuse(response, 400, "malformed query: " + error);
@@ -172,7 +177,8 @@ void StatsServer::Register(httplib::Server& server) {
     for (const auto& [name, value] : *pairs) {
       if (name != "limit") continue;
       auto parsed = ParseInteger(value);
-      if (!parsed || *parsed < 1 || *parsed > 10000) return Refuse(response, 400, "\"limit\" must be 1 to 10000");
+      if (!parsed || *parsed < 1 || *parsed > 10000)
+        return Refuse(response, 400, "\"limit\" must be 1 to 10000");
       limit = *parsed;
     }
     json out = json::array();
@@ -223,15 +229,16 @@ void StatsServer::Register(httplib::Server& server) {
     Answer(response, 200, json{{"isValidUser", allowList_.Contains(*package, *gaid)}});
   });
 
-  server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr thrown) {
-    std::string why = "unknown error";
-    try {
-      std::rethrow_exception(thrown);
-    } catch (const std::exception& error) {
-      why = error.what();
-    } catch (...) {
-    }
-    std::cerr << "cannonfall-server: " << why << "\n";
-    Refuse(response, 500, "the server could not store this");
-  });
+  server.set_exception_handler(
+      [](const httplib::Request&, httplib::Response& response, std::exception_ptr thrown) {
+        std::string why = "unknown error";
+        try {
+          std::rethrow_exception(thrown);
+        } catch (const std::exception& error) {
+          why = error.what();
+        } catch (...) {
+        }
+        std::cerr << "cannonfall-server: " << why << "\n";
+        Refuse(response, 500, "the server could not store this");
+      });
 }

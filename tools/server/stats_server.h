@@ -4,7 +4,8 @@
 //   GET  /games/progress?game_id=..&gaid=..&NAME=VALUE..  stores one progress report
 //   GET  /games/summary[?game_id=..]     {"reports","players","max_level","levels":{"1":N,..},
 //                                         "analytics_events"}
-//   GET  /games/reports[?limit=N]        the last N (default 100) reports, for inspection
+//   GET  /games/reports[?limit=N]        the last N (default 100) reports, for inspection,
+//                                         to loopback callers only (they carry advertising ids)
 //   GET  /remote-config                  the remote values: a JSON object of key -> text
 //   POST /analytics                      a batch of events, one JSON object a line
 //   GET  /c/s?package=..&gaid=..         {"isValidUser": true|false} from the allow list

@@ -101,7 +101,8 @@ void StatsStore::AddReport(const ProgressReport& report, const std::string& rece
     insert.Bind(4, receivedAt);
     insert.Run();
     int64_t id = sqlite3_last_insert_rowid(db_);
-    Statement pair(db_, "INSERT INTO report_pairs (report_id, position, name, value) VALUES (?1, ?2, ?3, ?4)");
+    Statement pair(db_,
+                   "INSERT INTO report_pairs (report_id, position, name, value) VALUES (?1, ?2, ?3, ?4)");
     for (size_t i = 0; i < report.pairs.size(); ++i) {
       pair.Reset();
       pair.Bind(1, id);
@@ -142,9 +143,10 @@ StatsSummary StatsStore::Summary(const std::optional<std::string>& gameId) {
   Statement totals(db_,
                    "SELECT COUNT(*), COUNT(DISTINCT gaid), COALESCE(MAX(score), 0) FROM reports"
                    " WHERE ?1 IS NULL OR game_id = ?1");
-  Statement levels(db_,
-                   "SELECT score, COUNT(*) FROM reports WHERE score IS NOT NULL AND (?1 IS NULL OR game_id = ?1)"
-                   " GROUP BY score ORDER BY score");
+  Statement levels(
+      db_,
+      "SELECT score, COUNT(*) FROM reports WHERE score IS NOT NULL AND (?1 IS NULL OR game_id = ?1)"
+      " GROUP BY score ORDER BY score");
   if (gameId) {
     totals.Bind(1, *gameId);
     levels.Bind(1, *gameId);

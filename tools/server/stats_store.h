@@ -35,8 +35,8 @@ struct ProgressReport {
 
 struct StatsSummary {
   int64_t reports = 0;
-  int64_t players = 0;   ///< distinct advertising ids
-  int64_t maxLevel = 0;  ///< highest score reported, 0 when none
+  int64_t players = 0;                ///< distinct advertising ids
+  int64_t maxLevel = 0;               ///< highest score reported, 0 when none
   std::map<int64_t, int64_t> levels;  ///< score -> reports of it
   int64_t analyticsEvents = 0;        ///< over all games
 };

@@ -95,8 +95,7 @@ class GameObject : public Object {
       if (T* found = t->gameObject()->GetComponent<T>()) return found;
     return nullptr;
   }
-  /// The components in order; the list's memory comes from the engine's pool.
-  using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+  using ComponentList = std::vector<std::unique_ptr<Component>>;
   const ComponentList& components() const { return components_; }
 
   /// Calls the registered method `method` (see message_registry.h) on every

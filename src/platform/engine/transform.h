@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/engine/object.h"
-#include "platform/engine/small_block_pool.h"
 #include "platform/engine/vector2.h"
 #include "platform/engine/vector3.h"
 
@@ -74,8 +73,7 @@ class Transform : public Object {
   bool SetParent(Transform* parent, bool worldPositionStays = true);
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const { return children_.at(index); }
-  /// The children in order; the list's memory comes from the engine's pool.
-  using ChildList = std::vector<Transform*, PoolAllocator<Transform*>>;
+  using ChildList = std::vector<Transform*>;
   const ChildList& children() const { return children_; }
   /// Root of the hierarchy this transform is in.
   Transform* root();

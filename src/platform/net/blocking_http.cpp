@@ -5,7 +5,8 @@
 
 HttpResponse BlockingHttp::Get(const std::string& url) const { return CurlRequest(url, options_).Perform(); }
 
-HttpResponse BlockingHttp::Post(const std::string& url, std::string body, const std::string& contentType) const {
+HttpResponse BlockingHttp::Post(const std::string& url, std::string body,
+                                const std::string& contentType) const {
   CurlRequest request(url, options_);
   request.SetPost(std::move(body), contentType);
   return request.Perform();

@@ -7,7 +7,8 @@ void EnsureCurlReady() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-CurlRequest::CurlRequest(const std::string& url, const HttpOptions& options) : maxBytes_(options.maxResponseBytes) {
+CurlRequest::CurlRequest(const std::string& url, const HttpOptions& options)
+    : maxBytes_(options.maxResponseBytes) {
   EnsureCurlReady();
   easy_ = curl_easy_init();
   curl_easy_setopt(easy_, CURLOPT_URL, url.c_str());

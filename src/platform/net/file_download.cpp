@@ -30,7 +30,11 @@ void FileDownload::Run(std::string url, std::string path, HttpOptions options, O
     curl_easy_setopt(request.handle(), CURLOPT_LOW_SPEED_TIME, 30L);
     // Uncompressed, so that the progress counts the bytes of the file itself.
     curl_easy_setopt(request.handle(), CURLOPT_ACCEPT_ENCODING, nullptr);
-    request.SetBodySink([&file](const char* data, size_t size) { return file.Write(data, size); });
+    int64_t written = 0;
+    request.SetBodySink([&file, &written](const char* data, size_t size) {
+      written += static_cast<int64_t>(size);
+      return file.Write(data, size);
+    });
     int64_t lastReported = -1;
     request.SetProgressSink([&](int64_t received, int64_t total) {
       if (cancel_) return false;
@@ -50,6 +54,9 @@ void FileDownload::Run(std::string url, std::string path, HttpOptions options, O
       result.error = "HTTP status " + std::to_string(response.status);
     } else if (!file.Commit()) {
       result.error = file.error();
+    } else if (onProgress && lastReported != written) {
+      // The whole file, reported even when curl's last progress call came before the last bytes.
+      onProgress(DownloadProgress{written, written, 100});
     }
   }
   if (onDone) onDone(result);

@@ -1,5 +1,6 @@
 #include "platform/net/file_replacement.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,10 @@ FileReplacement::FileReplacement(std::string path) : path_(std::move(path)) {
     return;
   }
   temporaryPath_ = pattern.data();
+  // mkstemp makes the file private; the new version keeps the old one's
+  // permissions, or gets the usual ones for a new file.
+  struct stat old {};
+  fchmod(fd, stat(path_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
   file_ = fdopen(fd, "wb");
   if (file_ == nullptr) {
     error_ = "cannot write \"" + temporaryPath_ + "\": " + std::strerror(errno);

@@ -14,7 +14,7 @@
 
 /// What came back for one request.
 struct HttpResponse {
-  int status = 0;     ///< HTTP status; 0 when no answer came (see error)
+  int status = 0;  ///< HTTP status; 0 when no answer came (see error)
   std::string body;
   std::string error;  ///< why there was no answer (refused, time-out, TLS, ...)
   bool ok() const { return status >= 200 && status < 300; }

@@ -52,7 +52,7 @@ class ScriptedHttpClient : public HttpClient {
   void Start(HttpRequest request, Done done);
 
   std::vector<HttpRequest> requests_;
-  std::deque<Call> waiting_;    // not answered yet
-  std::deque<Call> answered_;   // answered, delivered next frame
+  std::deque<Call> waiting_;   // not answered yet
+  std::deque<Call> answered_;  // answered, delivered next frame
   Responder responder_;
 };

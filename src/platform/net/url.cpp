@@ -78,7 +78,8 @@ bool IsLoopbackHost(std::string_view host) {
   size_t start = 0;
   while (start <= host.size()) {
     size_t dot = host.find('.', start);
-    std::string_view part = host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    std::string_view part =
+        host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
     if (!AllDigits(part) || part.size() > 3 || std::stoi(std::string(part)) > 255) return false;
     ++parts;
     if (dot == std::string_view::npos) break;
@@ -125,10 +126,13 @@ ServerOrigin ParseServerOrigin(std::string_view setting) {
     if (port.empty()) return fail("empty port");
   }
   if (host.empty() || host == "[]") return fail("no host is given");
+  if (host.front() != '[' && host.find(':') != std::string_view::npos)
+    return fail("an IPv6 host is written in brackets, as in http://[::1]:8080");
   if (!port.empty() && (!AllDigits(port) || port.size() > 5 || std::stoi(std::string(port)) < 1 ||
                         std::stoi(std::string(port)) > 65535))
     return fail("port \"" + std::string(port) + "\" is not a number from 1 to 65535");
-  if (scheme == "http" && !IsLoopbackHost(host)) return fail("plain http is allowed only for a loopback host");
+  if (scheme == "http" && !IsLoopbackHost(host))
+    return fail("plain http is allowed only for a loopback host");
   result.origin = scheme + "://" + std::string(rest);
   return result;
 }

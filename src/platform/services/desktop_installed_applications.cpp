@@ -47,10 +47,13 @@ DesktopInstalledApplications::DesktopInstalledApplications(std::vector<std::stri
       flatpakDirectories_(std::move(flatpakDirectories)),
       ownPackage_(std::move(ownPackage)) {}
 
-std::unique_ptr<DesktopInstalledApplications> DesktopInstalledApplications::FromSettings(const Settings& settings) {
+std::unique_ptr<DesktopInstalledApplications> DesktopInstalledApplications::FromSettings(
+    const Settings& settings) {
   std::string own = settings.GetString("applicationIdentifier", Application::identifier());
   std::string staged = settings.GetString("installedApplicationsDir");
-  if (!staged.empty()) return std::make_unique<DesktopInstalledApplications>(std::vector{staged}, std::vector<std::string>{}, own);
+  if (!staged.empty())
+    return std::make_unique<DesktopInstalledApplications>(std::vector{staged}, std::vector<std::string>{},
+                                                          own);
 
   std::string home = Environment("HOME");
   std::string dataHome = Environment("XDG_DATA_HOME");

@@ -27,8 +27,8 @@ class DesktopInstalledApplications : public InstalledApplications {
  public:
   /// Searches `entryDirectories` for .desktop entries and `flatpakDirectories`
   /// for Flatpak ids; `ownPackage` always counts.
-  DesktopInstalledApplications(std::vector<std::string> entryDirectories, std::vector<std::string> flatpakDirectories,
-                               std::string ownPackage);
+  DesktopInstalledApplications(std::vector<std::string> entryDirectories,
+                               std::vector<std::string> flatpakDirectories, std::string ownPackage);
   /// The XDG and Flatpak places of this machine, or the one folder of
   /// "installedApplicationsDir" when it is set.
   static std::unique_ptr<DesktopInstalledApplications> FromSettings(const Settings& settings);

@@ -18,7 +18,8 @@ bool InstalledApplications::IsPackageName(std::string_view name) {
   size_t start = 0;
   while (true) {
     size_t dot = name.find('.', start);
-    std::string_view part = name.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    std::string_view part =
+        name.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
     if (part.empty()) return false;
     for (char c : part)
       if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;

@@ -4,8 +4,8 @@
 // be launched on this machine.
 //
 // The game reaches the one in use through Current(); unless a test or the
-// executable installs another, that is the desktop backend made from the
-// current settings. Main thread only.
+// executable installs another, that is the desktop backend, made on first
+// use from the settings current at that moment. Main thread only.
 
 #include <memory>
 #include <string>

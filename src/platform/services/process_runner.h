@@ -11,16 +11,16 @@
 #include <vector>
 
 struct ProcessOptions {
-  std::string program;               ///< path of the executable (searched on PATH when it has no '/')
+  std::string program;  ///< path of the executable (searched on PATH when it has no '/')
   std::vector<std::string> arguments;
-  std::string workingDirectory;      ///< empty: the caller's
-  bool silent = false;               ///< also discard standard error
+  std::string workingDirectory;  ///< empty: the caller's
+  bool silent = false;           ///< also discard standard error
 };
 
 struct ProcessResult {
   bool started = false;
-  int exitCode = -1;    ///< the exit status, or 128 + signal when killed
-  std::string error;    ///< why it did not start
+  int exitCode = -1;  ///< the exit status, or 128 + signal when killed
+  std::string error;  ///< why it did not start
 };
 
 class ProcessRunner {
