@@ -176,7 +176,9 @@ void CreateOwnerOnly(const std::string& path) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+PreferenceStore::PreferenceStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {
+  spareChanges_.reserve(kSpareChanges);
+}
 
 PreferenceStore::~PreferenceStore() {
   Save();

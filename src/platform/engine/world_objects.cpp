@@ -249,6 +249,8 @@ GameObject* World::CopyHierarchy(const GameObject* original, Transform* parent, 
   for (size_t i = 0; i < pairs.size(); ++i) {
     const GameObject* from = pairs[i].from;
     GameObject* to = pairs[i].to;
+    // One allocation for the list instead of its growing steps.
+    to->transform_.children_.reserve(from->transform_.children().size());
     for (Transform* child : from->transform_.children()) {
       GameObject* childCopy = copyNode(child->gameObject());
       childCopy->transform_.parent_ = &to->transform_;
@@ -256,6 +258,7 @@ GameObject* World::CopyHierarchy(const GameObject* original, Transform* parent, 
     }
   }
   for (const ClonePair& pair : pairs) {
+    pair.to->components_.reserve(pair.from->components_.size());
     for (const auto& component : pair.from->components_) {
       std::unique_ptr<Component> copy = component->CloneComponent();
       Component* raw = copy.get();
