@@ -60,7 +60,9 @@ PlatformSystems GameApp::AddHeadlessSystems(World& world, const std::string& dat
   systems.render->RemoveScreenPass(systems.canvases);
   // Nothing looks at the frame's draw list, so none is built.
   systems.render->SetBackend(std::make_unique<NullRenderBackend>(540, 960, false));
-  ServiceSystems::AddTo(world, {dataDir, /*headless=*/true});
+  ServiceSystems::Options services;
+  services.dataDir = dataDir;
+  ServiceSystems::AddTo(world, services);
   return systems;
 }
 
@@ -212,7 +214,12 @@ std::optional<int> GameApp::SetUp() {
   if (headless) Screen::Set(540, 960);
   systems_ = headless ? AddHeadlessSystems(*world_, Application::persistentDataPath())
                       : PlatformSystems::AddTo(*world_, "window", "sdl", "curl");
-  if (!headless) ServiceSystems::AddTo(*world_, {Application::persistentDataPath(), /*headless=*/false});
+  if (!headless) {
+    ServiceSystems::Options services;
+    services.dataDir = Application::persistentDataPath();
+    services.headless = false;
+    ServiceSystems::AddTo(*world_, services);
+  }
   if (!headless && systems_.render->backend().name() != "window") {
     Log::Error("No window could be opened; run with --headless on a machine without a display");
     return 1;

@@ -168,7 +168,9 @@ TEST_F(GameProcessTest, ASecondGameOnTheSameDataDirectoryIsRefused) {
 TEST_F(GameProcessTest, AGameKilledMidRunLeavesASaveThatOpensCleanly) {
   {
     GameProcess game(LongRun(), Outputs("killed"));
-    ASSERT_TRUE(WaitForLog("####GetCoinsForLevel 1")) << game.err();
+    // The second level's bonus is logged after the first level-up was
+    // committed (its own line comes just before its commit).
+    ASSERT_TRUE(WaitForLog("####GetCoinsForLevel 2")) << game.err();
     game.Signal(SIGKILL);
     int status = game.Wait();
     ASSERT_TRUE(WIFSIGNALED(status));

@@ -52,8 +52,13 @@ class MainSceneFixture : public ::testing::Test {
 
   /// Set before SetUp: the very first start (no "FIRST_LAUNCH"), the renderer.
   bool firstLaunch = false;
-  /// The outside services: by default offline, headless and storing nothing.
-  ServiceSystems::Options services;
+  /// The outside services: by default headless, storing nothing, with no
+  /// HTTP client and a network that reads as there whatever the machine has.
+  ServiceSystems::Options services = [] {
+    ServiceSystems::Options options;
+    options.reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    return options;
+  }();
   std::string renderBackend = "null";
   LogCapture log;
   std::unique_ptr<PreferenceStore> prefs = PreferenceStore::InMemory();
