@@ -36,6 +36,7 @@
 #include "platform/render/null_render_backend.h"
 #include "platform/render/render_system.h"
 #include "platform/services/clipboard.h"
+#include "platform/services/simulated_ad_network.h"
 #include "platform/services/clipboard_share_sheet.h"
 #include "platform/services/startup_alert.h"
 #include "platform/ui/canvas_system.h"
@@ -225,6 +226,8 @@ std::optional<int> GameApp::SetUp() {
     return 1;
   }
   Application::SetWindowed(!headless);
+  // Nobody closes an ad in a headless run: it closes itself after its countdown.
+  systems_.ads->closesBySelf = headless;
   // The desktop has no share sheet: sharing copies the link to the clipboard.
   shareSheet_ = std::make_unique<ClipboardShareSheet>(&Clipboard::SetText, [](const std::string& message, float seconds) {
     if (Toast::instance) Toast::instance->ShowMessage(message, seconds);

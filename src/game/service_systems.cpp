@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "adnetworks/ad_networks_helper.h"
 #include "game/consent_form.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
@@ -17,7 +16,6 @@
 #include "platform/services/desktop_remote_config_service.h"
 #include "platform/services/scripted_reachability.h"
 #include "platform/services/usage_analytics.h"
-#include "services/firebase_remote_config_controller.h"
 #include "services/gdpr_consent.h"
 #include "services/network_stats_sender.h"
 
@@ -98,17 +96,4 @@ void ServiceSystems::AddTo(World& world, const Options& options) {
   BlockingHttp http(HttpOptions::FromSettings(settings));
   remote.get = [http](const std::string& url) { return http.Get(url); };
   world.AddSystem<DesktopRemoteConfigService>(remote);
-
-  // The advertising framework reads reachability and remote values through
-  // these; both answer from the current world's services.
-  AdNetworks::AdNetworksHelper::SetReachability(
-      [] { return Reachability::Current() != NetworkReachability::NotReachable; });
-  AdNetworks::AdNetworksHelper::SetRemoteSource(
-      {[] {
-         FirebaseRemoteConfigController* controller = FirebaseRemoteConfigController::current();
-         return controller && controller->isUpdated();
-       },
-       [](const std::string& key) {
-         return FirebaseRemoteConfigController::GetValue<std::optional<std::string>>(key, std::nullopt);
-       }});
 }
