@@ -14,7 +14,6 @@
 #include "game/autoplay_bot.h"
 #include "game/demo_scene.h"
 #include "game/game_summary.h"
-#include "game/game_version.h"
 #include "game/content_error.h"
 #include "game/scene_builder.h"
 #include "game/service_systems.h"
@@ -43,6 +42,9 @@
 
 
 namespace {
+
+/// The game's version, written to the log at start-up.
+constexpr const char* kGameVersion = "0.1.0";
 
 /// Without a window the terminal shows warnings and errors only; every
 /// line still goes to the log file.
@@ -145,6 +147,9 @@ bool GameApp::OpenPreferences() {
   if (line_.headless && line_.autoplay && line_.dataDir.empty()) {
     store_ = PreferenceStore::InMemory();
     PlayerPrefs::SetStore(store_.get());
+    // No data directory at all, so the services keep their files nowhere
+    // (not in the working directory).
+    Application::SetPersistentDataPath("");
     return true;
   }
   std::string dir = line_.dataDir.empty() ? PreferenceStore::DefaultDataDirectory() : line_.dataDir;
@@ -203,7 +208,7 @@ std::optional<int> GameApp::SetUp() {
     }
   }
   if (!OpenPreferences()) return 1;
-  Log::Info(std::string("Cannonfall ") + GameVersion() + " starting");
+  Log::Info(std::string("Cannonfall ") + kGameVersion + " starting");
 
   // A window runs on the wall clock; headless runs on the manual clock, as
   // fast as the machine allows and the same every time for one seed.
