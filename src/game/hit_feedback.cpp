@@ -10,6 +10,11 @@ void HitFeedback::Awake() {
   token_ = Block::onHit.Add([this](Vector3 position, bool destroyed) { OnHit(position, destroyed); });
 }
 
+void HitFeedback::Start() {
+  // Sized once, before the first hit.
+  flights_.assign(coins.size(), Flight{});
+}
+
 void HitFeedback::OnDestroy() { Block::onHit.Remove(token_); }
 
 void HitFeedback::OnHit(Vector3 position, bool destroyed) {

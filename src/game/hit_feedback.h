@@ -41,6 +41,7 @@ class HitFeedback : public Behaviour<HitFeedback> {
   Ref<RectTransform> counter;
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
   void LateUpdate() override;
 

@@ -282,26 +282,26 @@ TextMask MaskOf(const DrawItem& item, float unitsToPixels, TextCache* cache) {
       item.align == TextAlign::Left
           ? TextCache::LineAlign::Left
           : (item.align == TextAlign::Right ? TextCache::LineAlign::Right : TextCache::LineAlign::Center);
-  return cache->Get(item.text, pixelSize, lines);
+  TextMask mask = cache->Get(item.text, pixelSize, lines);
+  // An interface label never spills out of its rectangle: a text too wide
+  // for it is drawn at the largest size that fits (both sizes stay cached,
+  // so a steady label still costs lookups only).
+  const float boxWidth = std::sqrt(item.transform.a * item.transform.a + item.transform.b * item.transform.b);
+  for (int tries = 0; item.space == DrawSpace::Screen && mask.coverage && boxWidth >= 1 && mask.width > boxWidth &&
+                      tries < 3;
+       ++tries) {
+    const int smaller = static_cast<int>(static_cast<float>(pixelSize) * boxWidth / static_cast<float>(mask.width));
+    pixelSize = smaller < pixelSize ? smaller : pixelSize - 1;
+    if (pixelSize < 1) return {};
+    mask = cache->Get(item.text, pixelSize, lines);
+  }
+  return mask;
 }
 
 void DrawText(const DrawItem& item, const Affine2D& m, const TextMask& mask, PixelCanvas& canvas, Rows rows) {
   if (!mask.coverage) return;
   Vector3 centre = m.Apply({0, 0, 0});
   float halfWidth = 0.5f * std::sqrt(m.a * m.a + m.b * m.b);
-  // An interface label never spills out of its rectangle: a text too wide
-  // for it is drawn at the largest size that fits (both sizes stay cached,
-  // so a steady label still costs lookups only).
-  const float boxWidth = 2 * halfWidth;
-  for (int tries = 0; item.space == DrawSpace::Screen && boxWidth >= 1 && mask.width > boxWidth && tries < 3;
-       ++tries) {
-    const int smaller = std::max(1, static_cast<int>(static_cast<float>(pixelSize) * boxWidth /
-                                                     static_cast<float>(mask.width)));
-    pixelSize = smaller < pixelSize ? smaller : pixelSize - 1;
-    if (pixelSize < 1) return;
-    mask = cache->Get(item.text, pixelSize, lines);
-    if (!mask.coverage) return;
-  }
   float left = centre.x - 0.5f * static_cast<float>(mask.width);
   if (item.align == TextAlign::Left) left = centre.x - halfWidth;
   if (item.align == TextAlign::Right) left = centre.x + halfWidth - static_cast<float>(mask.width);
