@@ -1,12 +1,12 @@
 #include "popups/rate_us_popup_controller.h"
 
 #include <ctime>
+#include <random>
 
 #include "kit/coroutines.h"
 #include "native_popups/mobile_native_popups_controller.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player_prefs.h"
-#include "platform/engine/random.h"
 #include "services/firebase_logger.h"
 #include "services/firebase_remote_config_controller.h"
 
@@ -162,10 +162,15 @@ void RateUsPopupController::SetEventsCounter(int32_t value) {
 int32_t RateUsPopupController::userPercent() const {
   if (PlayerPrefs::HasKey(USER_RATEUS_POPUP_PERCENT_KEY)) return PlayerPrefs::GetInt(USER_RATEUS_POPUP_PERCENT_KEY);
   if (_isDebug) return 0;
-  const int32_t percent = Random::Range(1, 100);
+  const int32_t percent = drawPercent();
   PlayerPrefs::SetInt(USER_RATEUS_POPUP_PERCENT_KEY, percent);
   Log("User RateUs percent is " + std::to_string(percent));
   return percent;
+}
+
+int32_t RateUsPopupController::DrawPercent() {
+  static std::mt19937 generator{std::random_device{}()};
+  return std::uniform_int_distribution<int32_t>(1, 99)(generator);
 }
 
 bool RateUsPopupController::isEnabledByExperiment() const {

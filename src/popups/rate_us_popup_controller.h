@@ -42,6 +42,9 @@ class RateUsPopupController : public WexaKit::SingletonMono<RateUsPopupControlle
 
   /// The current UTC time (tests replace it).
   std::function<UtcClock::time_point()> utcNow = [] { return UtcClock::now(); };
+  /// Draws the player's percentile, 1..99. A generator of its own: drawing
+  /// from the game's seeded one would change a seeded run's play.
+  std::function<int32_t()> drawPercent = DrawPercent;
 
   void Start() override;
   void OnDestroy() override;
@@ -70,6 +73,7 @@ class RateUsPopupController : public WexaKit::SingletonMono<RateUsPopupControlle
   void Send(const std::string& event) const;
   int32_t RemoteDelay() const;
   Routine TriggerOnStart();
+  static int32_t DrawPercent();
 
   EventToken remoteToken_ = 0;
 };
