@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -13,14 +14,15 @@
 #include "game/autoplay_bot.h"
 #include "game/demo_scene.h"
 #include "game/game_summary.h"
-#include "game/game_version.h"
 #include "game/content_error.h"
 #include "game/scene_builder.h"
 #include "game/service_systems.h"
 #include "platform/engine/application.h"
 #include "platform/engine/data_directory_lock.h"
 #include "platform/engine/quit_signals.h"
+#include "platform/engine/frame_stats.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/heap_counter.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player_prefs.h"
 #include "platform/engine/preference_store.h"
@@ -30,6 +32,7 @@
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/audio/audio_system.h"
+#include "platform/render/null_render_backend.h"
 #include "platform/render/render_system.h"
 #include "platform/services/clipboard.h"
 #include "platform/services/simulated_ad_network.h"
@@ -40,6 +43,9 @@
 
 
 namespace {
+
+/// The game's version, written to the log at start-up.
+constexpr const char* kGameVersion = "0.1.0";
 
 /// Without a window the terminal shows warnings and errors only; every
 /// line still goes to the log file.
@@ -56,6 +62,8 @@ class WarningsToStderr : public LogSink {
 PlatformSystems GameApp::AddHeadlessSystems(World& world, const std::string& dataDir) {
   PlatformSystems systems = PlatformSystems::AddTo(world, "null", "null", "curl");
   systems.render->RemoveScreenPass(systems.canvases);
+  // Nothing looks at the frame's draw list, so none is built.
+  systems.render->SetBackend(std::make_unique<NullRenderBackend>(540, 960, false));
   ServiceSystems::Options services;
   services.dataDir = dataDir;
   ServiceSystems::AddTo(world, services);
@@ -140,6 +148,9 @@ bool GameApp::OpenPreferences() {
   if (line_.headless && line_.autoplay && line_.dataDir.empty()) {
     store_ = PreferenceStore::InMemory();
     PlayerPrefs::SetStore(store_.get());
+    // No data directory at all, so the services keep their files nowhere
+    // (not in the working directory).
+    Application::SetPersistentDataPath("");
     return true;
   }
   std::string dir = line_.dataDir.empty() ? PreferenceStore::DefaultDataDirectory() : line_.dataDir;
@@ -198,7 +209,7 @@ std::optional<int> GameApp::SetUp() {
     }
   }
   if (!OpenPreferences()) return 1;
-  Log::Info(std::string("Cannonfall ") + GameVersion() + " starting");
+  Log::Info(std::string("Cannonfall ") + kGameVersion + " starting");
 
   // A window runs on the wall clock; headless runs on the manual clock, as
   // fast as the machine allows and the same every time for one seed.
@@ -262,6 +273,9 @@ GameApp::LoopFigures GameApp::Loop() {
   const auto started = std::chrono::steady_clock::now();
   long long frame = 0;
   bool drawing = !line_.headless;
+  // Room for every headless frame, so keeping the figures allocates nothing.
+  if (line_.frameStats)
+    frameStats_.Reserve(static_cast<size_t>(std::max<double>(static_cast<double>(stop.frames), stop.seconds * 60 + 1)));
   for (; !world.quitRequested() && !systems_.render->backend().quitRequested(); ++frame) {
     const double time = world.time().unscaledTime;
     const double step = world.time().unscaledDeltaTime > 0 ? world.time().unscaledDeltaTime : 1.0 / 60.0;
@@ -276,7 +290,19 @@ GameApp::LoopFigures GameApp::Loop() {
       systems_.render->AddScreenPass(systems_.canvases);
       drawing = true;
     }
+    if (!line_.frameStats) {
+      world.Frame();
+      continue;
+    }
+    // Only play counts: the frames after the first wave is in.
+    const bool counted = summary_->counts().waves > 0;
+    const long long allocationsBefore = HeapCounter::Allocations();
+    const auto frameStart = std::chrono::steady_clock::now();
     world.Frame();
+    const auto frameEnd = std::chrono::steady_clock::now();
+    if (counted)
+      frameStats_.Record(std::chrono::duration<double, std::micro>(frameEnd - frameStart).count(),
+                         HeapCounter::Allocations() - allocationsBefore);
   }
   return {frame, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()};
 }
@@ -299,6 +325,7 @@ void GameApp::PrintSummary(const LoopFigures& loop) {
   run.gameClockSeconds = world_->time().time;
   run.wallSeconds = loop.wallSeconds;
   std::fputs(summary_->Format(run).c_str(), stdout);
+  if (line_.frameStats) std::fputs(frameStats_.Format(HeapCounter::IsCounting()).c_str(), stdout);
   if (line_.headless && Settings::Current().GetBool("vpnGateHeadless", false)) {
     const std::vector<VpnCheckerController*> gates = FindObjectsOfTypeAll<VpnCheckerController>();
     const bool passed = !gates.empty() && gates.front()->isTestPassed();

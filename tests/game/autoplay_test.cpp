@@ -27,17 +27,17 @@
 #include "play/move_down.h"
 #include "play/player.h"
 #include "platform/services/simulated_ad_network.h"
+#include "support/game_state_fixture.h"
 
 namespace {
 
 /// Balls the cannon may ever have: ten, plus the ball-count upgrade's cap.
 constexpr int32_t kBallCap = 10 + Statistics::kMaxBallNumCap;
 
-class AutoplayRun : public ::testing::Test {
+class AutoplayRun : public GameStateFixture {
  protected:
   void SetUp() override {
     Screen::Set(540, 960);
-    PlayerPrefs::SetStore(prefs.get());
     // Seed 1, as the README's headless demo plays it.
     world = std::make_unique<World>(nullptr, 1);
     GameApp::AddHeadlessSystems(*world);
@@ -50,7 +50,6 @@ class AutoplayRun : public ::testing::Test {
   void TearDown() override {
     world->Shutdown();
     world.reset();
-    PlayerPrefs::SetStore(nullptr);
   }
 
   /// The scene's objects at one moment, in two heaps: the waves (wave roots
@@ -108,8 +107,6 @@ class AutoplayRun : public ::testing::Test {
     return "";
   }
 
-  LogCapture log;
-  std::unique_ptr<PreferenceStore> prefs = PreferenceStore::InMemory();
   std::unique_ptr<World> world;
   GameSummary* summary = nullptr;
   AutoplayBot* bot = nullptr;

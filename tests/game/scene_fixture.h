@@ -18,15 +18,15 @@
 #include "platform/engine/world.h"
 #include "platform/render/render_system.h"
 #include "platform/render/software_render_backend.h"
+#include "support/game_state_fixture.h"
 #include "game/service_systems.h"
 
 namespace scene_test {
 
-class MainSceneFixture : public ::testing::Test {
+class MainSceneFixture : public GameStateFixture {
  protected:
   void SetUp() override {
     Screen::Set(540, 960);
-    PlayerPrefs::SetStore(prefs.get());
     if (!firstLaunch) PlayerPrefs::SetInt("FIRST_LAUNCH", 1);
     world = std::make_unique<World>(nullptr, 7);
     systems = PlatformSystems::AddTo(*world, renderBackend, "null");
@@ -37,7 +37,6 @@ class MainSceneFixture : public ::testing::Test {
   void TearDown() override {
     world->Shutdown();
     world.reset();
-    PlayerPrefs::SetStore(nullptr);
   }
 
   SoftwareRenderBackend* backend() { return dynamic_cast<SoftwareRenderBackend*>(&systems.render->backend()); }
@@ -60,8 +59,6 @@ class MainSceneFixture : public ::testing::Test {
     return options;
   }();
   std::string renderBackend = "null";
-  LogCapture log;
-  std::unique_ptr<PreferenceStore> prefs = PreferenceStore::InMemory();
   std::unique_ptr<World> world;
   PlatformSystems systems;
 };
