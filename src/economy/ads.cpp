@@ -99,7 +99,10 @@ void ADs::RequestVideo(std::function<void(bool)> onWatched) {
 void ADs::OnMoneyVideo(bool rewarded, Amount amount) {
   if (!rewarded) return;
   Log::Info(kCompletedLine);
-  if (Statistics::_instance) Statistics::_instance->AddMoney(amount);
+  if (Statistics::_instance) {
+    Statistics::_instance->AddMoney(amount);
+    Statistics::_instance->WriteMoney();  // a reward is saved when it is paid
+  }
   ShowMessage(AmountDisplay::GetSuffix(amount) + " collected");
   CountCompletedVideo();
 }

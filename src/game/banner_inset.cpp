@@ -4,6 +4,8 @@
 #include "adnetworks/banner_overlay.h"
 #include "adnetworks/max_ads_banner_unit.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/screen.h"
+#include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
@@ -17,6 +19,19 @@ void BannerInset::LateUpdate() {
   }
   if (inset == applied_) return;
   RectTransform* rect = GetComponent<RectTransform>();
+  if (!rect) {
+    // A field object: the camera shows 2 x orthographicSize units over the screen's height.
+    Camera* camera = Camera::main();
+    if (!camera || Screen::height() <= 0) return;
+    applied_ = inset;
+    const float units = inset * 2 * camera->orthographicSize / static_cast<float>(Screen::height());
+    const float shift = (top ? -units : units) - movedWorld_;
+    movedWorld_ += shift;
+    Vector3 position = transform()->localPosition;
+    position.y += shift;
+    transform()->localPosition = position;
+    return;
+  }
   Canvas* canvas = rect ? rect->rootCanvas() : nullptr;
   if (!rect || !canvas) return;
   applied_ = inset;

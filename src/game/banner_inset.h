@@ -5,8 +5,11 @@
 // so the banner never covers the money, the level bar, the dock or the
 // cannon above it; when the banner hides, it moves back.
 //
-// Put it on the element's object. Reads the advertising manager each frame
-// and writes the element's anchored position only when the inset changes.
+// Put it on the element's object. On an object of the field (no
+// RectTransform: the cannon) it moves the object by the same height in
+// world units, so the cannon stays above a dock that moved up. Reads the
+// advertising manager each frame and moves the element only when the inset
+// changes.
 // Main thread only.
 
 #include "platform/engine/component.h"
@@ -22,4 +25,6 @@ class BannerInset : public Behaviour<BannerInset> {
 
  private:
   float applied_ = -1;
+  /// World units the field object was moved by.
+  float movedWorld_ = 0;
 };

@@ -1,7 +1,7 @@
 // SceneBuilder: the advertising — the manager with the units of ads.json,
 // the ad-break popup, ADs, the video offers above the dock (money, ball
 // booster, tap booster) with ResolveBug alternating the offers, and the
-// banner insets of the top panel and the dock.
+// banner insets of the top panel, the dock and the cannon above it.
 //
 // The offers: the money video's button shows the offer (ADs refreshes it
 // every game second) and shares its place with the ball-booster offer,
@@ -84,8 +84,9 @@ AdNetworks::AdvertisingSettings SceneBuilder::AdvertisingSettingsOf(const AdsCon
   s.isShowBannerOverlay = ads.bannerOverlay;
   s.isShowBannerOverlayAlways = ads.bannerOverlayAlways;
   s.isLog = ads.log;
-  // The service's own identifiers are settings, never content, and never logged.
-  s.googleAppId = Settings::Current().GetString("adsAppId", "");
+  // The service's own identifiers are settings, never content; their names
+  // mark them as secrets, so no settings dump shows them either.
+  s.googleAppId = Settings::Current().GetString("adsAppKey", "");
   s.maxSdkKey = Settings::Current().GetString("adsServiceKey", "");
   return s;
 }
@@ -152,6 +153,8 @@ void SceneBuilder::BuildVideoOffers() {
   top->top = true;
   BannerInset* bottom = dock_->gameObject()->AddComponent<BannerInset>();
   bottom->top = false;
+  BannerInset* cannon = cannon_->AddComponent<BannerInset>();
+  cannon->top = false;
   BannerInset* offersInset = area->AddComponent<BannerInset>();
   offersInset->top = false;
   offersInset->restY = kDockHeight + 8;

@@ -166,6 +166,7 @@ TEST_F(AdsComponent, EachCompletedVideoGrantsItsRewardAndStepsTheBoosterQuests) 
   ads->BuyMoneyByAd();
   PlayVideo(true);
   EXPECT_EQ(stats->money, before + Amount(3500));
+  EXPECT_EQ(PlayerPrefs::GetString("MONEY"), stats->money.ToString());  // saved when paid
   EXPECT_TRUE(Announced("3.50K collected"));
 
   ads->ShowRewardedBoost();

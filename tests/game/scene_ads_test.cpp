@@ -16,6 +16,7 @@
 #include "economy/toast.h"
 #include "game/content_library.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/settings.h"
 #include "platform/engine/time.h"
 #include "platform/services/banner_strip.h"
 #include "platform/services/house_ad_screen.h"
@@ -156,6 +157,37 @@ TEST_F(SceneAds, TheBannerShowsAtStartAndTheTopPanelMakesRoomForIt) {
   world->RunFrames(1);
   RectTransform* hud = GameObject::Find("Top Panel")->GetComponent<RectTransform>();
   EXPECT_LT(hud->anchoredPosition().y, 0) << "the top panel stays under the banner";
+}
+
+/// The scene started with the service key and app id given on the command line.
+class SceneAdsSecrets : public scene_test::MainSceneFixture {
+ protected:
+  void SetUp() override {
+    previous = Settings::Current();
+    Settings::SetCurrent(Settings::Load(GameContent::DefaultAssetsDir() + "/settings.json",
+                                        {"--set", "adsServiceKey=sk-7f3c9a-ZX81", "--set", "adsAppKey=ca-app-pub-4242~17"}));
+    MainSceneFixture::SetUp();
+  }
+  void TearDown() override {
+    MainSceneFixture::TearDown();
+    Settings::SetCurrent(previous);
+  }
+  Settings previous;
+};
+
+TEST_F(SceneAdsSecrets, TheServiceKeyAndAppIdReachTheManagerButNeverTheLog) {
+  world->RunGameSeconds(10);
+  auto* ads = AdNetworks::AdNetworksManager::instance();
+  ASSERT_TRUE(ads->IsInitialized());
+  EXPECT_EQ(ads->maxSdkKey, "sk-7f3c9a-ZX81");
+  EXPECT_EQ(ads->googleAppId, "ca-app-pub-4242~17");
+  for (const std::string& line : log.Lines()) {
+    EXPECT_EQ(line.find("sk-7f3c9a-ZX81"), std::string::npos) << line;
+    EXPECT_EQ(line.find("ca-app-pub-4242"), std::string::npos) << line;
+  }
+  const std::string dump = Settings::Current().Dump();
+  EXPECT_EQ(dump.find("sk-7f3c9a-ZX81"), std::string::npos);
+  EXPECT_EQ(dump.find("ca-app-pub-4242"), std::string::npos);
 }
 
 }  // namespace
