@@ -1,6 +1,6 @@
 #pragma once
 // FieldCoverPause: nothing hides danger. While any of `panels` (windows and
-// tabs that cover the play field, the splash) is shown, the waves hold
+// tabs that cover the play field) is shown, the waves hold
 // through the game's own pause; when the last one closes, the game goes on
 // — unless the player had paused it before, in which case it stays paused.
 
@@ -15,7 +15,7 @@ class FieldCoverPause : public Behaviour<FieldCoverPause> {
   /// Scene data: the panels that cover the field.
   std::vector<Ref<GameObject>> panels;
 
-  /// Before the first frame's Updates, so a wave never moves under the splash.
+  /// A panel open from the start holds the waves from the first frame.
   void Start() override { LateUpdate(); }
   void LateUpdate() override;
 

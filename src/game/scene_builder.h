@@ -169,7 +169,6 @@ class SceneBuilder {
   GameObject* upgradeHolder_ = nullptr;
   GameObject* questPanel_ = nullptr;
   GameObject* offlinePanel_ = nullptr;
-  GameObject* splash_ = nullptr;
   Image* levelBarWarning_ = nullptr;
   RectTransform* moneyCoin_ = nullptr;
 };

@@ -91,13 +91,6 @@ TEST_F(PanelRules, AGamePausedByThePlayerStaysPausedAfterThePanelCloses) {
   EXPECT_TRUE(Paused());
 }
 
-TEST_F(PanelRules, TheSplashHoldsTheFirstWave) {
-  world->RunFrames(10);
-  EXPECT_TRUE(Paused()) << "under the splash";
-  world->RunFrames(4 * 60);
-  EXPECT_FALSE(Paused()) << "after the splash";
-}
-
 class FirstLaunchPanels : public PanelRules {
  protected:
   FirstLaunchPanels() { firstLaunch = true; }

@@ -477,7 +477,8 @@ TEST_F(FirstLaunchScene, ShowsTheTutorialAndHoldsWavesBack) {
   EXPECT_TRUE(GameManager::_instance->blocks.empty());
   // The tutorial never stops the aiming: nothing in it catches the pointer.
   for (Graphic* g : tutorial->GetComponentsInChildren<Graphic>(true)) EXPECT_FALSE(g->raycastTarget) << g->name();
-  world->RunGameSeconds(5.5);
+  // Eight seconds from when the splash revealed it (at 2.6 s).
+  world->RunGameSeconds(7.6);
   EXPECT_FALSE(tutorial->activeSelf());
   world->RunFrames(1);
   EXPECT_FALSE(GameManager::_instance->blocks.empty());

@@ -131,13 +131,15 @@ TEST_F(SceneScreenshot, DrawsEveryStateOfTheScene) {
 }
 
 TEST_F(SceneScreenshot, FitsATallerScreen) {
-  // A 9:19.5 phone: the view grows downward, the interface keeps its width.
+  // A 9:19.5 window: the 9:16 picture keeps its layout, letterboxed.
   backend()->Resize(540, 1170);
   world->RunGameSeconds(5.0);
   Save("tall");
   Camera* camera = Camera::main();
   ASSERT_NE(camera, nullptr);
-  EXPECT_NEAR(camera->orthographicSize, 2.8125f / (540.0f / 1170.0f), 1e-3f);
+  EXPECT_NEAR(camera->orthographicSize, 5.0f, 1e-3f);
+  EXPECT_EQ(backend()->canvas().height(), 960);
+  EXPECT_EQ(backend()->fit().y, 105);
   // The cannon stays above the dock: its screen height is above the dock's top.
   float dockTop = SceneBuilder::kDockHeight * (540.0f / SceneBuilder::kReferenceWidth);
   Vector3 cannon = camera->WorldToScreenPoint(Player::_instance->transform()->position());
