@@ -2,6 +2,7 @@
 #include "economy/level_bar.h"
 #include "game/danger_feedback.h"
 #include "platform/engine/game_object.h"
+#include "play/game_manager.h"
 #include "scene_fixture.h"
 
 namespace scene_test {
@@ -23,6 +24,9 @@ class DangerCues : public MainSceneFixture {
   void SetUp() override {
     MainSceneFixture::SetUp();
     world->RunFrames(4 * 60);
+    // No wave or ball of the game itself moves the counters under the test.
+    GameManager::_instance->Pause(true);
+    world->RunFrames(90);
     danger = GameObject::Find("Game")->GetComponent<DangerFeedback>();
     ASSERT_NE(danger, nullptr);
     home = danger->levelBar->anchoredPosition();

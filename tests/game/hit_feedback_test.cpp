@@ -4,6 +4,7 @@
 #include "game/hit_feedback.h"
 #include "platform/engine/game_object.h"
 #include "play/block.h"
+#include "play/game_manager.h"
 #include "scene_fixture.h"
 
 namespace scene_test {
@@ -14,9 +15,17 @@ class HitFeedbackScene : public MainSceneFixture {
   void SetUp() override {
     MainSceneFixture::SetUp();
     world->RunFrames(4 * 60);
+    // No wave or ball of the game itself moves the counters under the test.
+    GameManager::_instance->Pause(true);
+    world->RunFrames(90);
     feedback = GameObject::Find("Hit Effects")->GetComponent<HitFeedback>();
     ASSERT_NE(feedback, nullptr);
     cameraHome = feedback->view->transform()->localPosition;
+  }
+  int CoinsShown() const {
+    int shown = 0;
+    for (const auto& coin : feedback->coins) shown += coin->gameObject()->activeSelf() ? 1 : 0;
+    return shown;
   }
   HitFeedback* feedback = nullptr;
   Vector3 cameraHome;
@@ -38,7 +47,7 @@ TEST_F(HitFeedbackScene, ADestroyShakesBrieflyAndSendsACoinThatLands) {
   world->RunFrames(2);
   EXPECT_GT(feedback->shakeLeft(), 0);
   EXPECT_EQ(feedback->coinsFlying(), 1);
-  EXPECT_TRUE(feedback->coins[0]->gameObject()->activeSelf());
+  EXPECT_EQ(CoinsShown(), 1);
 
   world->RunFrames(60);
   EXPECT_EQ(feedback->shakeLeft(), 0);
@@ -46,7 +55,7 @@ TEST_F(HitFeedbackScene, ADestroyShakesBrieflyAndSendsACoinThatLands) {
   EXPECT_FLOAT_EQ(camera.x, cameraHome.x);
   EXPECT_FLOAT_EQ(camera.y, cameraHome.y);
   EXPECT_EQ(feedback->coinsFlying(), 0);
-  EXPECT_FALSE(feedback->coins[0]->gameObject()->activeSelf());
+  EXPECT_EQ(CoinsShown(), 0);
 }
 
 TEST_F(HitFeedbackScene, MoreDestroysThanCoinsReuseTheOldest) {
