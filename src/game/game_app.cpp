@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -19,7 +20,9 @@
 #include "platform/engine/application.h"
 #include "platform/engine/data_directory_lock.h"
 #include "platform/engine/quit_signals.h"
+#include "platform/engine/frame_stats.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/heap_counter.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player_prefs.h"
 #include "platform/engine/preference_store.h"
@@ -29,12 +32,14 @@
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/audio/audio_system.h"
+#include "platform/render/null_render_backend.h"
 #include "platform/render/render_system.h"
 #include "platform/services/clipboard.h"
 #include "platform/services/simulated_ad_network.h"
 #include "platform/services/clipboard_share_sheet.h"
 #include "platform/services/startup_alert.h"
 #include "platform/ui/canvas_system.h"
+#include "services/vpn_checker_controller.h"
 
 
 namespace {
@@ -57,6 +62,8 @@ class WarningsToStderr : public LogSink {
 PlatformSystems GameApp::AddHeadlessSystems(World& world, const std::string& dataDir) {
   PlatformSystems systems = PlatformSystems::AddTo(world, "null", "null", "curl");
   systems.render->RemoveScreenPass(systems.canvases);
+  // Nothing looks at the frame's draw list, so none is built.
+  systems.render->SetBackend(std::make_unique<NullRenderBackend>(540, 960, false));
   ServiceSystems::Options services;
   services.dataDir = dataDir;
   ServiceSystems::AddTo(world, services);
@@ -266,6 +273,9 @@ GameApp::LoopFigures GameApp::Loop() {
   const auto started = std::chrono::steady_clock::now();
   long long frame = 0;
   bool drawing = !line_.headless;
+  // Room for every headless frame, so keeping the figures allocates nothing.
+  if (line_.frameStats)
+    frameStats_.Reserve(static_cast<size_t>(std::max<double>(static_cast<double>(stop.frames), stop.seconds * 60 + 1)));
   for (; !world.quitRequested() && !systems_.render->backend().quitRequested(); ++frame) {
     const double time = world.time().unscaledTime;
     const double step = world.time().unscaledDeltaTime > 0 ? world.time().unscaledDeltaTime : 1.0 / 60.0;
@@ -280,7 +290,19 @@ GameApp::LoopFigures GameApp::Loop() {
       systems_.render->AddScreenPass(systems_.canvases);
       drawing = true;
     }
+    if (!line_.frameStats) {
+      world.Frame();
+      continue;
+    }
+    // Only play counts: the frames after the first wave is in.
+    const bool counted = summary_->counts().waves > 0;
+    const long long allocationsBefore = HeapCounter::Allocations();
+    const auto frameStart = std::chrono::steady_clock::now();
     world.Frame();
+    const auto frameEnd = std::chrono::steady_clock::now();
+    if (counted)
+      frameStats_.Record(std::chrono::duration<double, std::micro>(frameEnd - frameStart).count(),
+                         HeapCounter::Allocations() - allocationsBefore);
   }
   return {frame, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()};
 }
@@ -303,5 +325,11 @@ void GameApp::PrintSummary(const LoopFigures& loop) {
   run.gameClockSeconds = world_->time().time;
   run.wallSeconds = loop.wallSeconds;
   std::fputs(summary_->Format(run).c_str(), stdout);
+  if (line_.frameStats) std::fputs(frameStats_.Format(HeapCounter::IsCounting()).c_str(), stdout);
+  if (line_.headless && Settings::Current().GetBool("vpnGateHeadless", false)) {
+    const std::vector<VpnCheckerController*> gates = FindObjectsOfTypeAll<VpnCheckerController>();
+    const bool passed = !gates.empty() && gates.front()->isTestPassed();
+    std::fputs(passed ? "vpn gate: passed\n" : "vpn gate: blocked\n", stdout);
+  }
   std::fflush(stdout);
 }

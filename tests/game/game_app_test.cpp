@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "game/command_line.h"
 #include "game/game_app.h"
+#include "platform/services/installed_applications.h"
 
 namespace {
 
@@ -75,11 +77,18 @@ TEST_F(GameAppRun, HeadlessAutoplayPrintsTheSummaryOfExactlyTheSecondsAsked) {
                            "game overs", "upgrades bought", "quests collected", "wall time", "speed"})
     EXPECT_EQ(lines.count(name), 1u) << name << " missing from\n" << run.out;
 
-  // The same seed plays the same game (a fresh one: nothing was saved).
-  AppRun again = RunGame({"--headless", "--autoplay", "--seconds", "20", "--seed", "3"});
+  // The same seed plays the same game (a fresh one: nothing was saved),
+  // also while the frames are measured; the figures follow the summary.
+  AppRun again = RunGame({"--headless", "--autoplay", "--seconds", "20", "--seed", "3", "--frame-stats"});
   std::map<std::string, std::string> second = Lines(again.out);
   for (const char* name : {"frames", "money", "blocks destroyed", "lasers fired", "upgrades bought"})
     EXPECT_EQ(second[name], lines[name]) << name;
+  const size_t speed = again.out.find("speed: ");
+  const size_t frameTime = again.out.find("frame time: p50 ");
+  ASSERT_NE(frameTime, std::string::npos) << again.out;
+  EXPECT_LT(speed, frameTime);
+  EXPECT_NE(again.out.find(" us, p99 ", frameTime), std::string::npos);
+  EXPECT_NE(again.out.find("\nallocations per frame: ", frameTime), std::string::npos) << again.out;
 }
 
 TEST_F(GameAppRun, AHeadlessBotRunWithoutADataDirectoryLeavesNothingOnDisk) {
@@ -99,6 +108,29 @@ TEST_F(GameAppRun, AnUnknownSceneIsRefused) {
   AppRun run = RunGame({"--headless", "--scene", "nowhere", "--data-dir", dir.string()});
   EXPECT_EQ(run.code, 2);
   EXPECT_EQ(run.out, "");
+}
+
+TEST_F(GameAppRun, AskedForHeadlessTheVpnGateEndsTheSummaryAndAListedApplicationStopsTheRun) {
+  std::filesystem::create_directories(dir / "apps");
+  const std::string apps = "installedApplicationsDir=" + (dir / "apps").string();
+  InstalledApplications::SetCurrent(nullptr);  // made afresh from the run's settings
+  AppRun open = RunGame({"--headless", "--autoplay", "--frames", "600", "--set", "vpnGateHeadless=true", "--set", apps});
+  ASSERT_EQ(open.code, 0) << open.out;
+  EXPECT_EQ(Lines(open.out)["frames"], "600");
+  EXPECT_TRUE(open.out.ends_with("vpn gate: passed\n")) << open.out;
+
+  // A listed VPN application and no server to vouch for the device.
+  std::ofstream(dir / "apps" / "net.openvpn.openvpn.desktop") << "[Desktop Entry]\n";
+  InstalledApplications::SetCurrent(nullptr);
+  AppRun blocked =
+      RunGame({"--headless", "--autoplay", "--frames", "600", "--set", "vpnGateHeadless=true", "--set", apps});
+  InstalledApplications::SetCurrent(nullptr);
+  EXPECT_TRUE(blocked.out.ends_with("vpn gate: blocked\n")) << blocked.out;
+  EXPECT_LT(std::stoi(Lines(blocked.out)["frames"]), 600);
+
+  // Not asked for, a headless run has no gate at all.
+  AppRun plain = RunGame({"--headless", "--autoplay", "--frames", "60", "--set", apps});
+  EXPECT_EQ(plain.out.find("vpn gate"), std::string::npos);
 }
 
 }  // namespace
