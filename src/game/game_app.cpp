@@ -50,6 +50,8 @@ PlatformSystems GameApp::AddHeadlessSystems(World& world) {
 GameApp::GameApp(CommandLine line) : line_(std::move(line)) {}
 
 GameApp::~GameApp() {
+  // The world goes first: its objects may still reach the store and the sheet.
+  world_.reset();
   if (shareSheet_ && ShareSheet::Current() == shareSheet_.get()) ShareSheet::SetCurrent(nullptr);
   PlayerPrefs::SetStore(nullptr);
   if (logFile_) Log::RemoveSink(logFile_.get());
@@ -97,7 +99,26 @@ void GameApp::OpenPreferences() {
 }
 
 int GameApp::Run() {
-  if (!LoadSettings()) return 2;
+  if (!Start()) return exitCode_;
+  while (Frame()) {
+  }
+  return Finish();
+}
+
+namespace {
+/// Wall-clock time for a host that paces the frames itself.
+class UncappedRealClock : public RealClock {
+ public:
+  void EndFrame(double, int) override {}
+};
+}  // namespace
+
+bool GameApp::Start() {
+  auto fail = [this](int code) {
+    exitCode_ = code;
+    return false;
+  };
+  if (!LoadSettings()) return fail(2);
   bool headless = line_.headless;
   if (headless) {
     warnings_ = std::make_unique<WarningsToStderr>();
@@ -111,14 +132,16 @@ int GameApp::Run() {
   // fast as the machine allows and the same every time for one seed.
   std::unique_ptr<Clock> clock;
   if (headless) clock = std::make_unique<ManualClock>(1.0 / 60.0);
+  else if (hostPacesFrames_) clock = std::make_unique<UncappedRealClock>();
   else clock = std::make_unique<RealClock>();
-  World world(std::move(clock), line_.seed);
+  world_ = std::make_unique<World>(std::move(clock), line_.seed);
+  World& world = *world_;
   // Headless frames draw nothing; a screenshot draws only the last one.
   if (headless) Screen::Set(540, 960);
-  PlatformSystems systems = headless ? AddHeadlessSystems(world) : PlatformSystems::AddTo(world, "window", "sdl");
-  if (!headless && systems.render->backend().name() != "window") {
+  systems_ = headless ? AddHeadlessSystems(world) : PlatformSystems::AddTo(world, "window", "sdl");
+  if (!headless && systems_.render->backend().name() != "window") {
     Log::Error("No window could be opened; run with --headless on a machine without a display");
-    return 1;
+    return fail(1);
   }
   Application::SetWindowed(!headless);
   // The desktop has no share sheet: sharing copies the link to the clipboard.
@@ -130,47 +153,60 @@ int GameApp::Run() {
     RegisterGameScenes();
   } catch (const ContentError& error) {
     std::fprintf(stderr, "cannonfall: %s\n", error.what());
-    return 2;
+    return fail(2);
   }
   std::string scene = line_.scene.empty() ? DefaultScene() : line_.scene;
   SceneManager::LoadScene(scene);
   if (SceneManager::activeSceneName() != scene) {
     std::fprintf(stderr, "cannonfall: there is no scene '%s'\n", scene.c_str());
-    return 2;
+    return fail(2);
   }
   // Beside the scene, not part of it: the observer and, when asked, the bot.
   GameObject* watcher = GameObject::Create("Autoplay");
-  GameSummary* summary = watcher->AddComponent<GameSummary>();
+  summary_ = watcher->AddComponent<GameSummary>();
   if (line_.autoplay) watcher->AddComponent<AutoplayBot>();
 
   // Without a window something must end the run.
-  long long frames = line_.frames.value_or(headless && !line_.seconds ? 600 : -1);
-  double endTime = line_.seconds.value_or(-1);
-  auto started = std::chrono::steady_clock::now();
-  long long frame = 0;
-  bool drawing = !headless;
-  for (; !world.quitRequested(); ++frame) {
-    if (frames >= 0 && frame >= frames) break;
-    // The clock adds up 1/60 s steps, so compare within half a step.
-    double step = world.time().unscaledDeltaTime > 0 ? world.time().unscaledDeltaTime : 1.0 / 60.0;
-    if (endTime >= 0 && world.time().unscaledTime >= endTime - step / 2) break;
-    if (systems.render->backend().quitRequested()) break;
-    bool last = (frames >= 0 && frame + 1 >= frames) ||
-                (endTime >= 0 && world.time().unscaledTime + step >= endTime - step / 2);
-    if (last && !drawing && !line_.screenshot.empty()) {
-      systems.render->SetBackend(RenderBackend::Create("software"));
-      systems.render->AddScreenPass(systems.canvases);
-      drawing = true;
-    }
-    world.Frame();
+  frames_ = line_.frames.value_or(headless && !line_.seconds ? 600 : -1);
+  endTime_ = line_.seconds.value_or(-1);
+  started_ = std::chrono::steady_clock::now();
+  frame_ = 0;
+  drawing_ = !headless;
+  return true;
+}
+
+bool GameApp::Frame() {
+  if (finished_) return false;
+  World& world = *world_;
+  // The clock adds up 1/60 s steps, so compare within half a step.
+  double step = world.time().unscaledDeltaTime > 0 ? world.time().unscaledDeltaTime : 1.0 / 60.0;
+  if (world.quitRequested() || (frames_ >= 0 && frame_ >= frames_) ||
+      (endTime_ >= 0 && world.time().unscaledTime >= endTime_ - step / 2) ||
+      systems_.render->backend().quitRequested()) {
+    finished_ = true;
+    return false;
   }
-  double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  bool last = (frames_ >= 0 && frame_ + 1 >= frames_) ||
+              (endTime_ >= 0 && world.time().unscaledTime + step >= endTime_ - step / 2);
+  if (last && !drawing_ && !line_.screenshot.empty()) {
+    systems_.render->SetBackend(RenderBackend::Create("software"));
+    systems_.render->AddScreenPass(systems_.canvases);
+    drawing_ = true;
+  }
+  world.Frame();
+  ++frame_;
+  return true;
+}
+
+int GameApp::Finish() {
+  World& world = *world_;
+  double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
 
   if (!line_.screenshot.empty()) {
     std::error_code ignored;
     std::filesystem::path parent = std::filesystem::path(line_.screenshot).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
-    if (systems.render->backend().SavePng(line_.screenshot)) {
+    if (systems_.render->backend().SavePng(line_.screenshot)) {
       std::printf("screenshot: %s\n", line_.screenshot.c_str());
     } else {
       Log::Error("The screenshot " + line_.screenshot + " could not be saved");
@@ -178,11 +214,11 @@ int GameApp::Run() {
   }
   GameSummary::RunFigures run;
   run.seed = line_.seed;
-  run.frames = frame;
+  run.frames = frame_;
   run.seconds = world.time().unscaledTime;
   run.gameClockSeconds = world.time().time;
   run.wallSeconds = wallSeconds;
-  std::fputs(summary->Format(run).c_str(), stdout);
+  std::fputs(summary_->Format(run).c_str(), stdout);
   std::fflush(stdout);
   world.Shutdown();
   return 0;

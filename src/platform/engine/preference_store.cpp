@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "platform/engine/log.h"
+#include "platform/engine/persistent_files.h"
 
 namespace fs = std::filesystem;
 
@@ -195,7 +196,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::TryOpen(const std::string& pat
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
   // Checked before anything is written: a file that is not a database fails
   // on its first read. In memory the journal mode stays "memory".
-  if (!QuickCheck(db, failure) || !Execute(db, "PRAGMA journal_mode = WAL", failure) ||
+  // Without shared memory (the browser) the store keeps a rollback journal.
+  const char* journalMode =
+      PersistentFiles::SupportsWriteAheadLog() ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE";
+  if (!QuickCheck(db, failure) || !Execute(db, journalMode, failure) ||
       !Execute(db, kSchema, failure)) {
     return nullptr;
   }
@@ -280,7 +284,10 @@ bool PreferenceStore::FindValue(std::string_view key, const char* type) const {
 
 bool PreferenceStore::RunWrite(sqlite3_stmt* statement, std::string& problem) const {
   StatementReset reset{statement};
-  if (sqlite3_step(statement) == SQLITE_DONE) return true;
+  if (sqlite3_step(statement) == SQLITE_DONE) {
+    if (!IsInMemory()) PersistentFiles::Flush();
+    return true;
+  }
   problem = Message(db_);  // before the reset
   return false;
 }

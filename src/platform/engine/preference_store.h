@@ -6,6 +6,9 @@
 // setter returns (about 0.3 ms on a desktop disk; the game writes every few
 // seconds at most), so whatever was written before a crash or a power cut is
 // kept and Save() has nothing left to do. Reads cost a few microseconds.
+// In the browser the file keeps a rollback journal instead (no shared
+// memory there) and is copied to the browser's storage after every write
+// (PersistentFiles).
 // The file runs in WAL mode with a busy timeout: a second process on the same
 // file (a second copy of the game, a test's child) waits for the lock
 // instead of failing.
