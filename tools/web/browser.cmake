@@ -44,7 +44,7 @@ function(cannonfall_browser_page)
   add_executable(cannonfall src/game/web/main.cpp)
   target_link_libraries(cannonfall PRIVATE cannonfall_content)
   set(page ${CMAKE_SOURCE_DIR}/tools/web)
-  set_target_properties(cannonfall PROPERTIES OUTPUT_NAME index SUFFIX .js LINK_DEPENDS "${page}/pre.js")
+  set_target_properties(cannonfall PROPERTIES OUTPUT_NAME index SUFFIX .js LINK_DEPENDS "${page}/pre.js;${page}/library_functions.json")
   target_link_options(cannonfall PRIVATE
     "SHELL:--pre-js ${page}/pre.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
@@ -54,7 +54,11 @@ function(cannonfall_browser_page)
     -sINITIAL_MEMORY=67108864
     -sFORCE_FILESYSTEM=1
     -sENVIRONMENT=web,node
-    -sEXPORTED_RUNTIME_METHODS=FS,callMain)
+    -sEXPORTED_RUNTIME_METHODS=FS,callMain
+    # SDL's sound output asks for the functions in this file by name; one
+    # wakes the browser's sound on the first touch, click or key (browsers
+    # start it only then). A file, as the names start with a dollar sign.
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${page}/library_functions.json")
   foreach(file index.html manifest.webmanifest icon.svg)
     configure_file(${page}/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
   endforeach()
