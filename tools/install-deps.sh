@@ -4,11 +4,12 @@
 # names them and stops. Sourced by ./play and ./test.
 
 cannonfall_packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev nlohmann-json3-dev libbox2d-dev libcurl4-openssl-dev
+  libsqlite3-dev nlohmann-json3-dev libbox2d-dev libcurl4-openssl-dev libcpp-httplib-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libfontconfig-dev fonts-dejavu-core
+  openssl
 )
 
 cannonfall_install_missing() {

@@ -85,6 +85,10 @@ std::string Describe(const char* operation, Amount a, const char* symbol, Amount
 
 enum class ParseStatus { Ok, Format, Overflow };
 
+// Reads the text form. A fraction longer than 28 digits, or one whose digits
+// no longer fit in the 96-bit coefficient, is rounded half-even to as many
+// digits as fit, exactly as arithmetic rounds; only an integer part that does
+// not fit is an overflow.
 ParseStatus ParseText(std::string_view text, Uint128& coefficient, int& scale, bool& negative) {
   std::size_t i = 0;
   negative = !text.empty() && text[0] == '-';
@@ -99,23 +103,39 @@ ParseStatus ParseText(std::string_view text, Uint128& coefficient, int& scale, b
     fracStart = ++i;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
     fracEnd = i;
-    // "1." and more fraction digits than any Amount can hold are not the text form.
-    if (fracEnd == fracStart || fracEnd - fracStart > std::size_t(Amount::MaxScale))
-      return ParseStatus::Format;
+    if (fracEnd == fracStart) return ParseStatus::Format;  // "1." is not the text form
   }
   if (i != text.size()) return ParseStatus::Format;
 
   Uint128 value = 0;
-  auto accumulate = [&](std::size_t from, std::size_t to) {
-    for (std::size_t j = from; j < to; ++j) {
-      value = value * 10 + Uint128(text[j] - '0');
-      if (value > Amount::MaxCoefficient) return false;
+  for (std::size_t j = intStart; j < intEnd; ++j) {
+    value = value * 10 + Uint128(text[j] - '0');
+    if (value > Amount::MaxCoefficient) return ParseStatus::Overflow;
+  }
+  // Fraction digits are kept while they fit; the first one dropped and
+  // whether any later one is nonzero decide the rounding.
+  std::size_t j = fracStart;
+  int kept = 0;
+  for (; j < fracEnd && kept < Amount::MaxScale; ++j, ++kept) {
+    const Uint128 next = value * 10 + Uint128(text[j] - '0');
+    if (next > Amount::MaxCoefficient) break;
+    value = next;
+  }
+  if (j < fracEnd) {
+    const int last = text[j] - '0';
+    bool sticky = false;
+    for (std::size_t k = j + 1; k < fracEnd && !sticky; ++k) sticky = text[k] != '0';
+    if (last > 5 || (last == 5 && (sticky || (value & 1) != 0))) {
+      if (++value > Amount::MaxCoefficient) {
+        // 2^96 - 1 rounded up: one digit fewer, as arithmetic does.
+        if (kept == 0) return ParseStatus::Overflow;
+        --kept;
+        value = RoundedTwo96Over10;
+      }
     }
-    return true;
-  };
-  if (!accumulate(intStart, intEnd) || !accumulate(fracStart, fracEnd)) return ParseStatus::Overflow;
+  }
   coefficient = value;
-  scale = static_cast<int>(fracEnd - fracStart);
+  scale = kept;
   return ParseStatus::Ok;
 }
 

@@ -80,10 +80,13 @@ class Amount {
   /// The smallest value, -79228162514264337593543950335.
   static constexpr Amount MinValue() noexcept { return Amount(MaxCoefficient, 0, true); }
 
-  /// Reads the text form: optional "-", digits, optional "." and 1..28
-  /// fraction digits, nothing else (no "+", no spaces, no exponent). The scale
-  /// is the number of fraction digits. Throws AmountFormatError on any other
-  /// text and AmountOverflowError when the digits do not fit in 96 bits.
+  /// Reads the text form: optional "-", digits, optional "." and at least
+  /// one fraction digit, nothing else (no "+", no spaces, no exponent). The
+  /// scale is the number of fraction digits; a fraction longer than 28
+  /// digits, or one whose digits do not fit the coefficient, is rounded
+  /// half-even to as many digits as fit, as arithmetic rounds. Throws
+  /// AmountFormatError on any other text and AmountOverflowError when the
+  /// integer part does not fit in 96 bits.
   static Amount Parse(std::string_view text);
   /// As Parse, but reports failure by returning false (out untouched).
   static bool TryParse(std::string_view text, Amount& out) noexcept;

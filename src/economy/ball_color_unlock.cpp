@@ -1,9 +1,9 @@
 #include "economy/ball_color_unlock.h"
 
+#include "economy/play_field_hooks.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/player_prefs.h"
 #include "platform/render/sprite_renderer.h"
-#include "play/player.h"
 
 namespace {
 
@@ -22,8 +22,6 @@ void BallColorUnlock::Unlock() {
 bool BallColorUnlock::IsUnlocked() { return PlayerPrefs::GetInt(kUnlockedKey, 0) == 1; }
 
 void BallColorUnlock::Apply() {
-  Player* cannon = Player::_instance.get();
-  if (!cannon || !IsUnlocked()) return;
-  Tint(cannon->ballTemplate.get());
-  for (const Ref<GameObject>& ball : cannon->ballPool) Tint(ball.get());
+  if (!IsUnlocked()) return;
+  PlayFieldHooks::ForEachBall(Tint);
 }

@@ -1,17 +1,19 @@
 #include "economy/level.h"
 
+#include <climits>
 #include <string>
 
 #include "economy/ball_color_unlock.h"
 #include "economy/level_bar.h"
+#include "economy/play_field_hooks.h"
 #include "economy/statistics.h"
 #include "economy/toast.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player_prefs.h"
+#include "platform/engine/preference_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "play/game_manager.h"
 
 namespace {
 
@@ -45,8 +47,10 @@ void Level::Update() {
 
 void Level::Setup() {
   SetShown(completedIndicator, false);
-  progression = PlayerPrefs::GetInt(ProgressionKey(), 0);
-  if (PlayerPrefs::GetInt(CollectedKey(), 0) == 1) {
+  // Progress cannot be negative and the flag is 0 or 1; anything else in
+  // the save is refused with a warning naming the key.
+  progression = PlayerPrefs::LoadInt(ProgressionKey(), 0, 0, INT32_MAX);
+  if (PlayerPrefs::LoadInt(CollectedKey(), 0, 0, 1) == 1) {
     SetCompletedStatus();
     progression = kCollectedProgression;
   }
@@ -71,20 +75,24 @@ void Level::SetCompletedStatus() {
 
 void Level::CollectMoney(int32_t amount) {
   if (!CanCollect()) return;
+  // The money and the flag that it was collected reach the save together.
+  PreferenceStore::Transaction reward(PlayerPrefs::Store());
   ShowMessage("Reward Collected", 1);
   if (Statistics::_instance) Statistics::_instance->AddMoney(Amount(amount));
   SetCompletedStatus();
+  if (Statistics::_instance) Statistics::_instance->WriteMoney();
 }
 
 void Level::ActivateBooster() {
   if (!CanCollect()) return;
   ShowMessage("Boost activated", 2);
-  if (GameManager::_instance) GameManager::_instance->boostTime = kBoostSeconds;
+  PlayFieldHooks::SetBoostTime(kBoostSeconds);
   SetCompletedStatus();
 }
 
 void Level::UnlockProfileIcon(int32_t) {
   if (!CanCollect()) return;
+  PreferenceStore::Transaction reward(PlayerPrefs::Store());
   ShowMessage("Reward Collected", 2);
   BallColorUnlock::Unlock();
   SetCompletedStatus();

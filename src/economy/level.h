@@ -7,7 +7,9 @@
 // Rows live on the quest panel and are listed in Statistics::levels; the
 // play field adds progress to the rows of the matching type. Statistics
 // loads the rows 0.5 s after start-up (Setup) and saves their progress every
-// 7 s. Main thread only.
+// 7 s. The panel is open only while its tab is, so Statistics steps the rows
+// that are hidden: a row counts, locks and copies levels the same whether
+// anyone looks at it or not. Main thread only.
 
 #include <cstdint>
 #include <string>

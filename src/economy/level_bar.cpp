@@ -6,14 +6,15 @@
 
 #include "economy/amount_display.h"
 #include "economy/level.h"
-#include "economy/share_sheet.h"
 #include "economy/statistics.h"
 #include "platform/engine/application.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player_prefs.h"
+#include "platform/engine/preference_store.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/time.h"
+#include "platform/services/share_sheet.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -34,9 +35,9 @@ void LevelBar::Awake() { _instance = this; }
 void LevelBar::Start() {
   SetFill(0);
   SetShown(upgradeButton, false);
-  level = PlayerPrefs::GetInt(kCurrentLevelKey, 0);
+  level = PlayerPrefs::LoadInt(kCurrentLevelKey, 0, 0, kMaxLevel);
   ShowLevel();
-  destroyedBlocks = PlayerPrefs::GetInt(Statistics::kDestroyedBlocksKey, 0);
+  destroyedBlocks = PlayerPrefs::LoadInt(Statistics::kDestroyedBlocksKey, 0, 0, kMaxDestroyedBlocks);
   allBlocksToUpgrade = BlocksToUpgrade(level);
 }
 
@@ -62,7 +63,9 @@ void LevelBar::Update() {
 void LevelBar::OnApplicationPause(bool) {
   if (!sharing) return;
   sharing = false;
-  if (Statistics::_instance) Statistics::_instance->AddMoney(Amount(kShareGift));
+  if (!Statistics::_instance) return;
+  Statistics::_instance->AddMoney(Amount(kShareGift));
+  Statistics::_instance->WriteMoney();
 }
 
 Amount LevelBar::GetCoinsForLevel() {
@@ -72,6 +75,9 @@ Amount LevelBar::GetCoinsForLevel() {
 }
 
 void LevelBar::OnUpgrade() {
+  // The new level, the reset bar and the bonus reach the save together:
+  // the level-up panel stops time, so no periodic save runs while it is open.
+  PreferenceStore::Transaction levelUp(PlayerPrefs::Store());
   SetShown(upgradeEffect, true);
   SetShown(upgradePanel, true);
   SetShown(upgradeButton, false);
@@ -85,6 +91,8 @@ void LevelBar::OnUpgrade() {
   if (Statistics::_instance) {
     for (const Ref<Level>& row : Statistics::_instance->levels)
       if (row && row->type == Level::Type::completeLevel) row->progression += 1;
+    Statistics::_instance->WriteMoney();
+    Statistics::_instance->WriteQuestProgress();
   }
 }
 
@@ -102,7 +110,9 @@ void LevelBar::DoubleMoney() {
 }
 
 void LevelBar::AddMoney() {
-  if (Statistics::_instance) Statistics::_instance->AddMoney(GetCoinsForLevel());
+  if (!Statistics::_instance) return;
+  Statistics::_instance->AddMoney(GetCoinsForLevel());
+  Statistics::_instance->WriteMoney();
 }
 
 void LevelBar::SetTimeScaleBack() { Time::SetTimeScale(1); }

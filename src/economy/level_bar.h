@@ -25,6 +25,11 @@ class LevelBar : public Behaviour<LevelBar> {
   static constexpr const char* kCurrentLevelKey = "CURRENT_LEVEL";
   /// What a share pays, once, on the next pause or resume.
   static constexpr int32_t kShareGift = 25000;
+  /// Highest level a save may hold: far beyond what play reaches, and low
+  /// enough that the bar's sums stay within 32 bits.
+  static constexpr int32_t kMaxLevel = 1000000;
+  /// Highest destroyed-block count a save may hold (a bar needs at most 850).
+  static constexpr int32_t kMaxDestroyedBlocks = 1000000;
 
   /// The one LevelBar of the scene; set in Awake, none once it is gone.
   inline static Ref<LevelBar> _instance;
@@ -67,7 +72,8 @@ class LevelBar : public Behaviour<LevelBar> {
 
   /// The coin bonus of the current level: max(850 x level^2, 800). Logs it.
   Amount GetCoinsForLevel();
-  /// Performs a level-up: panel, bonus, bar reset, level saved, quests.
+  /// Performs a level-up: panel, bonus, bar reset, quests; the level, the
+  /// reset counter and the money with the bonus are saved together.
   void OnUpgrade();
   /// Game over: the counter restarts at 5, the game-over panel shows.
   void OnGameOver();

@@ -14,6 +14,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/mathf.h"
 #include "platform/engine/player_prefs.h"
+#include "platform/engine/preference_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -60,26 +61,85 @@ void ColourButton(const Ref<Text>& priceLabel, const Amount& price, const Amount
     image->color = price > money ? kUnaffordable : kAffordable;
 }
 
+/// Price rules: the base price times a power of the next level.
+Amount CubeHalf(const Amount& B, int32_t L) {
+  return B * AmountDisplay::DecPow(Amount(L + 1), 3) / Amount(2);
+}
+Amount Cube(const Amount& B, int32_t L) { return B * AmountDisplay::DecPow(Amount(L + 1), 3); }
+Amount Fourth(const Amount& B, int32_t L) { return B * AmountDisplay::DecPow(Amount(L + 1), 4); }
+Amount Sixth(const Amount& B, int32_t L) { return B * AmountDisplay::DecPow(Amount(L + 1), 6); }
+/// Tap damage: B (L+1)^2 + B/2 L^2, and another B (L+1)^2 from level 11.
+Amount TapPrice(const Amount& B, int32_t L) {
+  Amount price =
+      B * AmountDisplay::DecPow(Amount(L + 1), 2) + (B / Amount(2)) * AmountDisplay::DecPow(Amount(L), 2);
+  if (L >= 11) price = price + B * AmountDisplay::DecPow(Amount(L + 1), 2);
+  return price;
+}
+
 }  // namespace
+
+const std::array<Statistics::Upgrade, 6> Statistics::kUpgrades = {{
+    {"MaxBallNum", kMaxBallNumKey, kMaxBallNumCap, Upgrade::MaxShows::onPrice, &Statistics::maxBallNumLevel,
+     &Statistics::basePriceMaxBallNum, &Statistics::priceBallNum, &Statistics::maxBallPrice,
+     &Statistics::maxBallPieces, CubeHalf,
+     [](Statistics& s, int32_t L) {
+       s.maxBallNum = L + 10;
+       return std::to_string(s.maxBallNum);
+     },
+     &Statistics::UpgradeMaxBallNum},
+    {"BallDamage", kBallDamageKey, -1, Upgrade::MaxShows::onPrice, &Statistics::damageLevel,
+     &Statistics::basePriceBallDamage, &Statistics::priceBallDamage, &Statistics::ballDamagePrice,
+     &Statistics::ballDamagePieces, Cube,
+     [](Statistics& s, int32_t L) {
+       s.ballDamage = Amount(BallDamageForLevel(L));
+       return s.ballDamage.ToString();
+     },
+     &Statistics::UpgradeBallDamage},
+    {"TapDamage", kTapDamageKey, -1, Upgrade::MaxShows::onPrice, &Statistics::tapDamageLevel,
+     &Statistics::basePriceTapDamage, &Statistics::priceTapDamage, &Statistics::tapDamagePrice,
+     &Statistics::tapDamagePieces, TapPrice,
+     [](Statistics& s, int32_t L) {
+       s.tapDamage = Amount(L + L / 4 + 1);
+       return s.tapDamage.ToString();
+     },
+     &Statistics::UpgradeTapDamage},
+    {"BallSpeed", kBallSpeedKey, kBallSpeedCap, Upgrade::MaxShows::onPrice, &Statistics::ballSpeedLevel,
+     &Statistics::basePriceBallSpeed, &Statistics::priceBallSpeed, &Statistics::ballSpeedPrice,
+     &Statistics::ballSpeedPieces, Fourth,
+     [](Statistics& s, int32_t L) {
+       s.ballSpeed = static_cast<float>(L) / 5.0f + 6.5f;
+       return ShortFloat(s.ballSpeed) + " m/s";
+     },
+     &Statistics::UpgradeBallSpeed},
+    // At the cap the offline row keeps its price and says "MAX" on its caption.
+    {"OfflineIncome", kOfflineKey, kOfflineCap, Upgrade::MaxShows::onCaption, &Statistics::offlineLevel,
+     &Statistics::basePriceOfflinePercent, &Statistics::priceOfflineEarning, &Statistics::offlinePrice,
+     &Statistics::offlinePercentText, Sixth,
+     [](Statistics& s, int32_t L) {
+       s.offlinePercent = 5 * L;
+       return std::to_string(s.offlinePercent) + "%";
+     },
+     &Statistics::UpgradeOfflineIncome},
+    {"FireRate", kFireRateKey, kFireRateCap, Upgrade::MaxShows::onPrice, &Statistics::fireRateLevel,
+     &Statistics::basePriceFireRate, &Statistics::priceFireRate, &Statistics::fireRatePrice,
+     &Statistics::fireRatePieces, Fourth,
+     [](Statistics& s, int32_t L) {
+       s.fireRate = 0.5f * static_cast<float>(L) + 2.0f;
+       return ShortFloat(s.fireRate) + " /sec";
+     },
+     &Statistics::UpgradeFireRate},
+}};
 
 void Statistics::Awake() { _instance = this; }
 
 void Statistics::Start() {
   LoadMoney();
-  maxBallNumLevel = PlayerPrefs::GetInt(kMaxBallNumKey, 0);
-  damageLevel = PlayerPrefs::GetInt(kBallDamageKey, 0);
-  tapDamageLevel = PlayerPrefs::GetInt(kTapDamageKey, 0);
-  ballSpeedLevel = PlayerPrefs::GetInt(kBallSpeedKey, 0);
-  offlineLevel = PlayerPrefs::GetInt(kOfflineKey, 0);
-  fireRateLevel = PlayerPrefs::GetInt(kFireRateKey, 0);
+  moneyLoaded_ = true;
+  // A level outside its range (a damaged or edited save) falls back to 0.
+  for (const Upgrade& upgrade : kUpgrades) this->*upgrade.level = PlayerPrefs::LoadInt(upgrade.key, 0, 0, HighestLevel(upgrade));
 
   AddMoney(Amount(0));
-  SetMaxBallNum();
-  SetBallDamage();
-  SetBallSpeed();
-  SetOfflineIncome();
-  SetTapDamage();
-  SetFireRate();
+  for (const Upgrade& upgrade : kUpgrades) Show(upgrade);
   BallColorUnlock::Apply();
 
   StartCoroutine(SaveRoutine());
@@ -89,8 +149,13 @@ void Statistics::Start() {
 }
 
 void Statistics::LoadMoney() {
-  const std::string stored = PlayerPrefs::GetString(kMoneyKey, "0");
-  if (Amount::TryParse(stored, money)) return;
+  const std::string stored = PlayerPrefs::LoadString(kMoneyKey, "0");
+  if (Amount::TryParse(stored, money)) {
+    if (!money.IsNegative()) return;
+    Log::Warning(std::string("Preference \"") + kMoneyKey + "\" holds " + stored + ", below 0; using 0");
+    money = Amount(0);
+    return;
+  }
   // Keep the unreadable text where a later fix can recover it; the periodic
   // save will soon overwrite "MONEY" with the money of this run.
   PlayerPrefs::SetString(kMoneyBackupKey, stored);
@@ -107,100 +172,99 @@ void Statistics::AddMoney(Amount m) {
   SetText(moneySuffixText, AmountDisplay::GetSuffix(money));
 }
 
-void Statistics::Buy(Amount price, int32_t& level, int32_t cap, void (Statistics::*set)(), const char* key) {
-  if (money < price) return;
-  if (cap >= 0 && level >= cap) return;
-  AddMoney(-price);
+const Statistics::Upgrade& Statistics::UpgradeOf(int32_t Statistics::*level) {
+  for (const Upgrade& upgrade : kUpgrades)
+    if (upgrade.level == level) return upgrade;
+  return kUpgrades[0];  // unreachable: every level field has its row
+}
+
+int32_t Statistics::HighestLevel(const Upgrade& upgrade) {
+  return upgrade.cap >= 0 ? upgrade.cap : kMaxUncappedLevel;
+}
+
+void Statistics::Buy(const Upgrade& upgrade) {
+  int32_t& level = this->*upgrade.level;
+  if (money < this->*upgrade.price) return;
+  if (level >= HighestLevel(upgrade)) return;
+  // The level and the money that paid for it reach the save together.
+  PreferenceStore::Transaction purchase(PlayerPrefs::Store());
+  AddMoney(-(this->*upgrade.price));
   level += 1;
-  (this->*set)();
-  PlayerPrefs::SetInt(key, level);
+  Show(upgrade);
+  PlayerPrefs::SetInt(upgrade.key, level);
+  WriteMoney();
 }
 
-void Statistics::UpgradeMaxBallNum() {
-  Buy(priceBallNum, maxBallNumLevel, kMaxBallNumCap, &Statistics::SetMaxBallNum, kMaxBallNumKey);
-}
-void Statistics::UpgradeBallDamage() {
-  Buy(priceBallDamage, damageLevel, -1, &Statistics::SetBallDamage, kBallDamageKey);
-}
-void Statistics::UpgradeTapDamage() {
-  Buy(priceTapDamage, tapDamageLevel, -1, &Statistics::SetTapDamage, kTapDamageKey);
-}
-void Statistics::UpgradeBallSpeed() {
-  Buy(priceBallSpeed, ballSpeedLevel, kBallSpeedCap, &Statistics::SetBallSpeed, kBallSpeedKey);
-}
-void Statistics::UpgradeOfflineIncome() {
-  Buy(priceOfflineEarning, offlineLevel, kOfflineCap, &Statistics::SetOfflineIncome, kOfflineKey);
-}
-void Statistics::UpgradeFireRate() {
-  Buy(priceFireRate, fireRateLevel, kFireRateCap, &Statistics::SetFireRate, kFireRateKey);
+void Statistics::Update() {
+  // Rows on an open panel are stepped by the engine; stepping a row twice
+  // in a frame changes nothing.
+  for (const Ref<Level>& row : levels)
+    if (row && !row->isActiveAndEnabled()) row->Update();
 }
 
-void Statistics::SetMaxBallNum() {
-  const int32_t L = maxBallNumLevel;
-  priceBallNum = basePriceMaxBallNum * DecPow(Amount(L + 1), 3) / Amount(2);
-  SetText(maxBallPrice, L == kMaxBallNumCap ? kMax : GetSuffix(priceBallNum));
-  maxBallNum = L + 10;
-  SetText(maxBallPieces, std::to_string(maxBallNum));
-  ShowCaption(maxBallPieces, L, false);
+void Statistics::OnApplicationPause(bool paused) {
+  if (paused) SaveProgress();
 }
 
-void Statistics::SetBallDamage() {
-  const int32_t L = damageLevel;
-  priceBallDamage = basePriceBallDamage * DecPow(Amount(L + 1), 3);
-  SetText(ballDamagePrice, GetSuffix(priceBallDamage));
-  ballDamage = Amount(BallDamageForLevel(L));
-  SetText(ballDamagePieces, ballDamage.ToString());
-  ShowCaption(ballDamagePieces, L, false);
+void Statistics::OnApplicationFocus(bool focused) {
+  if (!focused) SaveProgress();
 }
 
-void Statistics::SetTapDamage() {
-  const int32_t L = tapDamageLevel;
-  const Amount B = basePriceTapDamage;
-  priceTapDamage = B * DecPow(Amount(L + 1), 2) + (B / Amount(2)) * DecPow(Amount(L), 2);
-  if (L >= 11) priceTapDamage = priceTapDamage + B * DecPow(Amount(L + 1), 2);
-  SetText(tapDamagePrice, GetSuffix(priceTapDamage));
-  tapDamage = Amount(L + L / 4 + 1);
-  SetText(tapDamagePieces, tapDamage.ToString());
-  ShowCaption(tapDamagePieces, L, false);
+void Statistics::OnApplicationQuit() { SaveProgress(); }
+
+void Statistics::WriteMoney() {
+  if (moneyLoaded_) PlayerPrefs::SetString(kMoneyKey, money.ToString());
 }
 
-void Statistics::SetBallSpeed() {
-  const int32_t L = ballSpeedLevel;
-  priceBallSpeed = basePriceBallSpeed * DecPow(Amount(L + 1), 4);
-  SetText(ballSpeedPrice, L == kBallSpeedCap ? kMax : GetSuffix(priceBallSpeed));
-  ballSpeed = static_cast<float>(L) / 5.0f + 6.5f;
-  SetText(ballSpeedPieces, ShortFloat(ballSpeed) + " m/s");
-  ShowCaption(ballSpeedPieces, L, false);
+void Statistics::WriteMoneyAndCounter() {
+  WriteMoney();
+  if (moneyLoaded_ && LevelBar::_instance) PlayerPrefs::SetInt(kDestroyedBlocksKey, LevelBar::_instance->destroyedBlocks);
 }
 
-void Statistics::SetOfflineIncome() {
-  const int32_t L = offlineLevel;
-  priceOfflineEarning = basePriceOfflinePercent * DecPow(Amount(L + 1), 6);
-  SetText(offlinePrice, GetSuffix(priceOfflineEarning));
-  offlinePercent = 5 * L;
-  SetText(offlinePercentText, std::to_string(offlinePercent) + "%");
-  ShowCaption(offlinePercentText, L, L == kOfflineCap);
+void Statistics::WriteQuestProgress() {
+  if (!questsLoaded_) return;
+  for (const Ref<Level>& row : levels)
+    if (row) PlayerPrefs::SetInt(row->ProgressionKey(), row->progression);
 }
 
-void Statistics::SetFireRate() {
-  const int32_t L = fireRateLevel;
-  priceFireRate = basePriceFireRate * DecPow(Amount(L + 1), 4);
-  SetText(fireRatePrice, L == kFireRateCap ? kMax : GetSuffix(priceFireRate));
-  fireRate = 0.5f * static_cast<float>(L) + 2.0f;
-  SetText(fireRatePieces, ShortFloat(fireRate) + " /sec");
-  ShowCaption(fireRatePieces, L, false);
+void Statistics::SaveProgress() {
+  PreferenceStore::Transaction save(PlayerPrefs::Store());
+  WriteMoneyAndCounter();
+  WriteQuestProgress();
 }
+
+void Statistics::Show(const Upgrade& upgrade) {
+  const int32_t L = this->*upgrade.level;
+  const bool atCap = L == upgrade.cap;
+  Amount& price = this->*upgrade.price;
+  price = upgrade.priceRule(this->*upgrade.basePrice, L);
+  const Ref<Text>& valueLabel = this->*upgrade.valueLabel;
+  SetText(this->*upgrade.priceLabel,
+          atCap && upgrade.maxShows == Upgrade::MaxShows::onPrice ? kMax : GetSuffix(price));
+  SetText(valueLabel, upgrade.valueRule(*this, L));
+  ShowCaption(valueLabel, L, atCap && upgrade.maxShows == Upgrade::MaxShows::onCaption);
+}
+
+void Statistics::UpgradeMaxBallNum() { Buy(UpgradeOf(&Statistics::maxBallNumLevel)); }
+void Statistics::UpgradeBallDamage() { Buy(UpgradeOf(&Statistics::damageLevel)); }
+void Statistics::UpgradeTapDamage() { Buy(UpgradeOf(&Statistics::tapDamageLevel)); }
+void Statistics::UpgradeBallSpeed() { Buy(UpgradeOf(&Statistics::ballSpeedLevel)); }
+void Statistics::UpgradeOfflineIncome() { Buy(UpgradeOf(&Statistics::offlineLevel)); }
+void Statistics::UpgradeFireRate() { Buy(UpgradeOf(&Statistics::fireRateLevel)); }
+
+void Statistics::SetMaxBallNum() { Show(UpgradeOf(&Statistics::maxBallNumLevel)); }
+void Statistics::SetBallDamage() { Show(UpgradeOf(&Statistics::damageLevel)); }
+void Statistics::SetTapDamage() { Show(UpgradeOf(&Statistics::tapDamageLevel)); }
+void Statistics::SetBallSpeed() { Show(UpgradeOf(&Statistics::ballSpeedLevel)); }
+void Statistics::SetOfflineIncome() { Show(UpgradeOf(&Statistics::offlineLevel)); }
+void Statistics::SetFireRate() { Show(UpgradeOf(&Statistics::fireRateLevel)); }
 
 void Statistics::SetBlockSpeed(float s) { blockSpeed = Mathf::Lerp(0.2f, 0.6f, s); }
 
 void Statistics::UpgradeButtonDisableCheck() {
   if (!upgradeHolder || !upgradeHolder->activeInHierarchy()) return;
-  ColourButton(maxBallPrice, priceBallNum, money);
-  ColourButton(ballDamagePrice, priceBallDamage, money);
-  ColourButton(tapDamagePrice, priceTapDamage, money);
-  ColourButton(ballSpeedPrice, priceBallSpeed, money);
-  ColourButton(offlinePrice, priceOfflineEarning, money);
-  ColourButton(fireRatePrice, priceFireRate, money);
+  for (const Upgrade& upgrade : kUpgrades)
+    ColourButton(this->*upgrade.priceLabel, this->*upgrade.price, money);
 }
 
 std::string Statistics::GetSuffix(Amount num) { return AmountDisplay::GetSuffix(num); }
@@ -222,8 +286,8 @@ Amount Statistics::OfflineReward(int32_t minutes, int32_t capMinutes) const {
 Routine Statistics::SaveRoutine() {
   while (true) {
     co_await WaitForSeconds(10);
-    PlayerPrefs::SetString(kMoneyKey, money.ToString());
-    if (LevelBar::_instance) PlayerPrefs::SetInt(kDestroyedBlocksKey, LevelBar::_instance->destroyedBlocks);
+    PreferenceStore::Transaction save(PlayerPrefs::Store());
+    WriteMoneyAndCounter();
   }
 }
 
@@ -238,6 +302,8 @@ Routine Statistics::GetDay() {
   co_await NextFrame();  // LevelBar loads the level in its own start-up
   const std::chrono::local_seconds now = LocalClock::Current().Now();
   const std::string nowText = LocalClock::Format(now);
+  // The reward and the stamp that says it was paid reach the save together.
+  PreferenceStore::Transaction payout(PlayerPrefs::Store());
   if (!PlayerPrefs::HasKey(kOldLoginTimeKey) || offlinePercent == 0) {
     PlayerPrefs::SetString(kOldLoginTimeKey, nowText);
     co_return;
@@ -264,6 +330,7 @@ Routine Statistics::GetDay() {
   SetText(offlineIncomeText, GetSuffix(reward));
   Log::Info("OFFLINE REWARD " + std::to_string(M));
   PlayerPrefs::SetString(kOldLoginTimeKey, nowText);
+  WriteMoney();
   // The rewarded-video component's moneyToAdd becomes OfflineReward(M, 360)
   // here once that component is in the game.
 }
@@ -272,10 +339,13 @@ Routine Statistics::QuestRoutine() {
   co_await WaitForSeconds(0.5f);
   for (const Ref<Level>& row : levels)
     if (row) row->Setup();
+  questsLoaded_ = true;
   co_await WaitForSeconds(1);
   while (true) {
-    for (const Ref<Level>& row : levels)
-      if (row) PlayerPrefs::SetInt(row->ProgressionKey(), row->progression);
+    {
+      PreferenceStore::Transaction save(PlayerPrefs::Store());
+      WriteQuestProgress();
+    }
     co_await WaitForSeconds(7);
   }
 }

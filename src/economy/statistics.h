@@ -4,12 +4,21 @@
 // income, fire rate). Loads them when the scene starts, shows money, prices,
 // values and levels on the upgrade panel, greys out what the player cannot
 // afford twice a second and saves money every ten seconds. It also runs the
-// offline reward (`GetDay`) and the loading and saving of the quest rows.
+// offline reward (`GetDay`) and the loading and saving of the quest rows,
+// and steps the quest rows every frame while their panel is hidden.
+//
+// Saving. Money is written together with whatever was paid for or paid out
+// (an upgrade level, a level-up, a quest reward, the offline reward and its
+// stamp) in one transaction, so no purchase is ever kept without its price
+// and no reward is lost or paid twice. Earnings from hits are saved every
+// ten seconds, and everything (money, the level bar's counter, quest
+// progress) on pause, on focus loss and at quit.
 //
 // One per scene, reached through `_instance`. Main thread only. Every wait
 // here is in game time, so nothing ticks while a level-up or game-over panel
 // has stopped time.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +52,40 @@ class Statistics : public Behaviour<Statistics> {
   static constexpr int32_t kBallSpeedCap = 15;
   static constexpr int32_t kOfflineCap = 15;
   static constexpr int32_t kFireRateCap = 21;
+  /// Highest level of the upgrades without a cap (ball and tap damage):
+  /// far beyond what money can buy, and low enough that damage and prices
+  /// stay within their number types. A stored level above it is refused.
+  static constexpr int32_t kMaxUncappedLevel = 1000000;
+
+  /// One upgrade as buying, colouring, saving, loading and the panel's rows
+  /// see it: the fields it lives in and the rules of its price and value.
+  struct Upgrade {
+    /// What the row upgrades ("MaxBallNum"...), as in its operations' names.
+    const char* name;
+    /// Preference key of its level.
+    const char* key;
+    /// Highest level, or -1 for none.
+    int32_t cap;
+    /// Where "MAX" shows at the cap: in place of the price, or on the level caption.
+    enum class MaxShows { onPrice, onCaption } maxShows;
+    /// Its level, the scene's base price and the price of the next level.
+    int32_t Statistics::*level;
+    Amount Statistics::*basePrice;
+    Amount Statistics::*price;
+    /// The price label (its parent carries the button image) and the value
+    /// label (its first child text is the level caption).
+    Ref<Text> Statistics::*priceLabel;
+    Ref<Text> Statistics::*valueLabel;
+    /// Price of the level after `level`, from the base price.
+    Amount (*priceRule)(const Amount& base, int32_t level);
+    /// Sets the upgraded value for `level` and returns it as the row shows it.
+    std::string (*valueRule)(Statistics& stats, int32_t level);
+    /// The button's operation.
+    void (Statistics::*buy)();
+  };
+  /// The six upgrades in panel order: ball count, ball damage, tap damage,
+  /// ball speed, offline income, fire rate.
+  static const std::array<Upgrade, 6> kUpgrades;
 
   /// The one Statistics of the scene; set in Awake, none once it is gone.
   inline static Ref<Statistics> _instance;
@@ -147,6 +190,23 @@ class Statistics : public Behaviour<Statistics> {
   void Awake() override;
   /// Loads money and levels, shows the panel and starts the four routines.
   void Start() override;
+  /// Steps the quest rows whose panel is hidden, so they count, lock and
+  /// copy levels exactly as if it were open.
+  void Update() override;
+  /// Going to the background saves everything.
+  void OnApplicationPause(bool paused) override;
+  /// Losing the focus saves everything.
+  void OnApplicationFocus(bool focused) override;
+  /// Quitting saves everything.
+  void OnApplicationQuit() override;
+
+  /// Writes "MONEY"; callers that pay or spend put it in the transaction
+  /// of what they paid for. Does nothing before the money is loaded.
+  void WriteMoney();
+  /// Writes every quest row's progress; nothing before the rows are loaded.
+  void WriteQuestProgress();
+  /// Money, the level bar's counter and the quest progress, in one transaction.
+  void SaveProgress();
 
   /// Adds `m` (negative for a purchase) and refreshes both money labels.
   void AddMoney(Amount m);
@@ -197,8 +257,23 @@ class Statistics : public Behaviour<Statistics> {
   Routine QuestRoutine();
 
  private:
-  /// Reads "MONEY"; a text that cannot be read is backed up and play starts from 0.
+  /// Reads "MONEY"; a text that cannot be read is backed up and play starts
+  /// from 0, a negative amount is refused.
   void LoadMoney();
-  /// One purchase: refuses unless affordable (and below `cap` when one is given).
-  void Buy(Amount price, int32_t& level, int32_t cap, void (Statistics::*set)(), const char* key);
+  /// The upgrade whose level lives in `level`.
+  static const Upgrade& UpgradeOf(int32_t Statistics::*level);
+  /// The highest level `upgrade` may reach or load: its cap, else kMaxUncappedLevel.
+  static int32_t HighestLevel(const Upgrade& upgrade);
+  /// One purchase: refuses unless affordable and below the highest level;
+  /// stores the new level with the money that paid for it.
+  void Buy(const Upgrade& upgrade);
+  /// Recomputes an upgrade's price and value from its level and shows them.
+  void Show(const Upgrade& upgrade);
+  /// Writes money and the level bar's counter (the ten-second save).
+  void WriteMoneyAndCounter();
+
+  /// Set once Start has loaded the money: saving before would write 0.
+  bool moneyLoaded_ = false;
+  /// Set once the quest rows are loaded: saving before would zero them.
+  bool questsLoaded_ = false;
 };

@@ -183,27 +183,15 @@ Button* AutoplayBot::FullQuestButton() const {
 Button* AutoplayBot::CheapestUpgradeButton() const {
   Statistics* stats = Statistics::_instance.get();
   if (!stats) return nullptr;
-  struct Row {
-    const Amount& price;
-    int32_t level;
-    int32_t cap;  // 0: none
-    Text* priceLabel;
-  };
-  const std::array<Row, 6> rows = {{
-      {stats->priceBallNum, stats->maxBallNumLevel, Statistics::kMaxBallNumCap, stats->maxBallPrice.get()},
-      {stats->priceBallDamage, stats->damageLevel, 0, stats->ballDamagePrice.get()},
-      {stats->priceTapDamage, stats->tapDamageLevel, 0, stats->tapDamagePrice.get()},
-      {stats->priceBallSpeed, stats->ballSpeedLevel, Statistics::kBallSpeedCap, stats->ballSpeedPrice.get()},
-      {stats->priceOfflineEarning, stats->offlineLevel, Statistics::kOfflineCap, stats->offlinePrice.get()},
-      {stats->priceFireRate, stats->fireRateLevel, Statistics::kFireRateCap, stats->fireRatePrice.get()},
-  }};
-  const Row* best = nullptr;
-  for (const Row& row : rows) {
-    if (!row.priceLabel || (row.cap > 0 && row.level >= row.cap) || row.price > stats->money) continue;
-    if (!best || row.price < best->price) best = &row;
+  const Statistics::Upgrade* best = nullptr;
+  for (const Statistics::Upgrade& upgrade : Statistics::kUpgrades) {
+    const Amount& price = stats->*upgrade.price;
+    const bool atCap = upgrade.cap >= 0 && stats->*upgrade.level >= upgrade.cap;
+    if (!(stats->*upgrade.priceLabel) || atCap || price > stats->money) continue;
+    if (!best || price < stats->*best->price) best = &upgrade;
   }
   // The price label sits on the row's buy button.
-  return best ? best->priceLabel->gameObject()->GetComponentInParent<Button>() : nullptr;
+  return best ? (stats->*best->priceLabel)->gameObject()->GetComponentInParent<Button>() : nullptr;
 }
 
 GameObject* AutoplayBot::LowestBlock() const {

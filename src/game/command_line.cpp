@@ -1,6 +1,7 @@
 #include "game/command_line.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace {
 
@@ -15,7 +16,24 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* CommandLine::Usage() {
   return "usage: cannonfall [--headless] [--autoplay] [--frames N] [--seconds N] [--seed N]\n"
-         "                  [--screenshot FILE] [--data-dir DIR] [--set KEY=VALUE]... [--scene NAME]\n";
+         "                  [--screenshot FILE] [--data-dir DIR] [--set KEY=VALUE]... [--scene NAME] [--help]\n";
+}
+
+const char* CommandLine::Help() {
+  return "usage: cannonfall [--headless] [--autoplay] [--frames N] [--seconds N] [--seed N]\n"
+         "                  [--screenshot FILE] [--data-dir DIR] [--set KEY=VALUE]... [--scene NAME] [--help]\n"
+         "\n"
+         "  --headless          no window: a manual clock of 1/60 s a frame, a summary at the end\n"
+         "  --autoplay          a bot plays; headless without --data-dir, a fresh game in memory\n"
+         "  --frames N          stop after N frames (0 to 60000000)\n"
+         "  --seconds N         stop after N seconds of play (0 to 1000000)\n"
+         "  --seed N            the random seed (default 1)\n"
+         "  --screenshot FILE   save the last frame as a PNG\n"
+         "  --data-dir DIR      where the saved game and the log live\n"
+         "                      (default ~/.local/share/cannonfall)\n"
+         "  --set KEY=VALUE     override a setting of assets/settings.json\n"
+         "  --scene NAME        start another scene (demo: the platform demo)\n"
+         "  --help              print this text and exit\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -31,23 +49,27 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       return true;
     };
     std::string text;
-    if (arg == "--headless") {
+    if (arg == "--help" || arg == "-h") {
+      line.help = true;
+    } else if (arg == "--headless") {
       line.headless = true;
     } else if (arg == "--autoplay") {
       line.autoplay = true;
     } else if (arg == "--frames") {
       long long frames = 0;
       if (!value(text)) return std::nullopt;
-      if (!ParseNumber(text, frames) || frames < 0) {
-        error = "--frames needs a whole number of frames, not '" + text + "'";
+      if (!ParseNumber(text, frames) || frames < 0 || frames > kMaxFrames) {
+        error = "--frames needs a whole number of frames from 0 to " + std::to_string(kMaxFrames) + ", not '" +
+                text + "'";
         return std::nullopt;
       }
       line.frames = frames;
     } else if (arg == "--seconds") {
       double seconds = 0;
       if (!value(text)) return std::nullopt;
-      if (!ParseNumber(text, seconds) || !(seconds >= 0)) {
-        error = "--seconds needs a number of seconds, not '" + text + "'";
+      // from_chars reads "inf" and "nan" too; neither ends a run.
+      if (!ParseNumber(text, seconds) || !std::isfinite(seconds) || seconds < 0 || seconds > kMaxSeconds) {
+        error = "--seconds needs a number of seconds from 0 to 1000000, not '" + text + "'";
         return std::nullopt;
       }
       line.seconds = seconds;
@@ -59,8 +81,17 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       }
     } else if (arg == "--screenshot") {
       if (!value(line.screenshot)) return std::nullopt;
+      if (line.screenshot.empty()) {
+        error = "--screenshot needs a file name, not ''";
+        return std::nullopt;
+      }
     } else if (arg == "--data-dir") {
       if (!value(line.dataDir)) return std::nullopt;
+      // An empty directory would silently mean the player's real save.
+      if (line.dataDir.empty()) {
+        error = "--data-dir needs a directory, not ''";
+        return std::nullopt;
+      }
     } else if (arg == "--scene") {
       if (!value(line.scene)) return std::nullopt;
     } else if (arg == "--set") {

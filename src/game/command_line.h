@@ -11,12 +11,21 @@
 //   --data-dir DIR        where the preference store lives
 //   --set KEY=VALUE       override a setting (repeatable)
 //   --scene NAME          start another scene ("demo": the platform demo)
+//   --help                print the options and exit
+// Numbers must be finite and within the limits below, so that no typo runs
+// the game for ever.
 
 #include <optional>
 #include <string>
 #include <vector>
 
 struct CommandLine {
+  /// The longest run that --seconds accepts (about eleven days).
+  static constexpr double kMaxSeconds = 1e6;
+  /// The most frames that --frames accepts (kMaxSeconds at 60 frames a second).
+  static constexpr long long kMaxFrames = 60'000'000;
+
+  bool help = false;
   bool headless = false;
   bool autoplay = false;
   std::optional<long long> frames;
@@ -30,6 +39,8 @@ struct CommandLine {
   /// Parses the arguments; on a bad one returns nullopt and sets `error` to
   /// a message naming it.
   static std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string& error);
-  /// The usage text printed with an error.
+  /// The usage line printed with an error.
   static const char* Usage();
+  /// What --help prints: the usage line and every option.
+  static const char* Help();
 };

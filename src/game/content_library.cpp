@@ -50,7 +50,7 @@ GameContent GameContent::Load(const std::string& assetsDir) {
   c.playField = PlayFieldLook::Read(Open(assetsDir, "play_field.json"));
   c.quests = QuestRow::ReadAll(Open(assetsDir, "quests.json"));
   c.texts = GameTexts::Read(Open(assetsDir, "texts.json"));
-  c.ui = UiTheme::Read(Open(assetsDir, "ui.json"));
+  c.ui = ReadUiTheme(Open(assetsDir, "ui.json"));
   c.bosses = LoadBosses(assetsDir, c.blocks);
   return c;
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/content_error.h"
+#include "platform/engine/json_text.h"
 
 using nlohmann::json;
 
@@ -58,7 +59,9 @@ ContentNode ContentNode::ParseFile(const std::string& path, const std::string& f
 ContentNode ContentNode::ParseText(std::string_view text, const std::string& fileName) {
   auto document = std::make_shared<json>();
   try {
-    *document = json::parse(text.begin(), text.end(), nullptr, true, /*ignore_comments=*/true);
+    *document = JsonText::Parse(text, /*allowComments=*/true);
+  } catch (const JsonNumberOutOfRange& error) {
+    throw ContentError(fileName, error.field(), "number out of range");
   } catch (const json::parse_error& error) {
     throw ContentError(fileName, "", std::string("is not valid JSON (") + error.what() + ")");
   }

@@ -2,7 +2,7 @@
 
 #include "game/content_node.h"
 
-UiTheme UiTheme::Read(const ContentNode& document) {
+UiTheme ReadUiTheme(const ContentNode& document) {
   document.ExpectOnly({"dim", "panel", "panelTop", "card", "cardTop", "accent", "good", "danger", "gold", "text",
                        "textDim", "textOnGold", "barBack", "levelFill", "bossFill", "tabIdle", "iconButton"});
   UiTheme t;

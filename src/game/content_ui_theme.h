@@ -1,33 +1,9 @@
 #pragma once
-// UiTheme: the colours of the interface (assets/ui.json).
+// Reads the colours of the interface (assets/ui.json).
 
-#include "platform/engine/color.h"
+#include "platform/ui/ui_theme.h"
 
 class ContentNode;
 
-struct UiTheme {
-  /// Full-screen shade behind a window.
-  Color dim;
-  /// Windows: a gradient from `panelTop` down to `panel`.
-  Color panel;
-  Color panelTop;
-  /// Rows and cards inside windows.
-  Color card;
-  Color cardTop;
-  Color accent;
-  Color good;
-  Color danger;
-  Color gold;
-  Color text;
-  Color textDim;
-  Color textOnGold;
-  Color barBack;
-  Color levelFill;
-  Color bossFill;
-  Color tabIdle;
-  /// The round icon buttons of the top panel.
-  Color iconButton;
-
-  /// Reads and checks ui.json.
-  static UiTheme Read(const ContentNode& document);
-};
+/// Reads and checks ui.json.
+UiTheme ReadUiTheme(const ContentNode& document);

@@ -1,17 +1,24 @@
 #include "game/game_app.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
+#include "economy/toast.h"
 #include "game/autoplay_bot.h"
 #include "game/demo_scene.h"
 #include "game/game_summary.h"
 #include "game/game_version.h"
 #include "game/content_error.h"
 #include "game/scene_builder.h"
-#include "economy/clipboard_share_sheet.h"
 #include "platform/engine/application.h"
+#include "platform/engine/data_directory_lock.h"
+#include "platform/engine/quit_signals.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player_prefs.h"
@@ -24,10 +31,18 @@
 #include "platform/audio/audio_system.h"
 #include "platform/render/render_system.h"
 #include "platform/services/clipboard.h"
+#include "platform/services/clipboard_share_sheet.h"
+#include "platform/services/startup_alert.h"
 #include "platform/ui/canvas_system.h"
 
 
 namespace {
+
+/// Wall-clock time for a host that paces the frames itself.
+class UncappedRealClock : public RealClock {
+ public:
+  void EndFrame(double, int) override {}
+};
 
 /// Without a window the terminal shows warnings and errors only; every
 /// line still goes to the log file.
@@ -42,7 +57,7 @@ class WarningsToStderr : public LogSink {
 }  // namespace
 
 PlatformSystems GameApp::AddHeadlessSystems(World& world) {
-  PlatformSystems systems = PlatformSystems::AddTo(world, "null", "null");
+  PlatformSystems systems = PlatformSystems::AddTo(world, "null", "null", "curl");
   systems.render->RemoveScreenPass(systems.canvases);
   return systems;
 }
@@ -50,8 +65,6 @@ PlatformSystems GameApp::AddHeadlessSystems(World& world) {
 GameApp::GameApp(CommandLine line) : line_(std::move(line)) {}
 
 GameApp::~GameApp() {
-  // The world goes first: its objects may still reach the store and the sheet.
-  world_.reset();
   if (shareSheet_ && ShareSheet::Current() == shareSheet_.get()) ShareSheet::SetCurrent(nullptr);
   PlayerPrefs::SetStore(nullptr);
   if (logFile_) Log::RemoveSink(logFile_.get());
@@ -79,53 +92,131 @@ bool GameApp::LoadSettings() {
   return true;
 }
 
-void GameApp::OpenPreferences() {
+namespace {
+
+/// Creates `dir` (and what is missing above it) readable by its owner only;
+/// empty when it can be used, else why not. A directory that can be read
+/// but not written is usable: the game plays from its save with saving off.
+std::string PrepareDataDirectory(const std::string& dir) {
+  std::error_code ec;
+  if (!std::filesystem::exists(dir, ec)) {
+    std::filesystem::create_directories(dir, ec);
+    if (ec) return ec.message();
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+  }
+  if (!std::filesystem::is_directory(dir, ec)) return "it is not a directory";
+  if (access(dir.c_str(), R_OK | X_OK) != 0) return std::strerror(errno);
+  return "";
+}
+
+/// Empty when a PNG can be written at `path`, else why not; creates the
+/// missing directories above it. Asked before the run, not after it.
+std::string PrepareScreenshot(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (parent.empty()) parent = ".";
+  std::filesystem::create_directories(parent, ec);
+  if (!std::filesystem::is_directory(parent, ec)) return "there is no directory " + parent.string();
+  if (std::filesystem::is_directory(path, ec)) return "it is a directory";
+  const bool existed = std::filesystem::exists(path, ec);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  if (!existed) std::filesystem::remove(path, ec);
+  return "";
+}
+
+}  // namespace
+
+bool GameApp::OpenPreferences() {
   // A headless bot run is a fresh, reproducible game unless a data
   // directory is asked for: it must not spend the player's saved money, and
   // it leaves nothing on disk.
   if (line_.headless && line_.autoplay && line_.dataDir.empty()) {
     store_ = PreferenceStore::InMemory();
     PlayerPrefs::SetStore(store_.get());
-    return;
+    return true;
   }
   std::string dir = line_.dataDir.empty() ? PreferenceStore::DefaultDataDirectory() : line_.dataDir;
+  if (std::string problem = PrepareDataDirectory(dir); !problem.empty()) {
+    std::fprintf(stderr, "cannonfall: the data directory %s cannot be used: %s\n", dir.c_str(), problem.c_str());
+    return false;
+  }
+  std::string error;
+  lock_ = DataDirectoryLock::Acquire(dir, error);
+  if (!lock_) {
+    std::fprintf(stderr, "cannonfall: %s\n", error.c_str());
+    // A player who started the game from a menu sees no terminal.
+    if (!line_.headless) StartupAlert::Show("Cannonfall", "Cannonfall cannot start: " + error + ".");
+    return false;
+  }
   Application::SetPersistentDataPath(dir);
-  std::error_code ignored;
-  std::filesystem::create_directories(dir, ignored);
   logFile_ = std::make_unique<FileLogSink>(dir + "/cannonfall.log");
   if (logFile_->IsOpen()) Log::AddSink(logFile_.get());
   store_ = PreferenceStore::Open(PreferenceStore::PathIn(dir));
   PlayerPrefs::SetStore(store_.get());
+  return true;
+}
+
+bool GameApp::StopRule::Done(long long frame, double time, double step) const {
+  // The clock adds up 1/60 s steps, so time is compared within half a step.
+  return (frames >= 0 && frame >= frames) || (seconds >= 0 && time >= seconds - step / 2);
 }
 
 int GameApp::Run() {
-  if (!Start()) return exitCode_;
+  if (std::optional<int> failure = Start()) return *failure;
   while (Frame()) {
   }
   return Finish();
 }
 
-namespace {
-/// Wall-clock time for a host that paces the frames itself.
-class UncappedRealClock : public RealClock {
- public:
-  void EndFrame(double, int) override {}
-};
-}  // namespace
+std::optional<int> GameApp::Start() {
+  if (std::optional<int> failure = SetUp()) {
+    world_.reset();
+    return failure;
+  }
+  // Without a window something must end the run: 600 frames unless told otherwise.
+  stop_.frames = line_.frames.value_or(line_.headless && !line_.seconds ? 600 : -1);
+  stop_.seconds = line_.seconds.value_or(-1);
+  started_ = std::chrono::steady_clock::now();
+  frame_ = 0;
+  drawing_ = !line_.headless;
+  return std::nullopt;
+}
 
-bool GameApp::Start() {
-  auto fail = [this](int code) {
-    exitCode_ = code;
-    return false;
-  };
-  if (!LoadSettings()) return fail(2);
-  bool headless = line_.headless;
+bool GameApp::Frame() {
+  if (finished_) return false;
+  if (RunFrame()) return true;
+  finished_ = true;
+  return false;
+}
+
+int GameApp::Finish() {
+  const LoopFigures loop{frame_, std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count()};
+  const bool screenshotSaved = SaveScreenshot();
+  PrintSummary(loop);
+  // The quit hooks save what the run earned.
+  world_->Shutdown();
+  world_.reset();
+  return screenshotSaved ? 0 : 1;
+}
+
+std::optional<int> GameApp::SetUp() {
+  if (!LoadSettings()) return 2;
+  const bool headless = line_.headless;
   if (headless) {
     warnings_ = std::make_unique<WarningsToStderr>();
     Log::AddSink(warnings_.get());
     Log::SetStderrEnabled(false);
   }
-  OpenPreferences();
+  if (!line_.screenshot.empty()) {
+    if (std::string problem = PrepareScreenshot(line_.screenshot); !problem.empty()) {
+      std::fprintf(stderr, "cannonfall: the screenshot %s cannot be written: %s\n", line_.screenshot.c_str(),
+                   problem.c_str());
+      return 1;
+    }
+  }
+  if (!OpenPreferences()) return 1;
   Log::Info(std::string("Cannonfall ") + GameVersion() + " starting");
 
   // A window runs on the wall clock; headless runs on the manual clock, as
@@ -135,17 +226,18 @@ bool GameApp::Start() {
   else if (hostPacesFrames_) clock = std::make_unique<UncappedRealClock>();
   else clock = std::make_unique<RealClock>();
   world_ = std::make_unique<World>(std::move(clock), line_.seed);
-  World& world = *world_;
   // Headless frames draw nothing; a screenshot draws only the last one.
   if (headless) Screen::Set(540, 960);
-  systems_ = headless ? AddHeadlessSystems(world) : PlatformSystems::AddTo(world, "window", "sdl");
+  systems_ = headless ? AddHeadlessSystems(*world_) : PlatformSystems::AddTo(*world_, "window", "sdl", "curl");
   if (!headless && systems_.render->backend().name() != "window") {
     Log::Error("No window could be opened; run with --headless on a machine without a display");
-    return fail(1);
+    return 1;
   }
   Application::SetWindowed(!headless);
   // The desktop has no share sheet: sharing copies the link to the clipboard.
-  shareSheet_ = std::make_unique<ClipboardShareSheet>(&Clipboard::SetText);
+  shareSheet_ = std::make_unique<ClipboardShareSheet>(&Clipboard::SetText, [](const std::string& message, float seconds) {
+    if (Toast::instance) Toast::instance->ShowMessage(message, seconds);
+  });
   ShareSheet::SetCurrent(shareSheet_.get());
 
   RegisterDemoScene();
@@ -153,41 +245,36 @@ bool GameApp::Start() {
     RegisterGameScenes();
   } catch (const ContentError& error) {
     std::fprintf(stderr, "cannonfall: %s\n", error.what());
-    return fail(2);
+    return 2;
   }
-  std::string scene = line_.scene.empty() ? DefaultScene() : line_.scene;
+  const std::string scene = line_.scene.empty() ? DefaultScene() : line_.scene;
   SceneManager::LoadScene(scene);
   if (SceneManager::activeSceneName() != scene) {
     std::fprintf(stderr, "cannonfall: there is no scene '%s'\n", scene.c_str());
-    return fail(2);
+    return 2;
   }
   // Beside the scene, not part of it: the observer and, when asked, the bot.
   GameObject* watcher = GameObject::Create("Autoplay");
   summary_ = watcher->AddComponent<GameSummary>();
   if (line_.autoplay) watcher->AddComponent<AutoplayBot>();
-
-  // Without a window something must end the run.
-  frames_ = line_.frames.value_or(headless && !line_.seconds ? 600 : -1);
-  endTime_ = line_.seconds.value_or(-1);
-  started_ = std::chrono::steady_clock::now();
-  frame_ = 0;
-  drawing_ = !headless;
-  return true;
+  // SIGTERM, SIGINT and SIGHUP end the run through the loop, so the quit
+  // hooks save the game. Installed after the platform systems, whose
+  // libraries may set handlers of their own.
+  QuitSignals::Install();
+  return std::nullopt;
 }
 
-bool GameApp::Frame() {
-  if (finished_) return false;
+bool GameApp::RunFrame() {
   World& world = *world_;
-  // The clock adds up 1/60 s steps, so compare within half a step.
-  double step = world.time().unscaledDeltaTime > 0 ? world.time().unscaledDeltaTime : 1.0 / 60.0;
-  if (world.quitRequested() || (frames_ >= 0 && frame_ >= frames_) ||
-      (endTime_ >= 0 && world.time().unscaledTime >= endTime_ - step / 2) ||
-      systems_.render->backend().quitRequested()) {
-    finished_ = true;
+  if (world.quitRequested() || systems_.render->backend().quitRequested()) return false;
+  const double time = world.time().unscaledTime;
+  const double step = world.time().unscaledDeltaTime > 0 ? world.time().unscaledDeltaTime : 1.0 / 60.0;
+  if (stop_.Done(frame_, time, step)) return false;
+  if (int signal = QuitSignals::Received()) {
+    Log::Info(std::string("Quitting on ") + QuitSignals::Name(signal));
     return false;
   }
-  bool last = (frames_ >= 0 && frame_ + 1 >= frames_) ||
-              (endTime_ >= 0 && world.time().unscaledTime + step >= endTime_ - step / 2);
+  const bool last = stop_.Done(frame_ + 1, time + step, step);
   if (last && !drawing_ && !line_.screenshot.empty()) {
     systems_.render->SetBackend(RenderBackend::Create("software"));
     systems_.render->AddScreenPass(systems_.canvases);
@@ -198,28 +285,23 @@ bool GameApp::Frame() {
   return true;
 }
 
-int GameApp::Finish() {
-  World& world = *world_;
-  double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-
-  if (!line_.screenshot.empty()) {
-    std::error_code ignored;
-    std::filesystem::path parent = std::filesystem::path(line_.screenshot).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
-    if (systems_.render->backend().SavePng(line_.screenshot)) {
-      std::printf("screenshot: %s\n", line_.screenshot.c_str());
-    } else {
-      Log::Error("The screenshot " + line_.screenshot + " could not be saved");
-    }
+bool GameApp::SaveScreenshot() {
+  if (line_.screenshot.empty()) return true;
+  if (systems_.render->backend().SavePng(line_.screenshot)) {
+    std::printf("screenshot: %s\n", line_.screenshot.c_str());
+    return true;
   }
+  Log::Error("The screenshot " + line_.screenshot + " could not be saved");
+  return false;
+}
+
+void GameApp::PrintSummary(const LoopFigures& loop) {
   GameSummary::RunFigures run;
   run.seed = line_.seed;
-  run.frames = frame_;
-  run.seconds = world.time().unscaledTime;
-  run.gameClockSeconds = world.time().time;
-  run.wallSeconds = wallSeconds;
+  run.frames = loop.frames;
+  run.seconds = world_->time().unscaledTime;
+  run.gameClockSeconds = world_->time().time;
+  run.wallSeconds = loop.wallSeconds;
   std::fputs(summary_->Format(run).c_str(), stdout);
   std::fflush(stdout);
-  world.Shutdown();
-  return 0;
 }

@@ -15,5 +15,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannonfall: %s\n%s", error.c_str(), CommandLine::Usage());
     return 2;
   }
+  if (line->help) {
+    std::fputs(CommandLine::Help(), stdout);
+    return 0;
+  }
   return GameApp(*line).Run();
 }

@@ -1,15 +1,17 @@
 #include "game/platform_systems.h"
 
 #include "platform/audio/audio_system.h"
+#include "platform/engine/settings.h"
 #include "platform/engine/world.h"
 #include "platform/input/input_system.h"
+#include "platform/net/platform_http_client.h"
 #include "platform/physics/physics_world_2d.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sdl_window_backend.h"
 #include "platform/ui/canvas_system.h"
 
 PlatformSystems PlatformSystems::AddTo(World& world, const std::string& renderBackend,
-                                       const std::string& audioBackend) {
+                                       const std::string& audioBackend, const std::string& networkBackend) {
   PlatformSystems systems;
   systems.physics = &world.AddSystem<PhysicsWorld2D>();
   systems.input = &world.AddSystem<InputSystem>();
@@ -17,6 +19,8 @@ PlatformSystems PlatformSystems::AddTo(World& world, const std::string& renderBa
   systems.render = &world.AddSystem<RenderSystem>(RenderBackend::Create(renderBackend));
   systems.render->AddScreenPass(systems.canvases);
   systems.audio = &world.AddSystem<AudioSystem>(AudioSystem::CreateBackend(audioBackend));
+  if (networkBackend == "curl")
+    systems.http = &world.AddSystem<PlatformHttpClient>(HttpOptions::FromSettings(Settings::Current()));
   if (auto* window = dynamic_cast<SdlWindowBackend*>(&systems.render->backend())) {
     InputSystem* input = systems.input;
     window->SetEventHandler([input](const SDL_Event& event) { input->HandleSdlEvent(event); });

@@ -4,10 +4,11 @@
 //
 // Order: physics (fixed steps), input (pointer, UI raycast, collider taps),
 // canvases (layout), rendering (world renderers, then the canvases as a
-// screen pass), audio. Rendering's BeginFrame pumps the window's events into
-// the input queue before the input stage of the same frame; the window
-// leaving or regaining the foreground reaches the components as
-// OnApplicationFocus and OnApplicationPause.
+// screen pass), audio, then HTTP (its completions run in its BeginFrame).
+// Rendering's BeginFrame pumps the window's events into the input queue
+// before the input stage of the same frame; the window leaving or regaining
+// the foreground reaches the components as OnApplicationFocus and
+// OnApplicationPause.
 
 #include <string>
 
@@ -17,6 +18,7 @@ class InputSystem;
 class CanvasSystem;
 class RenderSystem;
 class AudioSystem;
+class HttpClient;
 
 struct PlatformSystems {
   PhysicsWorld2D* physics = nullptr;
@@ -24,9 +26,15 @@ struct PlatformSystems {
   CanvasSystem* canvases = nullptr;
   RenderSystem* render = nullptr;
   AudioSystem* audio = nullptr;
+  HttpClient* http = nullptr;  ///< none: offline
 
   /// Adds every system. `renderBackend` is "window", "software" or "null";
-  /// `audioBackend` is "sdl" or "null". A window that cannot open falls back
-  /// to the offscreen renderer, a missing sound device to silence.
-  static PlatformSystems AddTo(World& world, const std::string& renderBackend, const std::string& audioBackend);
+  /// `audioBackend` is "sdl" or "null"; `networkBackend` is "curl" (the
+  /// game, window and headless, with the http* settings; in the browser
+  /// build the browser's fetch takes its place) or "none" (tests,
+  /// which add a ScriptedHttpClient when they need one). A window that cannot
+  /// open falls back to the offscreen renderer, a missing sound device to
+  /// silence.
+  static PlatformSystems AddTo(World& world, const std::string& renderBackend,
+                               const std::string& audioBackend, const std::string& networkBackend = "none");
 };

@@ -45,7 +45,7 @@
 #include <vector>
 
 #include "game/content_library.h"
-#include "game/ui_builder.h"
+#include "platform/ui/ui_builder.h"
 
 class Block;
 class GameManager;

@@ -165,39 +165,14 @@ void SceneBuilder::BuildUpgradeRow(Transform* panel, int index) {
   // The price label's parent carries the image that shows affordability.
   Text* price = ui_.Label(buy->transform(), "Price", UiRect::Fill(), "0", 16, theme.textOnGold);
 
+  const Statistics::Upgrade& upgrade = Statistics::kUpgrades[index];
+  stats_->*upgrade.priceLabel = price;
+  stats_->*upgrade.valueLabel = value;
   Ref<Statistics> stats = stats_;
-  switch (index) {
-    case 0:
-      stats_->maxBallPrice = price;
-      stats_->maxBallPieces = value;
-      buy->onClick.Add([stats] { if (stats) stats->UpgradeMaxBallNum(); });
-      break;
-    case 1:
-      stats_->ballDamagePrice = price;
-      stats_->ballDamagePieces = value;
-      buy->onClick.Add([stats] { if (stats) stats->UpgradeBallDamage(); });
-      break;
-    case 2:
-      stats_->tapDamagePrice = price;
-      stats_->tapDamagePieces = value;
-      buy->onClick.Add([stats] { if (stats) stats->UpgradeTapDamage(); });
-      break;
-    case 3:
-      stats_->ballSpeedPrice = price;
-      stats_->ballSpeedPieces = value;
-      buy->onClick.Add([stats] { if (stats) stats->UpgradeBallSpeed(); });
-      break;
-    case 4:
-      stats_->offlinePrice = price;
-      stats_->offlinePercentText = value;
-      buy->onClick.Add([stats] { if (stats) stats->UpgradeOfflineIncome(); });
-      break;
-    default:
-      stats_->fireRatePrice = price;
-      stats_->fireRatePieces = value;
-      buy->onClick.Add([stats] { if (stats) stats->UpgradeFireRate(); });
-      break;
-  }
+  const auto buyLevel = upgrade.buy;
+  buy->onClick.Add([stats, buyLevel] {
+    if (stats) (stats.get()->*buyLevel)();
+  });
 }
 
 void SceneBuilder::BuildDock() {
@@ -208,7 +183,8 @@ void SceneBuilder::BuildDock() {
   UiRect cards = UiRect::BottomStrip(kDockHeight - kTabHeight, kTabHeight);
   cards.size.x = -10;
   upgradeHolder_ = ui_.Node(dock_, "Upgrades", cards);
-  for (int i = 0; i < 6; ++i) BuildUpgradeRow(upgradeHolder_->transform(), i);
+  for (size_t i = 0; i < Statistics::kUpgrades.size(); ++i)
+    BuildUpgradeRow(upgradeHolder_->transform(), static_cast<int>(i));
   stats_->upgradeHolder = upgradeHolder_;
 
   // The tabs along the bottom edge, and the recall button beside them.

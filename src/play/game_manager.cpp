@@ -7,6 +7,7 @@
 
 #include "economy/amount.h"
 #include "economy/level_bar.h"
+#include "economy/play_field_hooks.h"
 #include "economy/statistics.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/player_prefs.h"
@@ -55,6 +56,17 @@ Amount RollHp(float average, float extra) {
 }
 
 }  // namespace
+
+// The economy's rewards start the boosters of whichever manager is current.
+[[maybe_unused]] const bool kBoosterHooksInstalled = [] {
+  PlayFieldHooks::setBoostTime = [](float seconds) {
+    if (GameManager::_instance) GameManager::_instance->boostTime = seconds;
+  };
+  PlayFieldHooks::setTapBoostTime = [](float seconds) {
+    if (GameManager::_instance) GameManager::_instance->tapBoostTime = seconds;
+  };
+  return true;
+}();
 
 void GameManager::Awake() { _instance = this; }
 

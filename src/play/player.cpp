@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "economy/statistics.h"
+#include "economy/play_field_hooks.h"
 #include "platform/engine/mathf.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/time.h"
@@ -25,6 +26,17 @@ constexpr float kMaxCannonAngle = 75;
 /// A hold must last longer than this before the cannon turns.
 constexpr float kAimDelay = 0.1f;
 }  // namespace
+
+// The economy's ball colour reaches the current cannon's balls.
+[[maybe_unused]] const bool kBallHookInstalled = [] {
+  PlayFieldHooks::forEachBall = [](void (*visit)(GameObject*)) {
+    Player* cannon = Player::_instance.get();
+    if (!cannon) return;
+    visit(cannon->ballTemplate.get());
+    for (const Ref<GameObject>& ball : cannon->ballPool) visit(ball.get());
+  };
+  return true;
+}();
 
 void Player::Awake() { _instance = this; }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -171,7 +172,8 @@ TEST_F(AmountRandomTest, TextRoundTripsKeepTheScale) {
 
 TEST_F(AmountRandomTest, DamagedTextsAreFormatErrors) {
   // Valid texts with one character replaced, inserted or removed: whatever is
-  // not the text form any more must be refused, never misread.
+  // not the text form any more must be refused, never misread, and what still
+  // is must read as its value rounded as arithmetic rounds.
   const std::string junk = "+-. e,x_0\t";
   for (int i = 0; i < 2000; ++i) {
     std::string text = Random().ToString();
@@ -190,7 +192,7 @@ TEST_F(AmountRandomTest, DamagedTextsAreFormatErrors) {
     }
     Amount parsed;
     const bool ok = Amount::TryParse(text, parsed);
-    // The reference grammar: -?[0-9]+(\.[0-9]{1,28})?
+    // The reference grammar: -?[0-9]+(\.[0-9]+)?
     std::size_t p = text.rfind('-', 0) == 0 ? 1 : 0;
     const std::size_t digitsStart = p;
     while (p < text.size() && isdigit(static_cast<unsigned char>(text[p]))) ++p;
@@ -198,25 +200,34 @@ TEST_F(AmountRandomTest, DamagedTextsAreFormatErrors) {
     if (grammar && p < text.size() && text[p] == '.') {
       const std::size_t fracStart = ++p;
       while (p < text.size() && isdigit(static_cast<unsigned char>(text[p]))) ++p;
-      grammar = p > fracStart && p - fracStart <= 28;
+      grammar = p > fracStart;
     }
     grammar = grammar && p == text.size();
     if (!grammar) {
       EXPECT_FALSE(ok) << '"' << text << '"';
       EXPECT_THROW(Amount::Parse(text), AmountFormatError) << '"' << text << '"';
-    } else if (!ok) {
+      continue;
+    }
+    // Still the text form (perhaps with leading zeros or an overlong
+    // fraction): read as the exact value, rounded half-even as arithmetic
+    // rounds it.
+    const std::size_t point = text.find('.');
+    const int scale = point == std::string::npos ? 0 : int(text.size() - point - 1);
+    std::string digits;
+    for (char ch : text) {
+      if (isdigit(static_cast<unsigned char>(ch))) digits.push_back(ch);
+    }
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    const reference::Result expected =
+        reference::Fit(digits, scale, text[0] == '-', std::max(0, scale - Amount::MaxScale));
+    if (expected.overflow) {
+      EXPECT_FALSE(ok) << '"' << text << '"';
       EXPECT_THROW(Amount::Parse(text), AmountOverflowError) << '"' << text << '"';
     } else {
-      // Still the text form (perhaps with leading zeros): read digit for digit.
-      const std::size_t point = text.find('.');
-      std::string digits;
-      for (char ch : text) {
-        if (isdigit(static_cast<unsigned char>(ch))) digits.push_back(ch);
-      }
-      digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
-      EXPECT_EQ(reference::Big::From(parsed.Coefficient()).Digits(), digits) << text;
-      EXPECT_EQ(parsed.Scale(), point == std::string::npos ? 0 : int(text.size() - point - 1)) << text;
-      EXPECT_EQ(parsed.IsNegative(), text[0] == '-' && digits != "0") << text;
+      ASSERT_TRUE(ok) << '"' << text << '"';
+      EXPECT_EQ(reference::Big::From(parsed.Coefficient()).Digits(), expected.digits) << text;
+      EXPECT_EQ(parsed.Scale(), expected.scale) << text;
+      EXPECT_EQ(parsed.IsNegative(), text[0] == '-' && expected.digits != "0") << text;
     }
   }
 }

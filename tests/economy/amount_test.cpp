@@ -181,7 +181,7 @@ TEST(AmountText, RejectsEverythingElseAsAFormatError) {
       "-1-",
       "\xef\xbc\x91",
       "1.-5",
-      "1.00000000000000000000000000001",  // 29 fraction digits
+      "1.0000000000000000000000000000000000e5",
       std::string("1\0", 2),
   };
   for (const std::string& text : texts) {
@@ -198,15 +198,14 @@ TEST(AmountText, RejectsEverythingElseAsAFormatError) {
   }
 }
 
-TEST(AmountText, TooManyDigitsAreAnOverflow) {
-  // Reading is exact: digits that do not fit the 96-bit coefficient are not
-  // rounded away, even when the integer part would fit.
-  for (const char* text :
-       {"79228162514264337593543950336", "-79228162514264337593543950336", "100000000000000000000000000000",
-        "7922816251426433759354395033.6", "8.0000000000000000000000000000"}) {
+TEST(AmountText, AnIntegerPartThatDoesNotFitIsAnOverflow) {
+  for (const char* text : {"79228162514264337593543950336", "-79228162514264337593543950336",
+                           "100000000000000000000000000000", "79228162514264337593543950336.0",
+                           "79228162514264337593543950335.5", "79228162514264337593543950335.50000000000000000000000001"}) {
     EXPECT_THROW(Amount::Parse(text), AmountOverflowError) << text;
     Amount untouched(42);
     EXPECT_FALSE(Amount::TryParse(text, untouched));
+    EXPECT_EQ(untouched, Amount(42));
   }
   try {
     Amount::Parse("79228162514264337593543950336");
@@ -214,6 +213,43 @@ TEST(AmountText, TooManyDigitsAreAnOverflow) {
   } catch (const AmountOverflowError& e) {
     EXPECT_STREQ(e.what(), "Amount overflow in parse: \"79228162514264337593543950336\"");
   }
+}
+
+TEST(AmountText, RoundsAnOverlongFractionHalfEvenAsArithmeticDoes) {
+  struct Case {
+    const char* text;
+    const char* expected;  // text form of what is read
+  };
+  const std::vector<Case> cases = {
+      // More than 28 fraction digits: the 29th decides, ties to even.
+      {"1.00000000000000000000000000001", "1.0000000000000000000000000000"},
+      {"0.00000000000000000000000000005", "0.0000000000000000000000000000"},
+      {"0.00000000000000000000000000015", "0.0000000000000000000000000002"},
+      {"0.000000000000000000000000000050001", "0.0000000000000000000000000001"},
+      {"0.000000000000000000000000000049999999999", "0.0000000000000000000000000000"},
+      {"-2.55555555555555555555555555555", "-2.5555555555555555555555555556"},
+      {"-2.55555555555555555555555555545", "-2.5555555555555555555555555554"},
+      // The coefficient runs out before 28 digits: rounded where it ends.
+      {"8.0000000000000000000000000000", "8.000000000000000000000000000"},
+      {"7922816251426433759354395033.6", "7922816251426433759354395034"},
+      {"7922816251426433759354395033.5", "7922816251426433759354395033.5"},  // still fits
+      {"7922816251426433759354395034.5", "7922816251426433759354395034"},
+      {"7922816251426433759354395035.5", "7922816251426433759354395036"},
+      {"79228162514264337593543950335.4999", "79228162514264337593543950335"},
+      // Rounding up the largest coefficient costs one more digit.
+      {"7.92281625142643375935439503355", "7.922816251426433759354395034"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(A(c.text).ToString(), c.expected) << c.text;
+    Amount viaTry;
+    ASSERT_TRUE(Amount::TryParse(c.text, viaTry)) << c.text;
+    EXPECT_EQ(viaTry.ToString(), c.expected) << c.text;
+  }
+  // Reading a long decimal gives what dividing out the same value gives.
+  EXPECT_EQ(A("0.333333333333333333333333333333333333").ToString(), (Amount(1) / Amount(3)).ToString());
+  EXPECT_EQ(A("0.666666666666666666666666666666666666").ToString(), (Amount(2) / Amount(3)).ToString());
+  EXPECT_EQ(A("2.000000000000000000000000000000000000000000000000000000000001").ToString(),
+            (Amount(2) + A("0.0000000000000000000000000001") / Amount(3)).ToString());
 }
 
 // ---- arithmetic --------------------------------------------------------------

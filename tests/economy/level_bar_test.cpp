@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "economy/clipboard_share_sheet.h"
-#include "economy/share_sheet.h"
 #include "economy_fixture.h"
 #include "platform/engine/application.h"
 #include "platform/engine/settings.h"
+#include "platform/services/clipboard_share_sheet.h"
+#include "platform/services/share_sheet.h"
 
 namespace economy_test {
 namespace {
@@ -69,8 +69,8 @@ TEST_F(LevelBarTest, FullBarRaisesTheLevelPaysTheBonusAndStopsTime) {
       {0, "850", "850", 110}, {1, "3400", "3.40K", 120}, {9, "85000", "85.0K", 200}, {14, "191250", "191K", 265}};
   for (const LevelUpCase& c : cases) {
     SCOPED_TRACE(c.fromLevel);
+    Restart();  // quitting saves the last case's game; this one starts afresh
     PlayerPrefs::DeleteAll();
-    Restart();
     PlayerPrefs::SetInt("CURRENT_LEVEL", c.fromLevel);
     world->Frame();
     QuestRow levelsQuest = AddQuest(1, Level::Type::completeLevel, 10, 0);
@@ -111,11 +111,15 @@ TEST_F(LevelBarTest, TimeStaysStoppedUntilTheContinueButton) {
   const float stoppedAt = Time::time();
   world->RunFrames(600);
   EXPECT_EQ(Time::time(), stoppedAt);
-  EXPECT_FALSE(PlayerPrefs::HasKey("MONEY"));  // the ten-second save waits too
+  // The bonus is saved with the level-up, though the ten-second save waits.
+  EXPECT_EQ(PlayerPrefs::GetString("MONEY"), "850");
+  stats->AddMoney(Amount(10));
+  world->RunFrames(600);
+  EXPECT_EQ(PlayerPrefs::GetString("MONEY"), "850");
   bar->SetTimeScaleBack();
   EXPECT_EQ(Time::timeScale(), 1);
   world->RunGameSeconds(10);
-  EXPECT_EQ(PlayerPrefs::GetString("MONEY"), "850");
+  EXPECT_EQ(PlayerPrefs::GetString("MONEY"), "860");
 }
 
 TEST_F(LevelBarTest, NoLevelUpWhileTheUpgradeButtonIsShown) {
@@ -258,18 +262,24 @@ TEST_F(ShareTest, WithoutASheetTheGiftStillComes) {
 }
 
 TEST_F(ShareTest, OnTheDesktopTheLinkGoesToTheClipboardWithAMessage) {
+  // Installed as the desktop game installs it: the message goes to the short-message queue.
+  const auto tellPlayer = [](const std::string& text, float seconds) {
+    if (Toast::instance) Toast::instance->ShowMessage(text, seconds);
+  };
   std::vector<std::string> clipboard;
-  ClipboardShareSheet sheet([&](const std::string& text) {
-    clipboard.push_back(text);
-    return true;
-  });
+  ClipboardShareSheet sheet(
+      [&](const std::string& text) {
+        clipboard.push_back(text);
+        return true;
+      },
+      tellPlayer);
   ShareSheet::SetCurrent(&sheet);
   bar->Share();
   EXPECT_EQ(clipboard, std::vector<std::string>{"store://apps/details?id=com.cannonfall.game"});
   EXPECT_TRUE(toast->gameObject()->activeSelf());
   EXPECT_EQ(message->text, "Link copied to the clipboard");
 
-  ClipboardShareSheet broken([](const std::string&) { return false; });
+  ClipboardShareSheet broken([](const std::string&) { return false; }, tellPlayer);
   ShareSheet::SetCurrent(&broken);
   world->RunGameSeconds(3);
   bar->Share();
@@ -367,8 +377,8 @@ TEST_F(OfflineRewardTest, TheRewardIsRoundedHalfToEvenAndMinutesAreTruncated) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reward);
+    Restart();  // quitting saves the last case's game; this one starts afresh
     PlayerPrefs::DeleteAll();
-    Restart();
     PlayerPrefs::SetInt("CURRENT_LEVEL", c.level);
     PlayerPrefs::SetInt("OFFLINE", 1);
     PlayerPrefs::SetString("OLD_LOGIN_TIME", LocalClock::Format(clock.now - c.away));

@@ -150,6 +150,66 @@ TEST_F(QuestsTest, LevelRowsCopyTheUpgradeLevelAndCanBeFullAtOnce) {
   EXPECT_EQ(tap.level->progression, 4);
 }
 
+TEST_F(QuestsTest, RowsCountTheSameWhetherTheirPanelIsOpenOrNeverOpened) {
+  for (bool panelOpen : {true, false}) {
+    SCOPED_TRACE(panelOpen ? "panel open" : "panel never opened");
+    Restart();
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("CURRENT_LEVEL", 3);
+    PlayerPrefs::SetInt("FIRERATE", 4);
+    QuestRow blocks = AddQuest(1, Level::Type::destroyBlock, 100, 0);
+    QuestRow locked = AddQuest(2, Level::Type::destroyBlock, 10, 5);
+    QuestRow fireRate = AddQuest(3, Level::Type::fireRateLevel, 10, 0);
+    quests->SetActive(panelOpen);
+    world->Frame();
+    world->RunGameSeconds(0.5);  // the rows load
+
+    blocks.level->progression += 6;  // counted after the row unlocked
+    locked.level->progression += 4;  // counted while the row is locked
+    stats->AddMoney(Amount(100000));
+    stats->UpgradeFireRate();  // level 5
+    world->RunGameSeconds(1.1);  // the first quest save, at 1.5 s
+    EXPECT_EQ(blocks.level->progression, 6);
+    EXPECT_EQ(locked.level->progression, 0);
+    EXPECT_EQ(fireRate.level->progression, 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("QUEST_PROGRESSION_1", -1), 6);
+    EXPECT_EQ(PlayerPrefs::GetInt("QUEST_PROGRESSION_2", -1), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("QUEST_PROGRESSION_3", -1), 5);
+    EXPECT_FALSE(locked.level->isUnlocked);
+
+    bar->level = 5;
+    world->Frame();
+    EXPECT_TRUE(locked.level->isUnlocked);
+    EXPECT_FALSE(locked.locked->activeSelf());
+
+    // Opening the panel later changes nothing that was counted.
+    quests->SetActive(true);
+    world->Frame();
+    EXPECT_EQ(blocks.level->progression, 6);
+    EXPECT_EQ(fireRate.level->progression, 5);
+  }
+}
+
+TEST_F(QuestsTest, StoredProgressAndFlagsOutOfRangeAreRefusedByKey) {
+  PlayerPrefs::SetInt("QUEST_PROGRESSION_1", -118);
+  PlayerPrefs::SetInt("QUEST_COLLECTED_1", 2);
+  PlayerPrefs::SetString("QUEST_PROGRESSION_2", "5");
+  PlayerPrefs::SetInt("QUEST_PROGRESSION_3", 7);
+  BuildScene();
+  QuestRow flipped = AddQuest(1, Level::Type::destroyBlock, 10, 0);
+  QuestRow wrongType = AddQuest(2, Level::Type::destroyBlock, 10, 0);
+  QuestRow sound = AddQuest(3, Level::Type::destroyBlock, 10, 0);
+  world->Frame();
+  world->RunGameSeconds(0.5);
+  EXPECT_EQ(flipped.level->progression, 0);
+  EXPECT_FALSE(flipped.level->rewardCollected);
+  EXPECT_EQ(wrongType.level->progression, 0);
+  EXPECT_EQ(sound.level->progression, 7);
+  EXPECT_TRUE(log.Contains("Preference \"QUEST_PROGRESSION_1\" holds -118, outside 0 to 2147483647; using 0"));
+  EXPECT_TRUE(log.Contains("Preference \"QUEST_COLLECTED_1\" holds 2, outside 0 to 1; using 0"));
+  EXPECT_TRUE(log.Contains("Preference \"QUEST_PROGRESSION_2\" is not a whole number; using 0"));
+}
+
 TEST_F(QuestsTest, TapDamageRowsGainTheTapDamagePerTap) {
   PlayerPrefs::SetInt("TAPDAMAGE", 10);  // tap damage 13
   BuildScene();

@@ -249,9 +249,9 @@ TEST_F(StatisticsTest, SavedMoneyComesBackFromTheStoreFileAfterARestart) {
   BuildScene();
   world->Frame();
   stats->AddMoney(Amount(1234567));
-  stats->UpgradeBallDamage();  // levels are written at once
+  stats->UpgradeBallDamage();  // written at once with its price
   world->RunGameSeconds(10.1);
-  stats->AddMoney(Amount(5));  // earned after the last save: lost with the app
+  stats->AddMoney(Amount(5));  // earned after the last save: kept by the clean quit
 
   world->Shutdown();
   PlayerPrefs::SetStore(nullptr);
@@ -260,8 +260,8 @@ TEST_F(StatisticsTest, SavedMoneyComesBackFromTheStoreFileAfterARestart) {
   PlayerPrefs::SetStore(file.get());
   Restart();
   world->Frame();
-  EXPECT_EQ(stats->money, Amount(1234567) - Amount(150));
-  EXPECT_EQ(stats->moneyText->text, "1.234.417");
+  EXPECT_EQ(stats->money, Amount(1234567) - Amount(150) + Amount(5));
+  EXPECT_EQ(stats->moneyText->text, "1.234.422");
   EXPECT_EQ(stats->moneySuffixText->text, "1.23M");
   EXPECT_EQ(stats->damageLevel, 1);
 
@@ -287,6 +287,49 @@ TEST_F(StatisticsTest, UnreadableMoneyIsKeptAsideAndPlayStartsFromZero) {
   world->RunGameSeconds(10.1);
   EXPECT_EQ(PlayerPrefs::GetString("MONEY"), "0");
   EXPECT_EQ(PlayerPrefs::GetString("MONEY_UNREADABLE_BACKUP"), "12,5 coins");
+}
+
+TEST_F(StatisticsTest, StoredValuesOutOfRangeFallBackToTheirDefaultNamingTheKey) {
+  // Each case damages one stored value; the rest of the save still loads.
+  struct Case {
+    const char* key;
+    int32_t storedInt;        // used when storedText is null
+    const char* storedText;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"CURRENT_LEVEL", INT32_MAX, nullptr,
+       "Preference \"CURRENT_LEVEL\" holds 2147483647, outside 0 to 1000000; using 0"},
+      {"CURRENT_LEVEL", -4, nullptr, "Preference \"CURRENT_LEVEL\" holds -4, outside 0 to 1000000; using 0"},
+      {"BALLDAMAGE", INT32_MAX, nullptr, "Preference \"BALLDAMAGE\" holds 2147483647, outside 0 to 1000000; using 0"},
+      {"TAPDAMAGE", INT32_MAX, nullptr, "Preference \"TAPDAMAGE\" holds 2147483647, outside 0 to 1000000; using 0"},
+      {"MAXBALLNUM", 46, nullptr, "Preference \"MAXBALLNUM\" holds 46, outside 0 to 45; using 0"},
+      {"FIRERATE", -1, nullptr, "Preference \"FIRERATE\" holds -1, outside 0 to 21; using 0"},
+      {"OFFLINE", 0, "3", "Preference \"OFFLINE\" is not a whole number; using 0"},
+      {"DESTROYEDBLOCKS", -3, nullptr, "Preference \"DESTROYEDBLOCKS\" holds -3, outside 0 to 1000000; using 0"},
+      {"MONEY", 0, "-50", "Preference \"MONEY\" holds -50, below 0; using 0"},
+      {"MONEY", 77, nullptr, "Preference \"MONEY\" is not a text; using \"0\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + (c.storedText ? c.storedText : std::to_string(c.storedInt)));
+    Restart();
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("BALLSPEED", 2);  // a sound value beside the bad one
+    if (c.storedText)
+      PlayerPrefs::SetString(c.key, c.storedText);
+    else
+      PlayerPrefs::SetInt(c.key, c.storedInt);
+    log.Clear();
+    world->Frame();
+    EXPECT_TRUE(log.Contains(c.warning)) << ::testing::PrintToString(log.Lines());
+    EXPECT_EQ(stats->money, Amount(0));
+    EXPECT_EQ(bar->level, 0);
+    EXPECT_EQ(bar->destroyedBlocks, 0);
+    EXPECT_EQ(stats->maxBallNumLevel + stats->damageLevel + stats->tapDamageLevel + stats->offlineLevel +
+                  stats->fireRateLevel,
+              0);
+    EXPECT_EQ(stats->ballSpeedLevel, 2);
+  }
 }
 
 TEST_F(StatisticsTest, BlockSpeedSliderMapsOntoPointTwoToPointSix) {

@@ -28,9 +28,19 @@ TEST(CommandLineOptions, BadOptionsAreNamed) {
   };
   const Case cases[] = {
       {{"--frames"}, "--frames needs a value"},
-      {{"--frames", "ten"}, "--frames needs a whole number of frames, not 'ten'"},
-      {{"--frames", "-3"}, "--frames needs a whole number of frames, not '-3'"},
-      {{"--seconds", "1x"}, "--seconds needs a number of seconds, not '1x'"},
+      {{"--frames", "ten"}, "--frames needs a whole number of frames from 0 to 60000000, not 'ten'"},
+      {{"--frames", "-3"}, "--frames needs a whole number of frames from 0 to 60000000, not '-3'"},
+      {{"--frames", "60000001"}, "--frames needs a whole number of frames from 0 to 60000000, not '60000001'"},
+      {{"--frames", "99999999999999999999"},
+       "--frames needs a whole number of frames from 0 to 60000000, not '99999999999999999999'"},
+      {{"--seconds", "1x"}, "--seconds needs a number of seconds from 0 to 1000000, not '1x'"},
+      {{"--seconds", "inf"}, "--seconds needs a number of seconds from 0 to 1000000, not 'inf'"},
+      {{"--seconds", "nan"}, "--seconds needs a number of seconds from 0 to 1000000, not 'nan'"},
+      {{"--seconds", "1e99"}, "--seconds needs a number of seconds from 0 to 1000000, not '1e99'"},
+      {{"--seconds", "1e999"}, "--seconds needs a number of seconds from 0 to 1000000, not '1e999'"},
+      {{"--seconds", "-0.5"}, "--seconds needs a number of seconds from 0 to 1000000, not '-0.5'"},
+      {{"--data-dir", ""}, "--data-dir needs a directory, not ''"},
+      {{"--screenshot", ""}, "--screenshot needs a file name, not ''"},
       {{"--seed", "-1"}, "--seed needs a whole number, not '-1'"},
       {{"--set", "novalue"}, "--set needs KEY=VALUE, not 'novalue'"},
       {{"--fly"}, "unknown option '--fly'"},
@@ -39,6 +49,23 @@ TEST(CommandLineOptions, BadOptionsAreNamed) {
     std::string error;
     EXPECT_FALSE(CommandLine::Parse(c.args, error)) << c.args[0];
     EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(CommandLineOptions, LimitsAreAcceptedAndHelpIsAnOption) {
+  std::string error;
+  auto line = CommandLine::Parse({"--seconds", "1000000", "--frames", "60000000"}, error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_DOUBLE_EQ(*line->seconds, 1e6);
+  EXPECT_FALSE(line->help);
+
+  auto help = CommandLine::Parse({"--headless", "--help"}, error);
+  ASSERT_TRUE(help) << error;
+  EXPECT_TRUE(help->help);
+  // Every option the parser knows is described.
+  for (const char* option : {"--headless", "--autoplay", "--frames", "--seconds", "--seed", "--screenshot",
+                             "--data-dir", "--set", "--scene", "--help"}) {
+    EXPECT_NE(std::string(CommandLine::Help()).find(std::string("  ") + option + " "), std::string::npos) << option;
   }
 }
 

@@ -39,7 +39,7 @@ void ReadFile(const std::string& file, const std::string& text) {
       {"play_field.json", [](const ContentNode& n) { PlayFieldLook::Read(n); }},
       {"quests.json", [](const ContentNode& n) { QuestRow::ReadAll(n); }},
       {"texts.json", [](const ContentNode& n) { GameTexts::Read(n); }},
-      {"ui.json", [](const ContentNode& n) { UiTheme::Read(n); }},
+      {"ui.json", [](const ContentNode& n) { ReadUiTheme(n); }},
   };
   readers.at(file)(ContentNode::ParseText(text, file));
 }
@@ -122,6 +122,33 @@ TEST_P(BrokenJsonContent, NamesTheFileAndTheField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BrokenJsonContent, ::testing::ValuesIn(kBrokenFields));
+
+TEST(BrokenJsonContent, ANumberTooLargeForADoubleNamesItsField) {
+  struct Case {
+    const char* file;
+    const char* pointer;
+    const char* number;  // spelled into the text as it is
+    const char* field;
+  };
+  const Case cases[] = {
+      {"blocks.json", "/blocks/2/font3", "1e999", "blocks[2].font3"},
+      {"play_field.json", "/topWallY", "-1e999", "topWallY"},
+      {"quests.json", "/quests/1/target", "1e999", "quests[1].target"},
+      {"effects.json", "/explosions/1/particles", "123456789e400", "explosions[1].particles"},
+  };
+  for (const Case& c : cases) {
+    json document = json::parse(ReadAsset(c.file), nullptr, true, true);
+    document[json::json_pointer(c.pointer)] = "@@number@@";
+    std::string text = document.dump();
+    text.replace(text.find("\"@@number@@\""), 12, c.number);
+    try {
+      ReadFile(c.file, text);
+      FAIL() << "accepted " << c.file << " with " << c.pointer << " = " << c.number;
+    } catch (const ContentError& error) {
+      EXPECT_EQ(std::string(error.what()), std::string(c.file) + ": " + c.field + ": number out of range");
+    }
+  }
+}
 
 TEST(BrokenJsonContent, TextThatIsNotJsonNamesTheFile) {
   try {

@@ -355,6 +355,44 @@ TEST_F(MainScene, ControlsCallTheirOperations) {
   EXPECT_FALSE(holder->activeSelf());
 }
 
+TEST_F(MainScene, EachUpgradeCardBuysItsOwnUpgrade) {
+  // Panel order, left to right and top to bottom.
+  const struct {
+    const char* key;
+    int32_t Statistics::*level;
+    const char* value;  // shown after one purchase
+  } cards[] = {
+      {"MAXBALLNUM", &Statistics::maxBallNumLevel, "11"},
+      {"BALLDAMAGE", &Statistics::damageLevel, "2"},
+      {"TAPDAMAGE", &Statistics::tapDamageLevel, "2"},
+      {"BALLSPEED", &Statistics::ballSpeedLevel, "6.7 m/s"},
+      {"OFFLINE", &Statistics::offlineLevel, "5%"},
+      {"FIRERATE", &Statistics::fireRateLevel, "2.5 /sec"},
+  };
+  RunPastSplash();
+  Statistics* stats = Statistics::_instance.get();
+  stats->AddMoney(Amount(100000));
+  const std::vector<Transform*> rows = stats->upgradeHolder->transform()->children();
+  ASSERT_EQ(rows.size(), std::size(cards));
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(cards[i].key);
+    Button* buy = nullptr;
+    Text* value = nullptr;
+    for (Transform* child : rows[i]->children()) {
+      if (child->gameObject()->name == "Buy") buy = child->gameObject()->GetComponent<Button>();
+      if (child->gameObject()->name == "Value") value = child->gameObject()->GetComponent<Text>();
+    }
+    ASSERT_TRUE(buy && value);
+    const Amount before = stats->money;
+    buy->Press();
+    world->RunFrames(1);
+    EXPECT_EQ(stats->*cards[i].level, 1);
+    EXPECT_EQ(PlayerPrefs::GetInt(cards[i].key), 1);
+    EXPECT_EQ(value->text, cards[i].value);
+    EXPECT_LT(stats->money, before);
+  }
+}
+
 TEST_F(MainScene, LevelUpWindowPaysAgainAndGivesTimeBack) {
   RunPastSplash();
   LevelBar* bar = LevelBar::_instance.get();

@@ -187,6 +187,45 @@ TEST(PreferenceStoreValues, DeleteKeyAndDeleteAll) {
   EXPECT_EQ(store->GetInt("SOUND", 3), 0);
 }
 
+TEST(PreferenceStoreValues, LoadHelpersCheckTypeAndRangeAndNameTheKey) {
+  auto store = PreferenceStore::InMemory();
+  store->SetInt("LEVEL", 12);
+  store->SetInt("HUGE", INT32_MAX);
+  store->SetInt("NEGATIVE", -118);
+  store->SetString("TEXT", "12");
+  store->SetFloat("REAL", 1.5f);
+  struct Case {
+    const char* key;
+    int32_t want;
+    const char* warning;  // empty: none
+  };
+  const Case cases[] = {
+      {"LEVEL", 12, ""},
+      {"ABSENT", 7, ""},
+      {"HUGE", 7, "Preference \"HUGE\" holds 2147483647, outside 0 to 100; using 7"},
+      {"NEGATIVE", 7, "Preference \"NEGATIVE\" holds -118, outside 0 to 100; using 7"},
+      {"TEXT", 7, "Preference \"TEXT\" is not a whole number; using 7"},
+      {"REAL", 7, "Preference \"REAL\" is not a whole number; using 7"},
+  };
+  for (const Case& c : cases) {
+    LogCapture capture;
+    EXPECT_EQ(store->LoadInt(c.key, 7, 0, 100), c.want) << c.key;
+    if (std::string(c.warning).empty()) {
+      EXPECT_TRUE(capture.entries().empty()) << c.key;
+    } else {
+      ASSERT_EQ(capture.entries().size(), 1u) << c.key;
+      EXPECT_EQ(capture.entries()[0].level, LogLevel::Warning);
+      EXPECT_EQ(capture.entries()[0].line, c.warning);
+    }
+  }
+  LogCapture capture;
+  EXPECT_EQ(store->LoadString("TEXT", "0"), "12");
+  EXPECT_EQ(store->LoadString("ABSENT", "0"), "0");
+  EXPECT_TRUE(capture.entries().empty());
+  EXPECT_EQ(store->LoadString("LEVEL", "0"), "0");
+  EXPECT_EQ(capture.Lines(), std::vector<std::string>{"Preference \"LEVEL\" is not a text; using \"0\""});
+}
+
 // ------------------------------------------------------------ PlayerPrefs
 
 TEST(PlayerPrefsFacade, ForwardsToTheInstalledStoreAndFallsBackToMemory) {
@@ -367,10 +406,54 @@ TEST_F(PreferenceStoreProcessTest, TwoProcessesWritingAtOnceKeepEveryEntry) {
   EXPECT_EQ(reopened->GetInt("B199", -1), 199);
 }
 
+TEST_F(PreferenceStoreProcessTest, ATransactionReachesTheFileWholeAtItsOutermostCommit) {
+  const std::string path = PathOf("prefs.sqlite");
+  auto store = PreferenceStore::Open(path);
+  auto other = PreferenceStore::Open(path);  // what another process would see
+  store->SetString("MONEY", "500");
+  {
+    PreferenceStore::Transaction purchase(*store);
+    store->SetString("MONEY", "200");
+    {
+      PreferenceStore::Transaction inner(*store);
+      store->SetInt("BALLDAMAGE", 3);
+    }
+    store->DeleteKey("OLD");
+    // The writer reads its own writes at once; the file has none of them yet.
+    EXPECT_EQ(store->GetString("MONEY"), "200");
+    EXPECT_EQ(store->GetInt("BALLDAMAGE"), 3);
+    EXPECT_EQ(other->GetString("MONEY"), "500");
+    EXPECT_FALSE(other->HasKey("BALLDAMAGE"));
+  }
+  EXPECT_EQ(other->GetString("MONEY"), "200");
+  EXPECT_EQ(other->GetInt("BALLDAMAGE"), 3);
+  EXPECT_TRUE(store->Save());
+}
+
+TEST_F(PreferenceStoreProcessTest, NewFilesAreReadableByTheirOwnerOnly) {
+  const std::string path = PathOf("new/dir/prefs.sqlite");
+  auto store = PreferenceStore::Open(path);
+  store->SetInt("SOUND", 1);
+  for (const std::string& file : {path, path + "-wal", path + "-shm", PathOf("new/dir"), PathOf("new")}) {
+    ASSERT_TRUE(fs::exists(file)) << file;
+    EXPECT_EQ(fs::status(file).permissions() & (fs::perms::group_all | fs::perms::others_all), fs::perms::none)
+        << file;
+  }
+}
+
 // ------------------------------------------------------------- bad files
 
-std::string MovedLine(const std::string& path, const std::string& aside) {
-  return "Preference store " + path + " could not be read; moved it to " + aside + " and started a fresh one";
+// True when `line` says that `path` was moved to `aside`, with a reason.
+bool IsMovedLine(const std::string& line, const std::string& path, const std::string& aside) {
+  const std::string start = "Preference store " + path + " could not be read (";
+  const std::string end = "); moved it to " + aside + " and started a fresh one";
+  return line.size() > start.size() + end.size() && line.starts_with(start) && line.ends_with(end);
+}
+
+bool HasMovedLine(const LogCapture& capture, const std::string& path, const std::string& aside) {
+  for (const std::string& line : capture.Lines())
+    if (IsMovedLine(line, path, aside)) return true;
+  return false;
 }
 
 // A real store file of 300 entries, closed.
@@ -434,8 +517,8 @@ TEST_F(PreferenceStoreRecoveryTest, ABadFileIsMovedAsideAndAFreshStoreOpened) {
 
     LogCapture capture;
     auto store = PreferenceStore::Open(path, kNow);
-    EXPECT_EQ(capture.Lines(), std::vector<std::string>{MovedLine(path, aside)});
     ASSERT_EQ(capture.entries().size(), 1u);
+    EXPECT_TRUE(IsMovedLine(capture.Lines()[0], path, aside)) << capture.Lines()[0];
     EXPECT_EQ(capture.entries()[0].level, LogLevel::Warning);
     EXPECT_EQ(ReadFile(aside), bytes);
     EXPECT_FALSE(store->IsInMemory());
@@ -460,7 +543,7 @@ TEST_F(PreferenceStoreRecoveryTest, ATakenAsideNameGetsACounter) {
 
   LogCapture capture;
   auto store = PreferenceStore::Open(path, kNow);
-  EXPECT_TRUE(capture.Contains(MovedLine(path, aside + "-2")));
+  EXPECT_TRUE(HasMovedLine(capture, path, aside + "-2"));
   EXPECT_EQ(ReadFile(aside), "an earlier bad file");
   EXPECT_EQ(ReadFile(aside + "-1"), "another one");
   EXPECT_EQ(ReadFile(aside + "-2"), RandomBytes(4096, 3));
@@ -483,7 +566,7 @@ TEST_F(PreferenceStoreRecoveryTest, TheJournalOfABadFileGoesWithIt) {
   LogCapture capture;
   auto store = PreferenceStore::Open(path, kNow);
   const std::string aside = path + ".corrupt-" + kStamp;
-  EXPECT_TRUE(capture.Contains(MovedLine(path, aside)));
+  EXPECT_TRUE(HasMovedLine(capture, path, aside));
   EXPECT_EQ(ReadFile(aside), RandomBytes(4096, 5));
   EXPECT_EQ(ReadFile(aside + "-wal"), ReadFile(other + "-wal"));
   EXPECT_FALSE(store->IsInMemory());

@@ -52,13 +52,14 @@ TEST_F(SettingsFileTest, LaterLayersWin) {
     "ads.fill-rate": 0.5,
     "retries": 3,
     "verbose": false,
+    "newKey": "file",
     "storeLinkPrefix": "file-prefix"
   })"));
   settings.ApplyEnvironment(FakeEnvironment({
       {"CANNONFALL_STATSSERVERHOST", "env.example"},
       {"CANNONFALL_ADS_FILL_RATE", "0.25"},
       {"CANNONFALL_VERBOSE", "yes"},
-      {"CANNONFALL_NEWKEY", "ignored: the file does not define it"},
+      {"CANNONFALL_UNDEFINED", "ignored: the file does not define it"},
   }));
   settings.ApplyCommandLine({"--headless", "--set", "verbose=off", "--seconds", "5", "--set=newKey=cli",
                              "--set", "statsServerHost=", "--set", "retries=4", "--set", "retries=5"});
@@ -95,9 +96,57 @@ TEST(SettingsLayers, AMalformedSetIsAnError) {
   }
   const char* argv[] = {"cannonfall", "--set", "a=b=c", "--setx=1"};
   Settings settings;
+  settings.Set("a", std::string("x"));
   settings.ApplyCommandLine(4, argv);
   EXPECT_EQ(settings.GetString("a"), "b=c");
   EXPECT_EQ(settings.Keys().size(), 1u);
+}
+
+TEST(SettingsLayers, ASetOfAnUnknownKeyOrOfTheWrongKindIsRefused) {
+  Settings settings = Settings::Parse(
+      R"({"retries": 3, "fillRate": 0.5, "verbose": false, "host": "a", "apiKey": "k-1", "pinToken": 1234})", "settings.json");
+  struct Case {
+    const char* argument;
+    const char* error;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"retries=4", ""},
+      {"fillRate=1", ""},
+      {"fillRate=0.25", ""},
+      {"verbose=on", ""},
+      {"host=", ""},
+      {"retries=2.5", "--set retries: the setting \"retries\" takes a whole number, not \"2.5\""},
+      {"retries=", "--set retries: the setting \"retries\" takes a whole number, not \"\""},
+      {"fillRate=fast", "--set fillRate: the setting \"fillRate\" takes a number, not \"fast\""},
+      {"fillRate=inf", "--set fillRate: the setting \"fillRate\" takes a number, not \"inf\""},
+      {"verbose=maybe", "--set verbose: the setting \"verbose\" takes true or false, not \"maybe\""},
+      {"hots=b", "--set hots: there is no setting \"hots\""},
+      {"apiKey=k-2", ""},
+      // A refused secret is not echoed.
+      {"pinToken=s3cret", "--set pinToken: the setting \"pinToken\" takes a whole number, not (hidden)"},
+  };
+  for (const Case& c : cases) {
+    Settings copy = settings;
+    try {
+      copy.ApplyCommandLine({"--set", c.argument});
+      EXPECT_STREQ(c.error, "") << c.argument << " was accepted";
+    } catch (const SettingsError& error) {
+      EXPECT_EQ(std::string(error.what()), c.error) << c.argument;
+    }
+  }
+  Settings typed = settings;
+  typed.ApplyCommandLine({"--set", "retries=7", "--set", "verbose=yes"});
+  EXPECT_EQ(typed.Find("retries"), Settings::Value(int64_t{7}));
+  EXPECT_EQ(typed.Find("verbose"), Settings::Value(true));
+}
+
+TEST(SettingsValues, ANumberTooLargeForADoubleNamesTheFileAndTheKey) {
+  try {
+    Settings::Parse(R"({"host": "a", "retries": 1e999})", "settings.json");
+    FAIL();
+  } catch (const SettingsError& error) {
+    EXPECT_STREQ(error.what(), "settings.json: retries: number out of range");
+  }
 }
 
 TEST(SettingsValues, TypedReads) {
@@ -189,7 +238,7 @@ TEST(SettingsSecrets, SecretNamesAreRecognised) {
 
 TEST_F(SettingsFileTest, SecretsNeverReachTheLogOrTheDump) {
   Settings settings =
-      Settings::LoadFile(Write(R"({"statsServerHost": "stats.example", "adSdkKey": "k-123456"})"));
+      Settings::LoadFile(Write(R"({"statsServerHost": "stats.example", "adSdkKey": "k-123456", "authToken": ""})"));
   settings.ApplyCommandLine({"--set", "authToken=t-987654"});
   EXPECT_EQ(settings.Dump(), "adSdkKey = (hidden)\nauthToken = (hidden)\nstatsServerHost = stats.example\n");
 
@@ -223,8 +272,7 @@ TEST(SettingsCurrent, StartsEmptyAndIsReplacedWhole) {
 }
 
 TEST(SettingsAssets, TheShippedFileLoads) {
-  const fs::path path =
-      fs::path(__FILE__).parent_path().parent_path().parent_path() / "assets" / "settings.json";
+  const fs::path path = fs::path(CANNONFALL_SOURCE_DIR) / "assets" / "settings.json";
   Settings settings = Settings::LoadFile(path.string());
   EXPECT_EQ(settings.GetString("applicationIdentifier"), "com.cannonfall.game");
   EXPECT_TRUE(settings.Has("statsServerHost"));

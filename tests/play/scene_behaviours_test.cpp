@@ -439,7 +439,8 @@ TEST_F(SoundSwitchTest, TheSettingSurvivesAReloadOfTheScene) {
   SceneManager::RegisterScene("Main", BuildScene);
   SceneManager::LoadScene("Main");
   world.Frame();
-  SoundManager* first = SoundManager::_instance.get();
+  Ref<SoundManager> firstHandle = SoundManager::_instance;
+  SoundManager* first = firstHandle.get();
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->hasSound) << "a fresh install has sound";
   EXPECT_EQ(Icon()->sprite, on);
@@ -454,7 +455,9 @@ TEST_F(SoundSwitchTest, TheSettingSurvivesAReloadOfTheScene) {
   world.Frame();
   SoundManager* second = SoundManager::_instance.get();
   ASSERT_NE(second, nullptr);
-  EXPECT_NE(second, first);
+  // The reload freed the first switch; a new one may reuse its address, so
+  // the handle (which observes destruction) tells them apart, not the pointer.
+  EXPECT_FALSE(firstHandle) << "the reload replaces the switch";
   EXPECT_FALSE(second->hasSound);
   EXPECT_EQ(Icon()->sprite, off);
 

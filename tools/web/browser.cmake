@@ -14,9 +14,12 @@ set(CANNONFALL_WEB_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" C
 add_compile_options(-fexceptions -mtail-call)
 add_link_options(-fexceptions -mtail-call)
 # What the browser's C++ library lacks (coroutine names in std, float
-# conversions in <charconv>) comes first on the include path.
+# conversions in <charconv>, atomic shared pointers) comes first.
 include_directories(BEFORE ${CMAKE_SOURCE_DIR}/src/platform/web/compat)
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/src/platform/web/compat/atomic_shared_ptr.h")
 include_directories(SYSTEM ${CANNONFALL_WEB_PREFIX}/include)
+# <SDL.h> is SDL2's here, not the old SDL that emscripten's own headers hold.
+include_directories(BEFORE ${CANNONFALL_WEB_PREFIX}/include/SDL2)
 
 function(cannonfall_web_library name file)
   add_library(web::${name} STATIC IMPORTED GLOBAL)
@@ -37,6 +40,9 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 set(CANNONFALL_PLATFORM_LIBRARIES web::SDL2_ttf web::freetype web::SDL2_mixer web::SDL2_image web::SDL2
     web::box2d web::sqlite3)
 set(CANNONFALL_ASSETS_PATH /assets)
+# Desktop sources on libraries the browser has not (libcurl); their
+# browser counterparts are the *_web.cpp files beside them.
+set(CANNONFALL_DESKTOP_ONLY_SOURCES "^platform/net/(curl_http_client|curl_request|blocking_http|file_download)\\.cpp$")
 
 # The page: index.html loads index.js, which loads index.wasm and index.data
 # (assets/ at /assets, the font at /fonts).
@@ -53,6 +59,7 @@ function(cannonfall_browser_page)
     -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=67108864
     -sFORCE_FILESYSTEM=1
+    -sFETCH=1
     -sENVIRONMENT=web,node
     -sEXPORTED_RUNTIME_METHODS=FS,callMain
     # SDL's sound output asks for the functions in this file by name; one

@@ -121,7 +121,8 @@ async function waitForFlush(page) {
 // pixels between the bar at the top and the cannon (balls and text are
 // white or grey, the background dark).
 function lowestBlock(image) {
-  for (let y = cannon.top - 20; y > 170; y--) {
+  // Below the bar at the top, whose panel takes touches for itself.
+  for (let y = cannon.top - 20; y > 210; y--) {
     let first = -1;
     let last = -1;
     for (let x = 0; x < image.width; x++) {
@@ -198,7 +199,7 @@ test('the page plays: frames advance, touches aim at and hit blocks, an upgrade 
 
   // Holding a touch beside a block turns the cannon toward it.
   const side = block.x < cannon.x ? -1 : 1;
-  const aimAt = { x: side < 0 ? 40 : viewport.width - 40, y: block.y };
+  const aimAt = { x: side < 0 ? 40 : viewport.width - 40, y: Math.max(block.y, 300) };
   const hold = await touchDown(page, aimAt.x, aimAt.y);
   await sleep(600);
   const aimedColumn = barrelColumn(await screenshot(page));

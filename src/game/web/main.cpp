@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   // Lives as long as the page.
   static GameApp* app = new GameApp(*line);
   app->SetHostPacesFrames(true);
-  if (!app->Start()) return app->exitCode();
+  if (std::optional<int> failure = app->Start()) return *failure;
   AnimationFrameLoop::Start([] { return app->Frame(); }, [] { return app->Finish(); },
                             app->headless() ? kHeadlessBudgetMs : 0);
   return 0;

@@ -1,5 +1,9 @@
 #include "platform/engine/log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
@@ -62,16 +66,37 @@ void StderrLogSink::Write(LogLevel level, std::string_view line) {
   std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(line.size()), line.data());
 }
 
-FileLogSink::FileLogSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {}
+FileLogSink::FileLogSink(const std::string& path, long maxBytes) : path_(path), maxBytes_(maxBytes) { OpenFile(); }
 
 FileLogSink::~FileLogSink() {
   if (file_) std::fclose(file_);
 }
 
+void FileLogSink::OpenFile() {
+  // The log may name files and settings of the player: owner only.
+  const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  struct stat info {};
+  size_ = fstat(fd, &info) == 0 ? static_cast<long>(info.st_size) : 0;
+  file_ = fdopen(fd, "a");
+  if (!file_) ::close(fd);
+}
+
+void FileLogSink::Rotate() {
+  std::fclose(file_);
+  file_ = nullptr;
+  std::rename(path_.c_str(), (path_ + ".1").c_str());
+  OpenFile();
+}
+
 void FileLogSink::Write(LogLevel level, std::string_view line) {
+  if (!file_) return;
+  const long lineBytes = static_cast<long>(line.size() + std::string_view(LogLevelName(level)).size() + 3);
+  if (size_ > 0 && size_ + lineBytes > maxBytes_) Rotate();
   if (!file_) return;
   std::fprintf(file_, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(line.size()), line.data());
   std::fflush(file_);
+  size_ += lineBytes;
 }
 
 LogCapture::LogCapture() { Log::AddSink(this); }

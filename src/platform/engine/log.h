@@ -44,15 +44,27 @@ class StderrLogSink : public LogSink {
   void Write(LogLevel level, std::string_view line) override;
 };
 
-/// Appends lines to a file, flushing each one.
+/// Appends lines to a file, flushing each one. A new file is readable by
+/// its owner only. When a line would take the file past `maxBytes`, the
+/// file becomes "<path>.1" (replacing the one before) and a fresh file is
+/// started, so the log never holds more than about twice the limit.
 class FileLogSink : public LogSink {
  public:
-  explicit FileLogSink(const std::string& path);
+  /// The size at which the game's log is rotated.
+  static constexpr long kDefaultMaxBytes = 1 << 20;
+
+  explicit FileLogSink(const std::string& path, long maxBytes = kDefaultMaxBytes);
   ~FileLogSink() override;
   bool IsOpen() const { return file_ != nullptr; }
   void Write(LogLevel level, std::string_view line) override;
 
  private:
+  void OpenFile();
+  void Rotate();
+
+  std::string path_;
+  long maxBytes_;
+  long size_ = 0;
   std::FILE* file_ = nullptr;
 };
 

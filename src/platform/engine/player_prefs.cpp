@@ -42,4 +42,10 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) { Stor
 bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
 void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
-void PlayerPrefs::Save() { Store().Save(); }
+int32_t PlayerPrefs::LoadInt(std::string_view key, int32_t defaultValue, int32_t min, int32_t max) {
+  return Store().LoadInt(key, defaultValue, min, max);
+}
+std::string PlayerPrefs::LoadString(std::string_view key, std::string_view defaultValue) {
+  return Store().LoadString(key, defaultValue);
+}
+bool PlayerPrefs::Save() { return Store().Save(); }

@@ -43,6 +43,14 @@ class PlayerPrefs {
   static void DeleteKey(std::string_view key);
   /// Removes every entry of the current store.
   static void DeleteAll();
-  /// Does nothing: every write is committed when it returns.
-  static void Save();
+  /// The integer under `key` within [min, max], else `defaultValue` (with a
+  /// warning naming the key when the entry is of another type or out of range).
+  static int32_t LoadInt(std::string_view key, int32_t defaultValue, int32_t min, int32_t max);
+  /// The text under `key`, else `defaultValue` (with a warning naming the
+  /// key when the entry is of another type).
+  static std::string LoadString(std::string_view key, std::string_view defaultValue);
+  /// Writes whatever is still pending, retrying writes that failed; true
+  /// when everything is in the file. Writes that belong together go inside
+  /// a `PreferenceStore::Transaction transaction(PlayerPrefs::Store());`.
+  static bool Save();
 };

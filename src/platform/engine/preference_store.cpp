@@ -1,44 +1,15 @@
+// PreferenceStore: reads, writes held pending until they reach the file, and
+// transactions. Opening lives in preference_store_open.cpp.
 #include "platform/engine/preference_store.h"
 
-#include <pwd.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
 #include <limits>
 
-#include "platform/engine/log.h"
 #include "platform/engine/persistent_files.h"
-
-namespace fs = std::filesystem;
-
-// Why a store could not be opened, and whether the file itself is to blame.
-struct PreferenceStoreOpenFailure {
-  std::string problem;
-  bool fileIsBad = false;
-};
-using OpenFailure = PreferenceStoreOpenFailure;
+#include "platform/engine/log.h"
 
 namespace {
-
-// One row per key. `value` has no declared type on purpose: a typed (or
-// NUMERIC) column would turn the text "1.50" into the number 1.5.
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs ("
-    " key TEXT PRIMARY KEY NOT NULL,"
-    " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
-    " value"
-    ") WITHOUT ROWID";
-
-constexpr const char* kSelect = "SELECT value FROM prefs WHERE key = ?1 AND type = ?2";
-constexpr const char* kUpsert =
-    "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3)"
-    " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
-constexpr const char* kExists = "SELECT 1 FROM prefs WHERE key = ?1";
-constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
-constexpr const char* kDeleteAll = "DELETE FROM prefs";
 
 constexpr const char* kIntType = "int";
 constexpr const char* kFloatType = "float";
@@ -62,210 +33,15 @@ struct StatementReset {
 
 std::string Message(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
 
-// A lock held too long by another process, a full disk or a lack of memory
-// says nothing about the file: moving it aside would lose a sound store.
-bool BlamesTheFile(int rc) {
-  switch (rc & 0xFF) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
-      return false;
-    default:
-      return true;
+const char* TypeName(int kind) {
+  switch (kind) {
+    case 0: return kIntType;
+    case 1: return kFloatType;
+    default: return kStringType;
   }
-}
-
-bool Fail(sqlite3* db, int rc, OpenFailure& failure) {
-  failure.problem = Message(db);
-  failure.fileIsBad = BlamesTheFile(rc);
-  return false;
-}
-
-// Runs a statement without bound parameters.
-bool Execute(sqlite3* db, const char* sql, OpenFailure& failure) {
-  int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-  return rc == SQLITE_OK || Fail(db, rc, failure);
-}
-
-// PRAGMA quick_check answers a single "ok" row for a sound file.
-bool QuickCheck(sqlite3* db, OpenFailure& failure) {
-  sqlite3_stmt* statement = nullptr;
-  int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &statement, nullptr);
-  if (rc != SQLITE_OK) return Fail(db, rc, failure);
-  bool ok = false;
-  rc = sqlite3_step(statement);
-  if (rc == SQLITE_ROW) {
-    const unsigned char* text = sqlite3_column_text(statement, 0);
-    ok = text && std::string_view(reinterpret_cast<const char*>(text)) == "ok";
-    if (!ok) {
-      failure.problem =
-          std::string("quick check: ") + (text ? reinterpret_cast<const char*>(text) : "no answer");
-      failure.fileIsBad = true;
-    }
-  } else {
-    Fail(db, rc, failure);
-  }
-  sqlite3_finalize(statement);
-  return ok;
-}
-
-std::string Stamp(std::chrono::system_clock::time_point now) {
-  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-  return text;
-}
-
-// First free "<path>.corrupt-<stamp>[-N]".
-std::string AsidePath(const std::string& path, std::chrono::system_clock::time_point now) {
-  const std::string base = path + ".corrupt-" + Stamp(now);
-  std::string candidate = base;
-  std::error_code ec;
-  for (int counter = 1; fs::exists(candidate, ec) || fs::exists(candidate + "-wal", ec); ++counter) {
-    candidate = base + "-" + std::to_string(counter);
-  }
-  return candidate;
-}
-
-// Moves the file and its journals aside. A leftover journal next to a fresh
-// file would be replayed into it, so journals go with the file; the shared
-// memory index is rebuilt from the journal and is simply removed.
-bool MoveAside(const std::string& path, const std::string& aside, std::string& problem) {
-  std::error_code ec;
-  fs::rename(path, aside, ec);
-  if (ec) {
-    problem = "cannot move it to " + aside + ": " + ec.message();
-    return false;
-  }
-  for (const char* suffix : {"-wal", "-journal"}) {
-    if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, aside + suffix, ec);
-  }
-  fs::remove(path + "-shm", ec);
-  return true;
 }
 
 }  // namespace
-
-PreferenceStore::PreferenceStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
-
-PreferenceStore::~PreferenceStore() {
-  for (sqlite3_stmt* statement : {select_, upsert_, exists_, delete_, deleteAll_})
-    sqlite3_finalize(statement);
-  // The last connection to close checkpoints the WAL back into the file.
-  sqlite3_close(db_);
-}
-
-std::unique_ptr<PreferenceStore> PreferenceStore::TryOpen(const std::string& path, OpenFailure& failure) {
-  // SQLite would take an empty name as a private temporary file.
-  if (path.empty()) {
-    failure.problem = "no path given";
-    return nullptr;
-  }
-  if (path != kInMemoryPath) {
-    fs::path parent = fs::path(path).parent_path();
-    std::error_code ec;
-    if (!parent.empty() && !fs::is_directory(parent, ec)) {
-      fs::create_directories(parent, ec);
-      if (ec) {
-        failure.problem = "cannot create directory " + parent.string() + ": " + ec.message();
-        return nullptr;
-      }
-    }
-  }
-  sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  // From here the store owns the handle, so every early return closes it.
-  std::unique_ptr<PreferenceStore> store(new PreferenceStore(path, db));
-  if (rc != SQLITE_OK) {
-    Fail(db, rc, failure);
-    return nullptr;
-  }
-  if (sqlite3_db_readonly(db, "main") == 1) {
-    failure.problem = "the file is read-only";
-    failure.fileIsBad = true;
-    return nullptr;
-  }
-  // Until the file has passed its checks, closing must not checkpoint: that
-  // would write the log into a bad file and delete the log, and both belong
-  // to the evidence that is moved aside.
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
-  // Checked before anything is written: a file that is not a database fails
-  // on its first read. In memory the journal mode stays "memory".
-  // Without shared memory (the browser) the store keeps a rollback journal.
-  const char* journalMode =
-      PersistentFiles::SupportsWriteAheadLog() ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE";
-  if (!QuickCheck(db, failure) || !Execute(db, journalMode, failure) ||
-      !Execute(db, kSchema, failure)) {
-    return nullptr;
-  }
-  // A "prefs" table of another shape fails to prepare these.
-  const std::pair<const char*, sqlite3_stmt**> statements[] = {
-      {kSelect, &store->select_}, {kUpsert, &store->upsert_},       {kExists, &store->exists_},
-      {kDelete, &store->delete_}, {kDeleteAll, &store->deleteAll_},
-  };
-  for (const auto& [sql, slot] : statements) {
-    rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, slot, nullptr);
-    if (rc != SQLITE_OK) {
-      Fail(db, rc, failure);
-      return nullptr;
-    }
-  }
-  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-  return store;
-}
-
-std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path,
-                                                       std::chrono::system_clock::time_point now) {
-  OpenFailure failure;
-  if (auto store = TryOpen(path, failure)) return store;
-  // Only a file of ours that is itself at fault is moved aside; a directory
-  // under the store's name, or a file locked by another process, stays.
-  std::error_code ec;
-  if (failure.fileIsBad && path != kInMemoryPath && fs::is_regular_file(path, ec)) {
-    const std::string aside = AsidePath(path, now);
-    if (MoveAside(path, aside, failure.problem)) {
-      Log::Warning("Preference store " + path + " could not be read; moved it to " + aside +
-                   " and started a fresh one");
-      failure = OpenFailure();
-      if (auto store = TryOpen(path, failure)) return store;
-    }
-  }
-  Log::Error("Preference store " + path + " could not be opened (" + failure.problem +
-             "); keeping preferences in memory for this run");
-  return InMemory();
-}
-
-std::unique_ptr<PreferenceStore> PreferenceStore::InMemory() {
-  OpenFailure failure;
-  if (auto store = TryOpen(kInMemoryPath, failure)) return store;
-  // Only when SQLite itself cannot start (out of memory): a store without a
-  // database answers every read with the default and drops every write.
-  Log::Error("Preference store in memory could not be created (" + failure.problem +
-             "); preferences are not kept");
-  return std::unique_ptr<PreferenceStore>(new PreferenceStore(kInMemoryPath, nullptr));
-}
-
-std::string PreferenceStore::DefaultDataDirectory() {
-  // XDG: a relative $XDG_DATA_HOME is invalid and must be ignored.
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  if (dataHome && dataHome[0] == '/') return (fs::path(dataHome) / "cannonfall").string();
-  const char* home = std::getenv("HOME");
-  if (!home || home[0] == '\0') {
-    const passwd* entry = getpwuid(getuid());
-    home = entry ? entry->pw_dir : nullptr;
-  }
-  if (!home || home[0] == '\0') return (fs::current_path() / ".cannonfall").string();
-  return (fs::path(home) / ".local" / "share" / "cannonfall").string();
-}
-
-std::string PreferenceStore::PathIn(const std::string& directory) {
-  return (fs::path(directory) / kFileName).string();
-}
 
 std::string PreferenceStore::Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
 
@@ -273,87 +49,90 @@ void PreferenceStore::LogFailure(const std::string& what, const std::string& pro
   Log::Error("Preference store " + path_ + ": could not " + what + ": " + problem);
 }
 
-bool PreferenceStore::FindValue(std::string_view key, const char* type) const {
-  if (!select_) return false;
+// ------------------------------------------------------------------ reads
+
+const PreferenceStore::Change* PreferenceStore::Pending(std::string_view key) const {
+  auto found = pending_.find(key);
+  return found == pending_.end() ? nullptr : &found->second;
+}
+
+bool PreferenceStore::FindValue(std::string_view key, std::string& type) const {
+  if (!select_ || pendingDeleteAll_) return false;
   BindText(select_, 1, key);
-  sqlite3_bind_text(select_, 2, type, -1, SQLITE_STATIC);
   int rc = sqlite3_step(select_);
   if (rc != SQLITE_ROW && rc != SQLITE_DONE) LogFailure("read " + Quoted(key), Message(db_));
-  return rc == SQLITE_ROW;
+  if (rc != SQLITE_ROW) return false;
+  const unsigned char* text = sqlite3_column_text(select_, 0);
+  type = text ? reinterpret_cast<const char*>(text) : "";
+  return true;
 }
 
-bool PreferenceStore::RunWrite(sqlite3_stmt* statement, std::string& problem) const {
-  StatementReset reset{statement};
-  if (sqlite3_step(statement) == SQLITE_DONE) {
-    if (!IsInMemory()) PersistentFiles::Flush();
-    return true;
+bool PreferenceStore::ReadInteger(std::string_view key, int64_t& value) const {
+  if (const Change* change = Pending(key)) {
+    value = change->integer;
+    return change->kind == Change::Kind::Int;
   }
-  problem = Message(db_);  // before the reset
-  return false;
+  if (!select_) return false;
+  StatementReset reset{select_};
+  std::string type;
+  if (!FindValue(key, type) || type != kIntType || sqlite3_column_type(select_, 1) != SQLITE_INTEGER) return false;
+  value = sqlite3_column_int64(select_, 1);
+  return true;
 }
 
-void PreferenceStore::Upsert(std::string_view key, const char* type) {
-  // The value is already bound at ?3 by the caller.
-  BindText(upsert_, 1, key);
-  sqlite3_bind_text(upsert_, 2, type, -1, SQLITE_STATIC);
-  std::string problem;
-  if (!RunWrite(upsert_, problem)) LogFailure("write " + Quoted(key), problem);
+std::string PreferenceStore::TypeOf(std::string_view key) const {
+  if (const Change* change = Pending(key)) {
+    return change->kind == Change::Kind::Deleted ? "" : TypeName(static_cast<int>(change->kind));
+  }
+  if (!select_) return "";
+  StatementReset reset{select_};
+  std::string type;
+  return FindValue(key, type) ? type : "";
 }
 
 int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) const {
-  if (!select_) return defaultValue;
-  StatementReset reset{select_};
-  if (!FindValue(key, kIntType) || sqlite3_column_type(select_, 0) != SQLITE_INTEGER) return defaultValue;
-  sqlite3_int64 value = sqlite3_column_int64(select_, 0);
+  int64_t value = 0;
   // Only SetInt writes "int" rows, but the file may have been edited by hand.
-  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+  if (!ReadInteger(key, value) || value < std::numeric_limits<int32_t>::min() ||
+      value > std::numeric_limits<int32_t>::max()) {
     return defaultValue;
   }
   return static_cast<int32_t>(value);
 }
 
-void PreferenceStore::SetInt(std::string_view key, int32_t value) {
-  if (!upsert_) return;
-  sqlite3_bind_int64(upsert_, 3, value);
-  Upsert(key, kIntType);
-}
-
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {
+  if (const Change* change = Pending(key)) {
+    return change->kind == Change::Kind::Float ? static_cast<float>(change->real) : defaultValue;
+  }
   if (!select_) return defaultValue;
   StatementReset reset{select_};
-  if (!FindValue(key, kFloatType)) return defaultValue;
-  int columnType = sqlite3_column_type(select_, 0);
+  std::string type;
+  if (!FindValue(key, type) || type != kFloatType) return defaultValue;
+  int columnType = sqlite3_column_type(select_, 1);
   // SQLite stores NaN as NULL; it reads back as the default.
   if (columnType != SQLITE_FLOAT && columnType != SQLITE_INTEGER) return defaultValue;
-  return static_cast<float>(sqlite3_column_double(select_, 0));
-}
-
-void PreferenceStore::SetFloat(std::string_view key, float value) {
-  if (!upsert_) return;
-  sqlite3_bind_double(upsert_, 3, value);
-  Upsert(key, kFloatType);
+  return static_cast<float>(sqlite3_column_double(select_, 1));
 }
 
 std::string PreferenceStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  if (const Change* change = Pending(key)) {
+    return change->kind == Change::Kind::String ? change->text : std::string(defaultValue);
+  }
   if (!select_) return std::string(defaultValue);
   StatementReset reset{select_};
-  if (!FindValue(key, kStringType) || sqlite3_column_type(select_, 0) != SQLITE_TEXT) {
+  std::string type;
+  if (!FindValue(key, type) || type != kStringType || sqlite3_column_type(select_, 1) != SQLITE_TEXT) {
     return std::string(defaultValue);
   }
-  const unsigned char* text = sqlite3_column_text(select_, 0);
-  int size = sqlite3_column_bytes(select_, 0);
+  const unsigned char* text = sqlite3_column_text(select_, 1);
+  int size = sqlite3_column_bytes(select_, 1);
   if (!text) return std::string();
   return std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
 }
 
-void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-  if (!upsert_) return;
-  BindText(upsert_, 3, value);
-  Upsert(key, kStringType);
-}
-
 bool PreferenceStore::HasKey(std::string_view key) const {
-  if (!exists_) return false;
+  if (const Change* change = Pending(key)) return change->kind != Change::Kind::Deleted;
+  if (!exists_ || pendingDeleteAll_) return false;
   StatementReset reset{exists_};
   BindText(exists_, 1, key);
   int rc = sqlite3_step(exists_);
@@ -361,14 +140,151 @@ bool PreferenceStore::HasKey(std::string_view key) const {
   return rc == SQLITE_ROW;
 }
 
-void PreferenceStore::DeleteKey(std::string_view key) {
-  if (!delete_) return;
-  BindText(delete_, 1, key);
-  std::string problem;
-  if (!RunWrite(delete_, problem)) LogFailure("delete " + Quoted(key), problem);
+int32_t PreferenceStore::LoadInt(std::string_view key, int32_t defaultValue, int32_t min, int32_t max) const {
+  const std::string type = TypeOf(key);
+  if (type.empty()) return defaultValue;
+  const std::string fallback = "; using " + std::to_string(defaultValue);
+  int64_t value = 0;
+  if (type != kIntType || !ReadInteger(key, value)) {
+    Log::Warning("Preference " + Quoted(key) + " is not a whole number" + fallback);
+    return defaultValue;
+  }
+  if (value < min || value > max) {
+    Log::Warning("Preference " + Quoted(key) + " holds " + std::to_string(value) + ", outside " +
+                 std::to_string(min) + " to " + std::to_string(max) + fallback);
+    return defaultValue;
+  }
+  return static_cast<int32_t>(value);
 }
 
+std::string PreferenceStore::LoadString(std::string_view key, std::string_view defaultValue) const {
+  const std::string type = TypeOf(key);
+  if (type.empty()) return std::string(defaultValue);
+  if (type != kStringType) {
+    Log::Warning("Preference " + Quoted(key) + " is not a text; using \"" + std::string(defaultValue) + "\"");
+    return std::string(defaultValue);
+  }
+  return GetString(key, defaultValue);
+}
+
+// ----------------------------------------------------------------- writes
+
+void PreferenceStore::Write(std::string_view key, Change change) {
+  auto found = pending_.find(key);
+  if (found == pending_.end()) {
+    pending_.emplace(std::string(key), std::move(change));
+  } else {
+    found->second = std::move(change);
+  }
+  Flush();
+}
+
+void PreferenceStore::SetInt(std::string_view key, int32_t value) {
+  Change change;
+  change.kind = Change::Kind::Int;
+  change.integer = value;
+  Write(key, std::move(change));
+}
+
+void PreferenceStore::SetFloat(std::string_view key, float value) {
+  Change change;
+  change.kind = Change::Kind::Float;
+  change.real = value;
+  Write(key, std::move(change));
+}
+
+void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+  Change change;
+  change.kind = Change::Kind::String;
+  change.text = std::string(value);
+  Write(key, std::move(change));
+}
+
+void PreferenceStore::DeleteKey(std::string_view key) { Write(key, Change()); }
+
 void PreferenceStore::DeleteAll() {
+  pending_.clear();
+  pendingDeleteAll_ = true;
+  Flush();
+}
+
+void PreferenceStore::BeginTransaction() { ++transactionDepth_; }
+
+void PreferenceStore::CommitTransaction() {
+  if (transactionDepth_ > 0) --transactionDepth_;
+  Flush();
+}
+
+bool PreferenceStore::Save() {
+  if (transactionDepth_ > 0) return false;
+  return Flush();
+}
+
+bool PreferenceStore::RunWrite(sqlite3_stmt* statement, std::string& problem) const {
+  StatementReset reset{statement};
+  if (sqlite3_step(statement) == SQLITE_DONE) return true;
+  problem = Message(db_);  // before the reset
+  return false;
+}
+
+bool PreferenceStore::WritePending(std::string& problem) {
+  if (pendingDeleteAll_ && !RunWrite(deleteAll_, problem)) return false;
+  for (const auto& [key, change] : pending_) {
+    if (change.kind == Change::Kind::Deleted) {
+      BindText(delete_, 1, key);
+      if (!RunWrite(delete_, problem)) return false;
+      continue;
+    }
+    BindText(upsert_, 1, key);
+    sqlite3_bind_text(upsert_, 2, TypeName(static_cast<int>(change.kind)), -1, SQLITE_STATIC);
+    switch (change.kind) {
+      case Change::Kind::Int: sqlite3_bind_int64(upsert_, 3, change.integer); break;
+      case Change::Kind::Float: sqlite3_bind_double(upsert_, 3, change.real); break;
+      default: BindText(upsert_, 3, change.text); break;
+    }
+    if (!RunWrite(upsert_, problem)) return false;
+  }
+  return true;
+}
+
+bool PreferenceStore::Flush() {
+  if (transactionDepth_ > 0) return false;
+  if (pending_.empty() && !pendingDeleteAll_) return true;
+  // A run that could not read its save keeps everything in memory: nothing
+  // is written over the file it could not read.
+  if (!db_ || (IsInMemory() && !IsSaving())) return false;
+  if (access_ == Access::ReadOnly && !Reopen()) return false;
   std::string problem;
-  if (deleteAll_ && !RunWrite(deleteAll_, problem)) LogFailure("delete all entries", problem);
+  // IMMEDIATE takes the write lock at once, so a busy file fails here and
+  // not half-way through the changes.
+  bool written = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!written) problem = Message(db_);
+  written = written && WritePending(problem);
+  if (written && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    problem = Message(db_);
+    written = false;
+  }
+  if (!written) {
+    // A failed COMMIT may leave the transaction open; it must not linger.
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    SetSavingProblem(problem);
+    return false;
+  }
+  pending_.clear();
+  pendingDeleteAll_ = false;
+  SetSavingProblem("");
+  // In the browser the committed file is copied to its persistent storage.
+  if (!IsInMemory()) PersistentFiles::Flush();
+  return true;
+}
+
+void PreferenceStore::SetSavingProblem(const std::string& problem) {
+  if (problem == savingProblem_) return;
+  if (problem.empty()) {
+    Log::Info("Preference store " + path_ + ": saving works again");
+  } else {
+    Log::Error("Preference store " + path_ + ": saving is off (" + problem +
+               "); the game plays on and tries again at the next save");
+  }
+  savingProblem_ = problem;
 }

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/engine/json_text.h"
 #include "platform/engine/log.h"
 
 namespace {
@@ -70,13 +71,49 @@ std::optional<bool> ParseBool(std::string_view text) {
   return std::nullopt;
 }
 
-// One "key=value" argument of --set.
+// What a value of the same kind as `like` must spell, for error messages.
+const char* KindName(const Settings::Value& like) {
+  if (std::holds_alternative<int64_t>(like)) return "a whole number";
+  if (std::holds_alternative<double>(like)) return "a number";
+  if (std::holds_alternative<bool>(like)) return "true or false";
+  return "a text";
+}
+
+// `text` read as a value of the kind of `like`, or nothing when it does not
+// spell one: a typo must not silently fall back to a getter's default.
+std::optional<Settings::Value> ReadAs(const Settings::Value& like, const std::string& text) {
+  if (std::holds_alternative<std::string>(like)) return Settings::Value(text);
+  if (std::holds_alternative<int64_t>(like)) {
+    if (auto number = ParseNumber<int64_t>(text)) return Settings::Value(*number);
+    return std::nullopt;
+  }
+  if (std::holds_alternative<double>(like)) {
+    auto number = ParseNumber<double>(text);
+    if (number && std::isfinite(*number)) return Settings::Value(*number);
+    return std::nullopt;
+  }
+  if (auto flag = ParseBool(text)) return Settings::Value(*flag);
+  return std::nullopt;
+}
+
+// One "key=value" argument of --set: the key must be a setting the file
+// defines, and the value must be of its kind.
 void ApplySet(Settings& settings, std::string_view argument) {
   size_t equals = argument.find('=');
   if (equals == std::string_view::npos || equals == 0) {
     throw SettingsError("--set expects key=value, got \"" + std::string(argument.substr(0, equals)) + "\"");
   }
-  settings.Set(std::string(argument.substr(0, equals)), std::string(argument.substr(equals + 1)));
+  const std::string key(argument.substr(0, equals));
+  const std::string text(argument.substr(equals + 1));
+  const std::optional<Settings::Value> current = settings.Find(key);
+  if (!current) throw SettingsError("--set " + key + ": there is no setting \"" + key + "\"");
+  std::optional<Settings::Value> value = ReadAs(*current, text);
+  if (!value) {
+    const std::string shown = Settings::IsSecretKey(key) ? std::string(kMask) : "\"" + text + "\"";
+    throw SettingsError("--set " + key + ": the setting \"" + key + "\" takes " + KindName(*current) + ", not " +
+                        shown);
+  }
+  settings.Set(key, std::move(*value));
 }
 
 }  // namespace
@@ -84,7 +121,9 @@ void ApplySet(Settings& settings, std::string_view argument) {
 Settings Settings::Parse(std::string_view jsonText, const std::string& sourceName) {
   nlohmann::json document;
   try {
-    document = nlohmann::json::parse(jsonText);
+    document = JsonText::Parse(jsonText, false);
+  } catch (const JsonNumberOutOfRange& error) {
+    throw SettingsError(sourceName + ": " + (error.field().empty() ? std::string("number out of range") : error.what()));
   } catch (const nlohmann::json::parse_error& error) {
     throw SettingsError("Settings file " + sourceName + ": " + CleanParseMessage(error.what()));
   }
@@ -158,20 +197,26 @@ void Settings::ApplyCommandLine(int argc, const char* const* argv) {
 
 void Settings::Set(const std::string& key, Value value) { values_[key] = std::move(value); }
 
-const Settings::Value* Settings::Find(std::string_view key) const {
+const Settings::Value* Settings::FindValue(std::string_view key) const {
   auto found = values_.find(key);
   return found == values_.end() ? nullptr : &found->second;
 }
 
-bool Settings::Has(std::string_view key) const { return Find(key) != nullptr; }
+std::optional<Settings::Value> Settings::Find(std::string_view key) const {
+  const Value* value = FindValue(key);
+  if (!value) return std::nullopt;
+  return *value;
+}
+
+bool Settings::Has(std::string_view key) const { return FindValue(key) != nullptr; }
 
 std::string Settings::GetString(std::string_view key, std::string_view defaultValue) const {
-  const Value* value = Find(key);
+  const Value* value = FindValue(key);
   return value ? Spell(*value) : std::string(defaultValue);
 }
 
 int32_t Settings::GetInt(std::string_view key, int32_t defaultValue) const {
-  const Value* value = Find(key);
+  const Value* value = FindValue(key);
   if (!value) return defaultValue;
   std::optional<double> number;
   if (const auto* integer = std::get_if<int64_t>(value)) number = static_cast<double>(*integer);
@@ -188,7 +233,7 @@ int32_t Settings::GetInt(std::string_view key, int32_t defaultValue) const {
 }
 
 float Settings::GetFloat(std::string_view key, float defaultValue) const {
-  const Value* value = Find(key);
+  const Value* value = FindValue(key);
   if (!value) return defaultValue;
   if (const auto* integer = std::get_if<int64_t>(value)) return static_cast<float>(*integer);
   if (const auto* real = std::get_if<double>(value)) return static_cast<float>(*real);
@@ -198,7 +243,7 @@ float Settings::GetFloat(std::string_view key, float defaultValue) const {
 }
 
 bool Settings::GetBool(std::string_view key, bool defaultValue) const {
-  const Value* value = Find(key);
+  const Value* value = FindValue(key);
   if (!value) return defaultValue;
   if (const auto* flag = std::get_if<bool>(value)) return *flag;
   if (const auto* integer = std::get_if<int64_t>(value)) {

@@ -8,9 +8,12 @@
 //   2. the environment: CANNONFALL_ + the key upper-cased with '.' and '-'
 //      turned into '_' ("statsServerHost" -> CANNONFALL_STATSSERVERHOST)
 //      overrides a key the file defines;
-//   3. the command line: "--set key=value" sets any key, new ones included.
-// Values from the environment and the command line are texts; the typed
-// getters read texts that spell a number or a boolean, so the layers mix.
+//   3. the command line: "--set key=value" replaces a key the file defines;
+//      the value must spell the kind of the file's value (a whole number, a
+//      number, true/false, or any text), so a typo is an error, not a
+//      silent default.
+// Values from the environment are texts; the typed getters read texts that
+// spell a number or a boolean, so the layers mix.
 //
 // Any setting whose name contains "key", "secret", "token" or "password"
 // (in any case) is a secret: Dump and LogAll print it masked, and nothing
@@ -56,7 +59,9 @@ class Settings {
   void ApplyEnvironment(const EnvironmentLookup& lookup = SystemEnvironment);
   /// Applies every "--set key=value" (or "--set=key=value") in `args`, in
   /// order, ignoring other arguments. Throws SettingsError on a "--set"
-  /// without a value or without '=' or with an empty key.
+  /// without a value or without '=' or with an empty key, on a key that no
+  /// setting has, and on a value that is not of the setting's kind (the
+  /// message names the key and the kind expected).
   void ApplyCommandLine(const std::vector<std::string>& args);
   /// The same over main's arguments (argv[0] is skipped).
   void ApplyCommandLine(int argc, const char* const* argv);
@@ -65,6 +70,8 @@ class Settings {
   void Set(const std::string& key, Value value);
   /// True when `key` has a value.
   bool Has(std::string_view key) const;
+  /// The value of `key` as it was given, or nothing when absent.
+  std::optional<Value> Find(std::string_view key) const;
   /// The value as text (numbers in their shortest exact spelling, booleans
   /// as "true"/"false"), or `defaultValue` when absent.
   std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
@@ -98,7 +105,7 @@ class Settings {
   static void SetCurrent(Settings settings);
 
  private:
-  const Value* Find(std::string_view key) const;
+  const Value* FindValue(std::string_view key) const;
   /// One "key = value" per setting, secrets masked.
   std::vector<std::string> DumpLines() const;
 

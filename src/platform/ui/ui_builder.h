@@ -1,45 +1,25 @@
 #pragma once
-// UiBuilder: the few shapes the main scene's interface is made of — plain
-// rectangles, rounded panels with a soft vertical gradient, labels and
-// buttons — placed with anchors in the 540x960 reference layout. Labels are
-// not raycast targets, so only panels and buttons stop the player's aiming.
-// Used by the scene builder while it builds a scene; holds no scene state.
+// UiBuilder: the few shapes the game's interface is made of — plain
+// rectangles, rounded panels with a soft vertical gradient, labels, buttons
+// and windows — placed with anchors in the 540x960 reference layout, in the
+// colours of a UiTheme. Labels are not raycast targets, so only panels and
+// buttons stop the player's aiming. Used by whatever builds an overlay, a
+// dialog or the main scene; holds no scene state beyond its shared sprites.
 
 #include <map>
 #include <string>
 
-#include "game/content_ui_theme.h"
 #include "platform/engine/color.h"
 #include "platform/engine/vector2.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_theme.h"
 
 class Button;
 class GameObject;
 class Image;
 class Transform;
-
-/// Where an element sits in its parent: anchors, pivot, anchored position and size.
-struct UiRect {
-  Vector2 anchorMin{0.5f, 0.5f};
-  Vector2 anchorMax{0.5f, 0.5f};
-  Vector2 pivot{0.5f, 0.5f};
-  Vector2 position;
-  Vector2 size{100, 100};
-
-  /// A fixed-size element whose centre sits at `position` from the point `anchor` of the parent.
-  static UiRect At(Vector2 anchor, Vector2 position, Vector2 size);
-  /// The same with another pivot (e.g. a row hanging from the top by its top edge).
-  static UiRect At(Vector2 anchor, Vector2 pivot, Vector2 position, Vector2 size);
-  /// A row across the parent with `left` and `right` insets, its centre `y`
-  /// from the anchor line `anchorY` (1 top, 0.5 middle, 0 bottom), `height` high.
-  static UiRect Row(float anchorY, float left, float right, float y, float height);
-  /// Fills the parent, inset by `inset` on every side.
-  static UiRect Fill(float inset = 0);
-  /// Spans the parent's width at the top (or bottom), `height` high, `offset` from that edge.
-  static UiRect TopStrip(float height, float offset = 0);
-  static UiRect BottomStrip(float height, float offset = 0);
-};
 
 class UiBuilder {
  public:

@@ -7,8 +7,7 @@
 // recording one. With none installed, sharing only logs a warning: the gift
 // of a share never depends on whether the share went through.
 //
-// This belongs with the other outside services under src/platform/services
-// once that layer has one; until then it lives here. Main thread only.
+// Main thread only.
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "economy/share_sheet.h"
+#include "platform/services/share_sheet.h"
 
 namespace {
 ShareSheet* installed = nullptr;

@@ -1,0 +1,31 @@
+#pragma once
+// ServerOptions: the command line of cannonfall-server.
+//
+//   cannonfall-server --port N --db FILE [--host ADDRESS]
+//                     [--remote-config FILE] [--allow-list FILE]
+//
+// --port 0 lets the system pick a free port. The server listens on the
+// loopback unless --host names another address.
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+/// A command line that cannot be used; the message names the argument.
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct ServerOptions {
+  std::string host = "127.0.0.1";
+  int port = -1;
+  std::string databasePath;
+  std::string remoteConfigPath;  ///< empty: no remote values
+  std::string allowListPath;     ///< empty: no device is vouched for
+  bool help = false;
+
+  /// Reads the arguments after the program name. Throws UsageError.
+  static ServerOptions Parse(const std::vector<std::string>& args);
+  static const char* Usage();
+};
