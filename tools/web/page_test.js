@@ -1,9 +1,10 @@
 // The browser build in headless Chromium, as a player on a phone meets it:
-// the page served by tools/web/serve.js, touches through the DevTools
+// the page served by cannonfall-server, touches through the DevTools
 // protocol, the save in the browser's own storage.
 //
 //   node page_test.js     (./web test sets the environment below)
 //   WEB_SITE        the page's files (build/web/site)
+//   SERVER_PROGRAM  cannonfall-server, which serves them
 //   NATIVE_GAME     the desktop executable, for the same-seed comparison
 //   WEB_SCREENSHOT  where the screenshot of the running game goes
 //   CHROMIUM        the browser (default /usr/bin/chromium)
@@ -18,11 +19,12 @@ const puppeteer = require('puppeteer-core');
 const { decodePng } = require('./png');
 
 const site = process.env.WEB_SITE;
+const serverProgram = process.env.SERVER_PROGRAM;
 const nativeGame = process.env.NATIVE_GAME;
 const screenshotPath = process.env.WEB_SCREENSHOT;
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
-if (!site || !nativeGame || !screenshotPath) {
-  console.error('page_test: set WEB_SITE, NATIVE_GAME and WEB_SCREENSHOT (./web test does)');
+if (!site || !serverProgram || !nativeGame || !screenshotPath) {
+  console.error('page_test: set WEB_SITE, SERVER_PROGRAM, NATIVE_GAME and WEB_SCREENSHOT (./web test does)');
   process.exit(2);
 }
 
@@ -42,17 +44,17 @@ let browser;
 let profile;
 
 before(async () => {
-  server = spawn(process.execPath, [path.join(__dirname, 'serve.js'), '--root', site, '--port', '0'], {
-    stdio: ['ignore', 'pipe', 'inherit'],
+  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cannonfall-chromium-'));
+  server = spawn(serverProgram, ['--port', '0', '--db', path.join(profile, 'stats.db'), '--site', site], {
+    stdio: ['ignore', 'pipe', 'ignore'],
   });
   address = await new Promise((resolve, reject) => {
-    server.once('exit', (code) => reject(new Error(`the server stopped (${code})`)));
+    server.once('exit', (code) => reject(new Error(`cannonfall-server stopped (${code})`)));
     server.stdout.on('data', (data) => {
-      const match = /http:\/\/\S+/.exec(String(data));
-      if (match) resolve(match[0]);
+      const match = /listening on (\S+)/.exec(String(data));
+      if (match) resolve(`http://${match[1]}/`);
     });
   });
-  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cannonfall-chromium-'));
   const args = ['--autoplay-policy=no-user-gesture-required', '--enable-unsafe-swiftshader'];
   // Chromium's sandbox refuses to run as root; as anyone else it stays on.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
