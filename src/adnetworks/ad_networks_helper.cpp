@@ -81,7 +81,9 @@ std::string AdNetworksHelper::GetRemote<std::string>(const std::string& key, std
 
 bool AdNetworksHelper::IsRemoteUpdated() { return Remote().isUpdated ? Remote().isUpdated() : false; }
 
-void AdNetworksHelper::SetReachability(std::function<bool()> isReachable) { Reachability() = std::move(isReachable); }
+void AdNetworksHelper::SetReachability(std::function<bool()> isReachable) {
+  Reachability() = std::move(isReachable);
+}
 
 void AdNetworksHelper::SetRemoteSource(RemoteSource source) { Remote() = std::move(source); }
 

@@ -96,8 +96,10 @@ Routine AdNetworksManager::_Init() {
   if (!_isMaxInitSubscribed && service) {
     Log("INIT sub to max init event");
     _maxInitService = service;
-    _maxInitToken = service->sdkInitialized.Add(
-        [this](const AdMediationService::SdkConfiguration& configuration) { OnMaxSdkInitialized(configuration); });
+    _maxInitToken =
+        service->sdkInitialized.Add([this](const AdMediationService::SdkConfiguration& configuration) {
+          OnMaxSdkInitialized(configuration);
+        });
     _isMaxInitSubscribed = true;
     Log("INIT 2");
   }
@@ -106,8 +108,8 @@ Routine AdNetworksManager::_Init() {
 }
 
 void AdNetworksManager::OnMaxSdkInitialized(const AdMediationService::SdkConfiguration& configuration) {
-  Log(std::string("MaxSdk initialized! Consent: ") + ConsentDialogStateName(configuration.consentDialogState) +
-      " Init AdUnits!");
+  Log(std::string("MaxSdk initialized! Consent: ") +
+      ConsentDialogStateName(configuration.consentDialogState) + " Init AdUnits!");
   // The delay runs on this manager: it ends with it.
   _helper->ActionDelayed(
       [this] {
@@ -181,7 +183,9 @@ bool AdNetworksManager::IsRewardedVideoReady(const std::string& identifier) cons
 
 bool AdNetworksManager::AdsEnabled() const { return PlayerPrefs::GetInt(adsEnabledPrefKey, 1) == 1; }
 
-void AdNetworksManager::SetAdsEnabled(bool enabled) { PlayerPrefs::SetInt(adsEnabledPrefKey, enabled ? 1 : 0); }
+void AdNetworksManager::SetAdsEnabled(bool enabled) {
+  PlayerPrefs::SetInt(adsEnabledPrefKey, enabled ? 1 : 0);
+}
 
 void AdNetworksManager::DisableAds() {
   SetAdsEnabled(false);

@@ -118,7 +118,9 @@ std::string AdUnit::GetAdUnitPrefsIdentifier(const std::string& postfix) const {
 
 int32_t AdUnit::counterShowTotal() const { return PlayerPrefs::GetInt(GetAdUnitPrefsIdentifier("show"), 0); }
 
-int32_t AdUnit::counterClickTotal() const { return PlayerPrefs::GetInt(GetAdUnitPrefsIdentifier("click"), 0); }
+int32_t AdUnit::counterClickTotal() const {
+  return PlayerPrefs::GetInt(GetAdUnitPrefsIdentifier("click"), 0);
+}
 
 void AdUnit::SetCounterShowTotal(int32_t value) {
   PlayerPrefs::SetInt(GetAdUnitPrefsIdentifier("show"), value);

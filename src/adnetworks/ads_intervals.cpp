@@ -27,14 +27,17 @@ ClockState& State() {
   if (state.world != world) {
     state = ClockState{};
     state.world = world;
-    state.startUtc = AdsIntervals::DateTime(std::chrono::system_clock::now()) - Seconds(Time::realtimeSinceStartup());
+    state.startUtc =
+        AdsIntervals::DateTime(std::chrono::system_clock::now()) - Seconds(Time::realtimeSinceStartup());
   }
   return state;
 }
 
 }  // namespace
 
-AdsIntervals::DateTime AdsIntervals::UtcNow() { return State().startUtc + Seconds(Time::realtimeSinceStartup()); }
+AdsIntervals::DateTime AdsIntervals::UtcNow() {
+  return State().startUtc + Seconds(Time::realtimeSinceStartup());
+}
 
 void AdsIntervals::Initialize() {
   ClockState& state = State();
@@ -83,7 +86,9 @@ AdsIntervals::DateTime AdsIntervals::firstLauncDate() {
   return start;
 }
 
-void AdsIntervals::SetFirstLauncDate(DateTime date) { PlayerPrefs::SetString(FIRST_LAUNCH_DATE_KEY, FormatDate(date)); }
+void AdsIntervals::SetFirstLauncDate(DateTime date) {
+  PlayerPrefs::SetString(FIRST_LAUNCH_DATE_KEY, FormatDate(date));
+}
 
 AdsIntervals::DateTime AdsIntervals::MinDate() {
   using namespace std::chrono;
@@ -109,7 +114,8 @@ std::optional<AdsIntervals::DateTime> AdsIntervals::ParseDate(const std::string&
   int y = 0;
   unsigned mo = 0, d = 0, h = 0, mi = 0, s = 0;
   int used = 0;
-  if (std::sscanf(text.c_str(), "%d-%u-%u %u:%u:%u%n", &y, &mo, &d, &h, &mi, &s, &used) != 6) return std::nullopt;
+  if (std::sscanf(text.c_str(), "%d-%u-%u %u:%u:%u%n", &y, &mo, &d, &h, &mi, &s, &used) != 6)
+    return std::nullopt;
   if (used != static_cast<int>(text.size())) return std::nullopt;
   year_month_day ymd{year{y}, month{mo}, day{d}};
   if (!ymd.ok() || h > 23 || mi > 59 || s > 59) return std::nullopt;

@@ -45,9 +45,11 @@ AdsSettings::AdsSettings(const AdvertisingSettings& settings) {
   _bannerUnits.SetDefault(MakeBanner(settings.banners.defaultUnit));
   for (const auto& unit : settings.banners.customUnits) _bannerUnits.AddCustom(MakeBanner(unit));
   _interstitialUnits.SetDefault(MakeInterstitial(settings.interstitials.defaultUnit));
-  for (const auto& unit : settings.interstitials.customUnits) _interstitialUnits.AddCustom(MakeInterstitial(unit));
+  for (const auto& unit : settings.interstitials.customUnits)
+    _interstitialUnits.AddCustom(MakeInterstitial(unit));
   _rewardedVideoUnits.SetDefault(MakeRewarded(settings.rewardedVideos.defaultUnit));
-  for (const auto& unit : settings.rewardedVideos.customUnits) _rewardedVideoUnits.AddCustom(MakeRewarded(unit));
+  for (const auto& unit : settings.rewardedVideos.customUnits)
+    _rewardedVideoUnits.AddCustom(MakeRewarded(unit));
   SetNotReadyDebug(settings.isNotReadyDebug);
 }
 

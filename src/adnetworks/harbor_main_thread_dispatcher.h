@@ -26,10 +26,8 @@ class HarborMainThreadDispatcher : public Behaviour<HarborMainThreadDispatcher> 
   /// Queues the start of a routine on this dispatcher (the factory makes it
   /// at drain time, on the main thread). Any thread.
   template <class Factory>
-    requires std::same_as<std::invoke_result_t<Factory>, Routine>
-  void Enqueue(Factory routine) {
-    EnqueueRoutine(RoutineFactory(std::move(routine)));
-  }
+  requires std::same_as<std::invoke_result_t<Factory>, Routine>
+  void Enqueue(Factory routine) { EnqueueRoutine(RoutineFactory(std::move(routine))); }
   /// Queues an action: ActionWrapper(action). Any thread.
   void Enqueue(Action action);
   /// Runs `a` at its first step, then waits one frame and ends.

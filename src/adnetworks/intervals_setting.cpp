@@ -30,9 +30,11 @@ void IntervalsSetting::SetShowedOnce() { Flag().value = true; }
 void IntervalsSetting::InitCheck() {
   if (isInited) return;
   isInited = true;
-  _intervalNormal = std::make_shared<RemoteInterval>(KEY_REMOTE_INTER_DELAY, isRemote, remoteKeyCustom, delayBetweenAds);
+  _intervalNormal =
+      std::make_shared<RemoteInterval>(KEY_REMOTE_INTER_DELAY, isRemote, remoteKeyCustom, delayBetweenAds);
   float first = delayFirst < 0 ? delayBetweenAds : delayFirst;
-  _intervalFirst = std::make_shared<RemoteInterval>(KEY_REMOTE_INTER_DELAY_FIRST, isRemoteFirst, remoteKeyFirstCustom, first);
+  _intervalFirst = std::make_shared<RemoteInterval>(KEY_REMOTE_INTER_DELAY_FIRST, isRemoteFirst,
+                                                    remoteKeyFirstCustom, first);
 }
 
 float IntervalsSetting::DelayCurrent() {

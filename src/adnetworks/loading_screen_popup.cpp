@@ -36,7 +36,8 @@ int LoadingScreenPopup::AdsLoadingScreenTimings::startingCount() const {
 LoadingScreenPopup::AdsLoadingScreenTimings LoadingScreenPopup::AdsLoadingScreenTimings::From(
     const AdNetworks::AdsBreakTimingsSettings& settings) {
   AdsLoadingScreenTimings timings;
-  timings._timeToShow = {{}, settings.timeToShow.timing, settings.timeToShow.isRemote, settings.timeToShow.keyRemote};
+  timings._timeToShow = {
+      {}, settings.timeToShow.timing, settings.timeToShow.isRemote, settings.timeToShow.keyRemote};
   timings._startingCount = {
       {}, settings.startingCount.timing, settings.startingCount.isRemote, settings.startingCount.keyRemote};
   return timings;
@@ -82,7 +83,9 @@ void LoadingScreenPopup::SetState(bool visible) {
 
 float LoadingScreenPopup::TimeSinceShowed() const { return Time::realtimeSinceStartup() - timeEnabled; }
 
-std::string LoadingScreenPopup::countdownText() const { return _textCountdown ? _textCountdown->text : std::string(); }
+std::string LoadingScreenPopup::countdownText() const {
+  return _textCountdown ? _textCountdown->text : std::string();
+}
 
 // ---- showing ----
 
@@ -159,7 +162,8 @@ void LoadingScreenPopup::_Hide() {
 }
 
 void LoadingScreenPopup::Unsubscribe() {
-  if (std::shared_ptr<AdUnit> unit = _adUnit.lock(); unit && statusToken_) unit->onStatusChanged.Remove(statusToken_);
+  if (std::shared_ptr<AdUnit> unit = _adUnit.lock(); unit && statusToken_)
+    unit->onStatusChanged.Remove(statusToken_);
   statusToken_ = 0;
 }
 
@@ -167,8 +171,8 @@ void LoadingScreenPopup::OnAdStatus(AdUnit::LoadStatus) {}
 
 // ---- building ----
 
-LoadingScreenPopup* LoadingScreenPopup::Create(const AdNetworks::AdsBreakPopupSettings& settings, const UiTheme& theme,
-                                               Vector2 referenceResolution) {
+LoadingScreenPopup* LoadingScreenPopup::Create(const AdNetworks::AdsBreakPopupSettings& settings,
+                                               const UiTheme& theme, Vector2 referenceResolution) {
   GameObject* root = GameObject::Create("LoadingScreenPopup");
   Canvas* canvas = root->AddComponent<Canvas>();
   // Above the game's own windows; the ad itself is drawn above this.
@@ -181,9 +185,10 @@ LoadingScreenPopup* LoadingScreenPopup::Create(const AdNetworks::AdsBreakPopupSe
   UiBuilder ui(theme);
   GameObject* window = ui.Window(root->transform(), "Panel", {380, 260});
   GameObject* panel = window->transform()->parent()->gameObject();
-  ui.Label(window->transform(), "Caption", UiRect::At({0.5f, 1}, {0, -60}, {340, 60}), "Ad break", 36, theme.text);
-  Text* countdown = ui.Label(window->transform(), "Countdown", UiRect::At({0.5f, 0.5f}, {0, -30}, {340, 120}), "",
-                             84, theme.gold);
+  ui.Label(window->transform(), "Caption", UiRect::At({0.5f, 1}, {0, -60}, {340, 60}), "Ad break", 36,
+           theme.text);
+  Text* countdown = ui.Label(window->transform(), "Countdown", UiRect::At({0.5f, 0.5f}, {0, -30}, {340, 120}),
+                             "", 84, theme.gold);
 
   LoadingScreenPopup* popup = root->AddComponent<LoadingScreenPopup>();
   popup->isSetLegacy = settings.isSetLegacy;

@@ -28,7 +28,8 @@ void MaxAdsBannerUnit::Initialize(bool GDPRConsent, AdNetworksManager* caller) {
       };
     };
     subscriptions_.Add(*service, service->bannerLoaded, on([](MaxAdsBannerUnit& u) { u.OnLoaded(); }));
-    subscriptions_.Add(*service, service->bannerLoadFailed, on([](MaxAdsBannerUnit& u) { u.OnLoadingFailed(); }));
+    subscriptions_.Add(*service, service->bannerLoadFailed,
+                       on([](MaxAdsBannerUnit& u) { u.OnLoadingFailed(); }));
     subscriptions_.Add(*service, service->bannerClicked, on([](MaxAdsBannerUnit& u) { u.CountClick(); }));
     subscriptions_.Add(*service, service->bannerExpanded, on([](MaxAdsBannerUnit&) {}));
     subscriptions_.Add(*service, service->bannerCollapsed, on([](MaxAdsBannerUnit&) {}));

@@ -30,14 +30,17 @@ void MaxAdsInterstitialAdUnit::Initialize(bool GDPRConsent, AdNetworksManager* c
   subscriptions_.Add(*service, service->sdkInitialized, [weak](const AdMediationService::SdkConfiguration&) {
     if (auto unit = std::static_pointer_cast<MaxAdsInterstitialAdUnit>(weak.lock())) unit->Load();
   });
-  subscriptions_.Add(*service, service->interstitialLoaded, on([](MaxAdsInterstitialAdUnit& u) { u.OnLoaded(); }));
+  subscriptions_.Add(*service, service->interstitialLoaded,
+                     on([](MaxAdsInterstitialAdUnit& u) { u.OnLoaded(); }));
   subscriptions_.Add(*service, service->interstitialLoadFailed,
                      on([](MaxAdsInterstitialAdUnit& u) { u.OnLoadingFailed(); }));
   subscriptions_.Add(*service, service->interstitialFailedToDisplay,
                      on([](MaxAdsInterstitialAdUnit& u) { u.OnShowFailed(); }));
   subscriptions_.Add(*service, service->interstitialDisplayed, on([](MaxAdsInterstitialAdUnit&) {}));
-  subscriptions_.Add(*service, service->interstitialClicked, on([](MaxAdsInterstitialAdUnit& u) { u.CountClick(); }));
-  subscriptions_.Add(*service, service->interstitialHidden, on([](MaxAdsInterstitialAdUnit& u) { u.OnHidden(); }));
+  subscriptions_.Add(*service, service->interstitialClicked,
+                     on([](MaxAdsInterstitialAdUnit& u) { u.CountClick(); }));
+  subscriptions_.Add(*service, service->interstitialHidden,
+                     on([](MaxAdsInterstitialAdUnit& u) { u.OnHidden(); }));
 }
 
 void MaxAdsInterstitialAdUnit::Load() {
@@ -55,7 +58,8 @@ void MaxAdsInterstitialAdUnit::_ShowAds() {
   tstamp = Time::time();
   std::string placement = Placements::Get();
   Log("Show with placements: " + placement);
-  if (AdMediationService* service = AdMediationService::Find()) service->ShowInterstitial(identifier, placement);
+  if (AdMediationService* service = AdMediationService::Find())
+    service->ShowInterstitial(identifier, placement);
 }
 
 void MaxAdsInterstitialAdUnit::_AdsNotShowedHandler() { Log("not showed!"); }

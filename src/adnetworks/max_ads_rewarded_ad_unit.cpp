@@ -30,14 +30,15 @@ void MaxAdsRewardedAdUnit::Initialize(bool GDPRConsent, AdNetworksManager* calle
     };
   };
   subscriptions_.Add(*service, service->rewardedLoaded, on([](MaxAdsRewardedAdUnit& u) {
-                       u.Log("OnRewardedAdLoadedEvent");
-                       u.OnLoaded();
-                     }));
+    u.Log("OnRewardedAdLoadedEvent");
+    u.OnLoaded();
+  }));
   subscriptions_.Add(*service, service->rewardedLoadFailed, on([](MaxAdsRewardedAdUnit& u, int) {
-                       u.Log("OnRewardedAdLoadFailedEvent");
-                       u.OnLoadingFailed();
-                     }));
-  subscriptions_.Add(*service, service->rewardedDisplayed, on([](MaxAdsRewardedAdUnit& u) { u.OnDisplayed(); }));
+    u.Log("OnRewardedAdLoadFailedEvent");
+    u.OnLoadingFailed();
+  }));
+  subscriptions_.Add(*service, service->rewardedDisplayed,
+                     on([](MaxAdsRewardedAdUnit& u) { u.OnDisplayed(); }));
   subscriptions_.Add(*service, service->rewardedFailedToDisplay,
                      on([](MaxAdsRewardedAdUnit& u, int code) { u.OnFailedToDisplay(code); }));
   subscriptions_.Add(*service, service->rewardedHidden, on([](MaxAdsRewardedAdUnit& u) { u.OnHidden(); }));
@@ -76,7 +77,8 @@ void MaxAdsRewardedAdUnit::_ShowAds() {
   if (AdNetworksManager* owner = _caller()) owner->TriggerPauseForAds();
   std::string placement = Placements::Get();
   Log("Show with placements: " + placement);
-  if (AdMediationService* service = AdMediationService::Find()) service->ShowRewardedAd(identifier, placement);
+  if (AdMediationService* service = AdMediationService::Find())
+    service->ShowRewardedAd(identifier, placement);
 }
 
 void MaxAdsRewardedAdUnit::_AdsNotShowedHandler() {

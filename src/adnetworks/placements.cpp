@@ -10,7 +10,8 @@ void Placements::RetrievePlacements() {
     Set(AdNetworksHelper::GetRemote<std::string>(PLACEMENT_KEY_REMOTE, ""));
     return;
   }
-  if (_updateToken.load() == 0) _updateToken = AdNetworksHelper::remoteUpdated().Add([] { OnFirebaseUpdate(); });
+  if (_updateToken.load() == 0)
+    _updateToken = AdNetworksHelper::remoteUpdated().Add([] { OnFirebaseUpdate(); });
 }
 
 void Placements::OnFirebaseUpdate() {

@@ -6,8 +6,8 @@
 
 namespace AdNetworks {
 
-RemoteInterval::RemoteInterval(std::string remoteKeyDefault, bool isRemote, const std::string& remoteKeyCustom,
-                               float delaySet)
+RemoteInterval::RemoteInterval(std::string remoteKeyDefault, bool isRemote,
+                               const std::string& remoteKeyCustom, float delaySet)
     : isRemote(isRemote), remote_key_default(std::move(remoteKeyDefault)) {
   if (!remoteKeyCustom.empty()) this->remoteKeyCustom = remoteKeyCustom;
   if (delaySet >= 0) delay = delaySet;

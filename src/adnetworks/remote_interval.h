@@ -9,7 +9,8 @@ namespace AdNetworks {
 class RemoteInterval {
  public:
   /// A negative `delaySet` leaves the delay at 0; an empty custom key keeps the default key.
-  RemoteInterval(std::string remoteKeyDefault, bool isRemote, const std::string& remoteKeyCustom, float delaySet);
+  RemoteInterval(std::string remoteKeyDefault, bool isRemote, const std::string& remoteKeyCustom,
+                 float delaySet);
 
   /// The custom key when set, else the default key.
   const std::string& remoteDelayKeyCurrent() const;

@@ -57,7 +57,9 @@ void RewardedAdUnit::_OnError() {
   if (onError) onError();
 }
 
-int32_t RewardedAdUnit::counterRewardTotal() const { return PlayerPrefs::GetInt(GetAdUnitPrefsIdentifier("rew"), 0); }
+int32_t RewardedAdUnit::counterRewardTotal() const {
+  return PlayerPrefs::GetInt(GetAdUnitPrefsIdentifier("rew"), 0);
+}
 
 void RewardedAdUnit::SetCounterRewardTotal(int32_t value) {
   PlayerPrefs::SetInt(GetAdUnitPrefsIdentifier("rew"), value);

@@ -1,6 +1,5 @@
 #include "economy/level.h"
 
-#include <climits>
 #include <string>
 
 #include "economy/ball_color_unlock.h"
@@ -49,7 +48,7 @@ void Level::Setup() {
   SetShown(completedIndicator, false);
   // Progress cannot be negative and the flag is 0 or 1; anything else in
   // the save is refused with a warning naming the key.
-  progression = PlayerPrefs::LoadInt(ProgressionKey(), 0, 0, INT32_MAX);
+  progression = PlayerPrefs::LoadInt(ProgressionKey(), 0, 0, kMaxProgression);
   if (PlayerPrefs::LoadInt(CollectedKey(), 0, 0, 1) == 1) {
     SetCompletedStatus();
     progression = kCollectedProgression;

@@ -41,6 +41,9 @@ class Level : public Behaviour<Level> {
   static constexpr const char* kCollectedKeyPrefix = "QUEST_COLLECTED_";
   /// Progress a collected row is loaded with.
   static constexpr int32_t kCollectedProgression = 1000000;
+  /// Highest progress a save may hold: far above every target, with room
+  /// below the 32-bit limit for the progress still to come.
+  static constexpr int32_t kMaxProgression = 1000000000;
   /// Seconds of the booster a row can grant.
   static constexpr float kBoostSeconds = 120;
 

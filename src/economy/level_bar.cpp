@@ -17,6 +17,7 @@
 #include "platform/services/share_sheet.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "services/network_stats_sender.h"
 
 namespace {
 
@@ -46,8 +47,8 @@ void LevelBar::Update() {
   SetFill(fill);
   if (fill >= 1 && !(upgradeButton && upgradeButton->activeSelf())) {
     level += 1;
-    // The new level goes to the statistics server here as a new-record score
-    // once the analytics queue is in the game.
+    // Every new level reaches the statistics server as a new-record score.
+    if (NetworkStatsSender* stats = NetworkStatsSender::instance()) stats->SubmitScore(level, true);
     if (upgradeBonus) upgradeBonus->text = AmountDisplay::GetSuffix(GetCoinsForLevel());
     OnUpgrade();
     Time::SetTimeScale(0);

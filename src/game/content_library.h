@@ -11,16 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "game/content_backgrounds.h"
-#include "game/content_block_kind.h"
-#include "game/content_boss_layout.h"
-#include "game/content_effects.h"
-#include "game/content_laser_look.h"
-#include "game/content_palette.h"
-#include "game/content_play_field.h"
-#include "game/content_quests.h"
+#include "game/content_field.h"
+#include "game/content_looks.h"
 #include "game/content_texts.h"
-#include "game/content_ui_theme.h"
 
 struct GameContent {
   Palette palette;

@@ -16,6 +16,7 @@
 #include "game/game_version.h"
 #include "game/content_error.h"
 #include "game/scene_builder.h"
+#include "game/service_systems.h"
 #include "platform/engine/application.h"
 #include "platform/engine/data_directory_lock.h"
 #include "platform/engine/quit_signals.h"
@@ -56,15 +57,17 @@ class WarningsToStderr : public LogSink {
 
 }  // namespace
 
-PlatformSystems GameApp::AddHeadlessSystems(World& world) {
+PlatformSystems GameApp::AddHeadlessSystems(World& world, const std::string& dataDir) {
   PlatformSystems systems = PlatformSystems::AddTo(world, "null", "null", "curl");
   systems.render->RemoveScreenPass(systems.canvases);
+  ServiceSystems::AddTo(world, {dataDir, /*headless=*/true});
   return systems;
 }
 
 GameApp::GameApp(CommandLine line) : line_(std::move(line)) {}
 
 GameApp::~GameApp() {
+  QuitSignals::Restore();
   if (shareSheet_ && ShareSheet::Current() == shareSheet_.get()) ShareSheet::SetCurrent(nullptr);
   PlayerPrefs::SetStore(nullptr);
   if (logFile_) Log::RemoveSink(logFile_.get());
@@ -89,6 +92,10 @@ bool GameApp::LoadSettings() {
     return false;
   }
   Application::SetIdentifier(Settings::Current().GetString("applicationIdentifier", Application::identifier()));
+  if (std::string problem = ServiceSystems::CheckSettings(Settings::Current()); !problem.empty()) {
+    std::fprintf(stderr, "cannonfall: %s\n", problem.c_str());
+    return false;
+  }
   return true;
 }
 
@@ -228,7 +235,9 @@ std::optional<int> GameApp::SetUp() {
   world_ = std::make_unique<World>(std::move(clock), line_.seed);
   // Headless frames draw nothing; a screenshot draws only the last one.
   if (headless) Screen::Set(540, 960);
-  systems_ = headless ? AddHeadlessSystems(*world_) : PlatformSystems::AddTo(*world_, "window", "sdl", "curl");
+  systems_ = headless ? AddHeadlessSystems(*world_, Application::persistentDataPath())
+                      : PlatformSystems::AddTo(*world_, "window", "sdl", "curl");
+  if (!headless) ServiceSystems::AddTo(*world_, {Application::persistentDataPath(), /*headless=*/false});
   if (!headless && systems_.render->backend().name() != "window") {
     Log::Error("No window could be opened; run with --headless on a machine without a display");
     return 1;

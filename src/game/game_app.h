@@ -61,7 +61,9 @@ class GameApp {
   /// raycasts still lay the interface out) and a silent sound output that
   /// keeps no record of what it was asked to play. Tests and benchmarks use
   /// it to run the game as the headless app does.
-  static PlatformSystems AddHeadlessSystems(World& world);
+  /// The outside services come with them (ServiceSystems), keeping what
+  /// they store in `dataDir` (none: nothing is stored).
+  static PlatformSystems AddHeadlessSystems(World& world, const std::string& dataDir = {});
 
  private:
   /// When a run ends: after `frames` frames or once `seconds` of play are

@@ -18,6 +18,7 @@ void SceneBuilder::Build() {
   BuildCannon();
   BuildBoundary();
   BuildManagers();
+  BuildServices();
 
   BuildCanvas();
   BuildHud();

@@ -101,6 +101,8 @@ class SceneBuilder {
   void BuildCannon();
   void BuildBoundary();
   void BuildManagers();
+  /// Remote configuration, analytics, the statistics client and consent.
+  void BuildServices();
 
   // The interface (scene_builder_hud.cpp, scene_builder_dock.cpp, scene_builder_windows.cpp).
   void BuildCanvas();

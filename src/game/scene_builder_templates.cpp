@@ -154,7 +154,7 @@ GameObject* SceneBuilder::BossTemplate(const BossLayout& layout) {
     for (const BlockKind& k : content_.blocks)
       if (k.name == cell.kind) kind = &k;
     GameObject* block = BlockTemplate(*kind, root->transform());
-    block->name += " " + std::to_string(cell.column) + "," + std::to_string(cell.row);
+    block->name.append(" ").append(std::to_string(cell.column)).append(",").append(std::to_string(cell.row));
     block->transform()->localPosition = layout.CellPosition(cell);
     block->transform()->localScale = Vector3(0.55f, 0.55f, 0.55f);
     if (cell.multiplier > 1) block->AddComponent<BossModifier>()->multiplier = cell.multiplier;

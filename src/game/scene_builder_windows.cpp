@@ -38,7 +38,7 @@ void HideOnClick(Button* button, std::initializer_list<GameObject*> objects) {
 std::string RewardText(const QuestRow& row) {
   switch (row.reward) {
     case QuestRow::Reward::Money:
-      return "+" + AmountDisplay::GetSuffix(Amount(row.amount));
+      return std::string("+").append(AmountDisplay::GetSuffix(Amount(row.amount)));
     case QuestRow::Reward::Booster:
       return "BOOST 2:00";
     case QuestRow::Reward::BallColor:

@@ -163,8 +163,9 @@ TEST_F(ManagerTest, TheConsentAnswerRestartsWithItsFlagAndTheUnitsStartOnce) {
   RunSeconds(0.2);
   log.Clear();
   service.rewardedLoaded.Invoke("rewarded-main");
-  EXPECT_EQ(AdsLines(), (std::vector<std::string>{"rewarded : OnRewardedAdLoadedEvent", "rewarded : Loaded loading",
-                                                  "rewarded : Status changed: loaded"}));
+  EXPECT_EQ(AdsLines(),
+            (std::vector<std::string>{"rewarded : OnRewardedAdLoadedEvent", "rewarded : Loaded loading",
+                                      "rewarded : Status changed: loaded"}));
   EXPECT_FALSE(manager->GetRewardedVideo("")->GDPRConsent());
 }
 
@@ -218,8 +219,8 @@ TEST_F(ManagerTest, WiredToTheConsentAnswerTheManagerStartsWithTheAnswersFlag) {
   EXPECT_TRUE(service.calls().empty());
   AdNetworksHelper::adsConsentAnswered().Invoke(false);
   world.RunFrames(3);
-  EXPECT_EQ(service.calls(), (std::vector<ScriptedAdMediationService::Call>{{"SetHasUserConsent", "", "False"},
-                                                                            {"InitializeSdk", "", ""}}));
+  EXPECT_EQ(service.calls(), (std::vector<ScriptedAdMediationService::Call>{
+                                 {"SetHasUserConsent", "", "False"}, {"InitializeSdk", "", ""}}));
   service.sdkInitialized.Invoke({});
   RunSeconds(0.1);
   EXPECT_TRUE(manager->IsInitialized());

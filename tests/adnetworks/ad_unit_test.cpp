@@ -22,11 +22,11 @@ class ProbeUnit : public AdUnit {
   int loads = 0;
   int shows = 0;
 
+  using AdUnit::_OnClosed;
   using AdUnit::OnLoaded;
   using AdUnit::OnLoadingFailed;
   using AdUnit::OnShowFailed;
   using AdUnit::SetLoadStatus;
-  using AdUnit::_OnClosed;
   void Load() override {
     ++loads;
     AdUnit::Load();
@@ -75,8 +75,9 @@ TEST_F(AdUnitTest, TheStatusSetterLogsAndRaisesOnlyOnAChange) {
   unit->SetLoadStatus(AdUnit::LoadStatus::loaded);
   unit->SetLoadStatus(AdUnit::LoadStatus::showing);
   EXPECT_EQ(heard, (std::vector{AdUnit::LoadStatus::loaded, AdUnit::LoadStatus::showing}));
-  EXPECT_EQ(AdsLines(), (std::vector<std::string>{"probe main: Status changed: loaded", "probe main: show++  1",
-                                                  "probe main: Show++   1", "probe main: Status changed: showing"}));
+  EXPECT_EQ(AdsLines(),
+            (std::vector<std::string>{"probe main: Status changed: loaded", "probe main: show++  1",
+                                      "probe main: Show++   1", "probe main: Status changed: showing"}));
   EXPECT_EQ(unit->counterShow(), 1);
   EXPECT_EQ(PlayerPrefs::GetInt("c_probe_main_show"), 1);
 }
@@ -197,14 +198,15 @@ TEST_P(ShowDecisionTest, OneRequest) {
 using S = AdUnit::LoadStatus;
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShowDecisionTest,
-    ::testing::Values(ShowCase{"LoadedShowsNow", S::loaded, false, false, true, 1, 0, false},
-                      ShowCase{"NoneLoadsAndReportsInTheSameCall", S::none, false, false, true, 0, 1, false},
-                      ShowCase{"LoadingForcedWaits", S::loading, false, true, true, 0, 0, true},
-                      ShowCase{"LoadingForcedOfflineReportsAtOnce", S::loading, false, true, false, 0, 1, false},
-                      ShowCase{"LoadedUnderDebugSwitchReadsAsLoading", S::loaded, true, false, true, 0, 1, false},
-                      ShowCase{"LoadedUnderDebugSwitchForcedWaits", S::loaded, true, true, true, 0, 0, true},
-                      ShowCase{"FailedReports", S::failed, false, false, true, 0, 1, false},
-                      ShowCase{"ShowingForcedWaits", S::showing, false, true, true, 0, 0, true}),
+    ::testing::Values(
+        ShowCase{"LoadedShowsNow", S::loaded, false, false, true, 1, 0, false},
+        ShowCase{"NoneLoadsAndReportsInTheSameCall", S::none, false, false, true, 0, 1, false},
+        ShowCase{"LoadingForcedWaits", S::loading, false, true, true, 0, 0, true},
+        ShowCase{"LoadingForcedOfflineReportsAtOnce", S::loading, false, true, false, 0, 1, false},
+        ShowCase{"LoadedUnderDebugSwitchReadsAsLoading", S::loaded, true, false, true, 0, 1, false},
+        ShowCase{"LoadedUnderDebugSwitchForcedWaits", S::loaded, true, true, true, 0, 0, true},
+        ShowCase{"FailedReports", S::failed, false, false, true, 0, 1, false},
+        ShowCase{"ShowingForcedWaits", S::showing, false, true, true, 0, 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdUnitTest, AnUnforcedShowOfANewUnitStartsItsLoad) {

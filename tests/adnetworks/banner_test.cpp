@@ -1,9 +1,8 @@
 // Banners: one banner view per identifier, re-created after a failed load;
 // showing on load; a hide that withdraws a forced show still waiting.
-#include "adnetworks/max_ads_banner_unit.h"
-
 #include <gtest/gtest.h>
 
+#include "adnetworks/max_ads_banner_unit.h"
 #include "ads_fixture.h"
 
 namespace ads_test {
@@ -21,15 +20,16 @@ TEST_F(BannerTest, AFailedLoadDestroysTheOldViewBeforeCreatingANewOne) {
   settings.banners.defaultUnit.adPosition = BannerPosition::Top;
   AdNetworksManager* manager = StartAds(settings);
   RunSeconds(1);
-  ASSERT_EQ(service.CallsOf("CreateBanner"), (std::vector<Call>{{"CreateBanner", "banner-main", "TopCenter"}}));
+  ASSERT_EQ(service.CallsOf("CreateBanner"),
+            (std::vector<Call>{{"CreateBanner", "banner-main", "TopCenter"}}));
   std::vector<AdUnit::LoadStatus> statuses;
   unit(manager)->onStatusChanged.Add([&](AdUnit::LoadStatus s) { statuses.push_back(s); });
   service.ClearCalls();
 
   service.bannerLoadFailed.Invoke("banner-main", 204);
   RunSeconds(5.1);
-  EXPECT_EQ(statuses, (std::vector{AdUnit::LoadStatus::failed, AdUnit::LoadStatus::none,
-                                   AdUnit::LoadStatus::loading}));
+  EXPECT_EQ(statuses,
+            (std::vector{AdUnit::LoadStatus::failed, AdUnit::LoadStatus::none, AdUnit::LoadStatus::loading}));
   EXPECT_EQ(service.calls(), (std::vector<Call>{{"DestroyBanner", "banner-main", ""},
                                                 {"CreateBanner", "banner-main", "TopCenter"}}));
 }

@@ -18,7 +18,9 @@ using AdNetworks::HarborMainThreadDispatcher;
 
 class DispatcherTest : public ::testing::Test {
  protected:
-  DispatcherTest() { dispatcher = GameObject::Create("Dispatcher")->AddComponent<HarborMainThreadDispatcher>(); }
+  DispatcherTest() {
+    dispatcher = GameObject::Create("Dispatcher")->AddComponent<HarborMainThreadDispatcher>();
+  }
 
   World world;
   HarborMainThreadDispatcher* dispatcher = nullptr;

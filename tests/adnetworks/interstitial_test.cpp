@@ -2,12 +2,11 @@
 // remote overrides, the first-launch date, the queued close with its
 // callback, the hand-over of a unit without identifier, and the service's
 // display failure.
-#include "adnetworks/max_ads_interstitial_ad_unit.h"
-
 #include <gtest/gtest.h>
 
 #include "adnetworks/ads_intervals.h"
 #include "adnetworks/intervals_setting.h"
+#include "adnetworks/max_ads_interstitial_ad_unit.h"
 #include "ads_fixture.h"
 
 namespace ads_test {
@@ -88,7 +87,8 @@ struct DelayCase {
 };
 
 void PrintTo(const DelayCase& c, std::ostream* os) {
-  *os << "between " << c.between << ", first " << c.first << (c.showedOnce ? ", after a show" : ", before any show");
+  *os << "between " << c.between << ", first " << c.first
+      << (c.showedOnce ? ", after a show" : ", before any show");
 }
 
 class DelayCurrentTest : public AdsTest, public ::testing::WithParamInterface<DelayCase> {};
@@ -153,7 +153,8 @@ TEST_F(InterstitialTest, TheCloseRunsQueuedAfterTheHiddenCallbackAndCallsBackOnc
   StartLoaded(WithIntervals(0, 0));
   int closed = 0;
   std::vector<AdUnit::AdUnitType> showedTypes;
-  EventToken typeToken = AdUnit::OnAdsTypeShowed().Add([&](AdUnit::AdUnitType t) { showedTypes.push_back(t); });
+  EventToken typeToken =
+      AdUnit::OnAdsTypeShowed().Add([&](AdUnit::AdUnitType t) { showedTypes.push_back(t); });
   int pausesBeforeTheShow = -1;
   manager->onPauseForAds.Add([&] { pausesBeforeTheShow = Shows(); });
   manager->ShowInterstitial([&] { ++closed; });
@@ -204,7 +205,8 @@ TEST_F(InterstitialTest, AUnitWithoutIdentifierChecksItsOwnRuleThenTheDefaultUni
   int intervalLines = 0;
   for (const std::string& line : AdsLines()) intervalLines += line.rfind("###### INTERVAL", 0) == 0;
   EXPECT_EQ(intervalLines, 1);
-  EXPECT_TRUE(Logged("[NOT-INTIED] interstitial levelEnd: (default_identifier) intervals is OK - show default ads"));
+  EXPECT_TRUE(
+      Logged("[NOT-INTIED] interstitial levelEnd: (default_identifier) intervals is OK - show default ads"));
   EXPECT_TRUE(unit()->isSkipTimeCheck());
   EXPECT_FALSE(IntervalsSetting::isShowedOnce());  // a skipped check does not mark the show
   WatchToTheEnd();

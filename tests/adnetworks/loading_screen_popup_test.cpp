@@ -124,9 +124,11 @@ TEST_F(PopupTest, ASecondShowRestartsThePhaseAndReplacesTheActions) {
   Start(false);
   MaxAdsRewardedAdUnit* unit = manager->GetRewardedVideo("");
   std::vector<std::string> ran;
-  popup->Show(unit, [&] { ran.push_back("show 1"); }, [&] { ran.push_back("fail 1"); });
+  popup->Show(
+      unit, [&] { ran.push_back("show 1"); }, [&] { ran.push_back("fail 1"); });
   RunSeconds(3);
-  popup->Show(unit, [&] { ran.push_back("show 2"); }, [&] { ran.push_back("fail 2"); });
+  popup->Show(
+      unit, [&] { ran.push_back("show 2"); }, [&] { ran.push_back("fail 2"); });
   EXPECT_LT(popup->timer(), 0.01f);
   RunSeconds(1);
   EXPECT_TRUE(ran.empty());  // the phase began again: 1 s of its 4

@@ -1,13 +1,12 @@
 // The placement text (remote, published whole to readers on other threads)
 // and the banner overlay strip along the banner's edge.
-#include "adnetworks/placements.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
 #include "adnetworks/banner_overlay.h"
+#include "adnetworks/placements.h"
 #include "ads_fixture.h"
 #include "platform/engine/screen.h"
 #include "platform/ui/rect_transform.h"

@@ -2,11 +2,10 @@
 // reaches the requester at most once, true only for a reward granted before
 // the video was hidden, and never in the cases where the request ends
 // without an outcome.
-#include "adnetworks/max_ads_rewarded_ad_unit.h"
-
 #include <gtest/gtest.h>
 
 #include "adnetworks/loading_screen_popup.h"
+#include "adnetworks/max_ads_rewarded_ad_unit.h"
 #include "ads_fixture.h"
 
 namespace ads_test {
@@ -33,7 +32,8 @@ TEST_F(RewardedVideoTest, ARewardGrantedBeforeTheHideReportsTrueOnce) {
   StartLoaded();
   Request();
   ASSERT_EQ(service.CallsOf("ShowRewardedAd"),
-            (std::vector<ScriptedAdMediationService::Call>{{"ShowRewardedAd", "rewarded-main", "max_placement_invalid"}}));
+            (std::vector<ScriptedAdMediationService::Call>{
+                {"ShowRewardedAd", "rewarded-main", "max_placement_invalid"}}));
   service.rewardedDisplayed.Invoke("rewarded-main");
   EXPECT_EQ(unit()->counterReward(), 1);
   EXPECT_EQ(PlayerPrefs::GetInt("c_rewarded__rew"), 1);
@@ -66,7 +66,8 @@ TEST_F(RewardedVideoTest, AnotherUnitsRewardIsLoggedAsNotOursAndChangesNothing) 
 TEST_F(RewardedVideoTest, TheNextRequestStartsWithoutTheLastReward) {
   StartLoaded();
   Request();
-  service.rewardReceived.Invoke("rewarded-main", {"coins", 1});  // arrives before the display, then the show fails
+  service.rewardReceived.Invoke("rewarded-main",
+                                {"coins", 1});  // arrives before the display, then the show fails
   service.rewardedFailedToDisplay.Invoke("rewarded-main", -23);
   RunSeconds(5.1);
   service.rewardedLoaded.Invoke("rewarded-main");

@@ -97,7 +97,12 @@ TEST_F(LevelBarTest, FullBarRaisesTheLevelPaysTheBonusAndStopsTime) {
     EXPECT_EQ(levelsQuest.level->progression, 1);
     EXPECT_EQ(blocksQuest.level->progression, 0);
     const std::string logged = "####GetCoinsForLevel " + std::to_string(c.fromLevel + 1) + " = " + c.bonus;
-    EXPECT_EQ(log.Lines(), (std::vector<std::string>{logged, logged}));  // label, then payment
+    std::vector<std::string> bonusLines;
+    for (const std::string& line : log.Lines())
+      if (line.rfind("####", 0) == 0) bonusLines.push_back(line);
+    EXPECT_EQ(bonusLines, (std::vector<std::string>{logged, logged}));  // label, then payment
+    // The new level goes to the statistics server as a new-record score.
+    EXPECT_TRUE(log.Contains("Analytics [NetworkStatsSender]: SCORE " + std::to_string(c.fromLevel + 1) + " MULT 1"));
     Time::SetTimeScale(1);
   }
 }

@@ -3,6 +3,7 @@
 // every seven seconds, and the rows that copy upgrade levels.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "economy/ball_color_unlock.h"
@@ -195,19 +196,23 @@ TEST_F(QuestsTest, StoredProgressAndFlagsOutOfRangeAreRefusedByKey) {
   PlayerPrefs::SetInt("QUEST_COLLECTED_1", 2);
   PlayerPrefs::SetString("QUEST_PROGRESSION_2", "5");
   PlayerPrefs::SetInt("QUEST_PROGRESSION_3", 7);
+  PlayerPrefs::SetInt("QUEST_PROGRESSION_4", INT32_MAX);
   BuildScene();
   QuestRow flipped = AddQuest(1, Level::Type::destroyBlock, 10, 0);
   QuestRow wrongType = AddQuest(2, Level::Type::destroyBlock, 10, 0);
   QuestRow sound = AddQuest(3, Level::Type::destroyBlock, 10, 0);
+  QuestRow huge = AddQuest(4, Level::Type::tapDamage, 10, 0);
   world->Frame();
   world->RunGameSeconds(0.5);
   EXPECT_EQ(flipped.level->progression, 0);
   EXPECT_FALSE(flipped.level->rewardCollected);
   EXPECT_EQ(wrongType.level->progression, 0);
   EXPECT_EQ(sound.level->progression, 7);
-  EXPECT_TRUE(log.Contains("Preference \"QUEST_PROGRESSION_1\" holds -118, outside 0 to 2147483647; using 0"));
+  EXPECT_EQ(huge.level->progression, 0);  // one tap more would have overflowed
+  EXPECT_TRUE(log.Contains("Preference \"QUEST_PROGRESSION_1\" holds -118, outside 0 to 1000000000; using 0"));
   EXPECT_TRUE(log.Contains("Preference \"QUEST_COLLECTED_1\" holds 2, outside 0 to 1; using 0"));
   EXPECT_TRUE(log.Contains("Preference \"QUEST_PROGRESSION_2\" is not a whole number; using 0"));
+  EXPECT_TRUE(log.Contains("Preference \"QUEST_PROGRESSION_4\" holds 2147483647, outside 0 to 1000000000; using 0"));
 }
 
 TEST_F(QuestsTest, TapDamageRowsGainTheTapDamagePerTap) {

@@ -289,6 +289,41 @@ TEST_F(StatisticsTest, UnreadableMoneyIsKeptAsideAndPlayStartsFromZero) {
   EXPECT_EQ(PlayerPrefs::GetString("MONEY_UNREADABLE_BACKUP"), "12,5 coins");
 }
 
+TEST_F(StatisticsTest, PauseFocusLossAndQuitSaveMoneyCounterAndQuests) {
+  struct Case {
+    const char* name;
+    void (*end)(World& world);
+  };
+  const Case cases[] = {
+      {"pause", [](World& world) { world.SendApplicationPause(true); }},
+      {"focus loss", [](World& world) { world.SendApplicationFocus(false); }},
+      {"quit", [](World& world) { world.Shutdown(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Restart();
+    PlayerPrefs::DeleteAll();
+    QuestRow row = AddQuest(4, Level::Type::destroyBlock, 100, 0);
+    world->Frame();
+    world->RunGameSeconds(0.6);  // the rows load
+    stats->AddMoney(Amount(321));  // hits the ten-second save has not seen
+    bar->destroyedBlocks = 12;
+    row.level->progression = 9;
+    c.end(*world);
+    EXPECT_EQ(PlayerPrefs::GetString("MONEY"), "321");
+    EXPECT_EQ(PlayerPrefs::GetInt("DESTROYEDBLOCKS", -1), 12);
+    EXPECT_EQ(PlayerPrefs::GetInt("QUEST_PROGRESSION_4", -1), 9);
+  }
+  // Resuming and gaining the focus save nothing.
+  Restart();
+  PlayerPrefs::DeleteAll();
+  world->Frame();
+  stats->AddMoney(Amount(5));
+  world->SendApplicationPause(false);
+  world->SendApplicationFocus(true);
+  EXPECT_FALSE(PlayerPrefs::HasKey("MONEY"));
+}
+
 TEST_F(StatisticsTest, StoredValuesOutOfRangeFallBackToTheirDefaultNamingTheKey) {
   // Each case damages one stored value; the rest of the save still loads.
   struct Case {

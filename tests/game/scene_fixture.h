@@ -18,6 +18,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/render_system.h"
 #include "platform/render/software_render_backend.h"
+#include "game/service_systems.h"
 
 namespace scene_test {
 
@@ -29,6 +30,7 @@ class MainSceneFixture : public ::testing::Test {
     if (!firstLaunch) PlayerPrefs::SetInt("FIRST_LAUNCH", 1);
     world = std::make_unique<World>(nullptr, 7);
     systems = PlatformSystems::AddTo(*world, renderBackend, "null");
+    ServiceSystems::AddTo(*world, services);
     RegisterGameScenes();
     SceneManager::LoadScene("main");
   }
@@ -50,6 +52,8 @@ class MainSceneFixture : public ::testing::Test {
 
   /// Set before SetUp: the very first start (no "FIRST_LAUNCH"), the renderer.
   bool firstLaunch = false;
+  /// The outside services: by default offline, headless and storing nothing.
+  ServiceSystems::Options services;
   std::string renderBackend = "null";
   LogCapture log;
   std::unique_ptr<PreferenceStore> prefs = PreferenceStore::InMemory();

@@ -395,12 +395,26 @@ TEST(BottomBoundarySetTest, SitsJustUnderTheCannonAfterThreeTenthsOfASecond) {
 TEST(BottomBoundarySetTest, ABoundaryGoneBeforeTheDelayIsLeftAlone) {
   World world;
   GameObject* cannon = GameObject::Create("Cannon");
-  GameObject* boundary = GameObject::Create("Boundary");
-  boundary->AddComponent<BottomBoundarySet>()->player = cannon->transform();
+  cannon->transform()->localPosition = Vector3(0.5f, -4.2f, 1);
+  auto addBoundary = [&](const char* name) {
+    GameObject* boundary = GameObject::Create(name);
+    boundary->transform()->localPosition = Vector3(0, -9, 0);
+    boundary->AddComponent<BottomBoundarySet>()->player = cannon->transform();
+    return boundary;
+  };
+  GameObject* kept = addBoundary("Kept");  // loses only its setter
+  Ref<GameObject> gone = addBoundary("Gone");
   world.Frame();
-  Destroy(boundary);
-  world.RunGameSeconds(0.5);  // the helper's action must not touch the freed boundary
-  SUCCEED();
+  Destroy(kept->GetComponent<BottomBoundarySet>());
+  Destroy(gone.get());
+  world.RunGameSeconds(0.5);
+  EXPECT_FALSE(gone);
+  EXPECT_FLOAT_EQ(kept->transform()->position().y, -9) << "a removed setter places nothing";
+
+  // The helper that ran the skipped actions goes on: a new setter still places its boundary.
+  GameObject* later = addBoundary("Later");
+  world.RunGameSeconds(0.5);
+  EXPECT_FLOAT_EQ(later->transform()->position().y, -4.3f);
 }
 
 // ---------------------------------------------------------------- sound switch

@@ -40,9 +40,10 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 set(CANNONFALL_PLATFORM_LIBRARIES web::SDL2_ttf web::freetype web::SDL2_mixer web::SDL2_image web::SDL2
     web::box2d web::sqlite3)
 set(CANNONFALL_ASSETS_PATH /assets)
-# Desktop sources on libraries the browser has not (libcurl); their
-# browser counterparts are the *_web.cpp files beside them.
-set(CANNONFALL_DESKTOP_ONLY_SOURCES "^platform/net/(curl_http_client|curl_request|blocking_http|file_download)\\.cpp$")
+# Desktop sources on what the browser has not (libcurl, threads, network
+# interfaces); their browser counterparts are the *_web.cpp files beside them.
+set(CANNONFALL_DESKTOP_ONLY_SOURCES
+    "^platform/(net/(curl_http_client|curl_request|blocking_http|file_download)|services/desktop_reachability)\\.cpp$")
 
 # The page: index.html loads index.js, which loads index.wasm and index.data
 # (assets/ at /assets, the font at /fonts).

@@ -33,6 +33,7 @@ if (!site || !serverProgram || !nativeGame || !screenshotPath) {
 const viewport = { width: 540, height: 960, isMobile: true, hasTouch: true, deviceScaleFactor: 1 };
 const ballsUpgradeButton = { x: 142, y: 808 };
 const ballsUpgradePrice = 30;
+const consentAccept = { x: 375, y: 620 };
 // The barrel stands on the cannon's base; blocks are looked for above it.
 const cannon = { x: 270, top: 660, bottom: 740 };
 
@@ -187,9 +188,14 @@ test('the page plays: frames advance, touches aim at and hit blocks, an upgrade 
 
   // The loading screen gives way to the play field, and blocks come into view.
   let restingColumn = null;
-  for (let i = 0; i < 60 && restingColumn === null; i++) {
-    restingColumn = barrelColumn(await screenshot(page));
-    if (restingColumn === null) await sleep(500);
+  // A first start asks for consent in the canvas; the player accepts.
+  for (let i = 0; i < 180 && restingColumn === null; i++) {
+    const image = await screenshot(page);
+    restingColumn = barrelColumn(image);
+    if (restingColumn !== null) break;
+    const [r, g, b] = image.pixel(consentAccept.x, consentAccept.y);
+    if (g > 150 && r < 120 && b < 160) await tap(page, consentAccept.x, consentAccept.y);
+    await sleep(500);
   }
   assert.ok(restingColumn !== null, 'the play field did not show');
   let block = null;

@@ -15,7 +15,7 @@ class AudioSource : public Behaviour<AudioSource> {
   AudioClipRef clip;
   /// 0..1.
   float volume = 1;
-  /// Plays silently (the voice runs, as the classic engines mute).
+  /// Plays silently: the voice runs on, so unmuting resumes it mid-sound.
   bool mute = false;
   bool loop = false;
   /// Play when the component is first enabled.

@@ -23,7 +23,6 @@ class ManualClock : public Clock {
   void BeginFrame() override { now_ += step_; }
   double Now() override { return now_; }
   double step() const { return step_; }
-  void SetStep(double step) { step_ = step; }
   /// Moves the clock on without a frame (simulates a stall).
   void Advance(double seconds) { now_ += seconds; }
 

@@ -91,7 +91,7 @@ void FileLogSink::Rotate() {
 
 void FileLogSink::Write(LogLevel level, std::string_view line) {
   if (!file_) return;
-  const long lineBytes = static_cast<long>(line.size() + std::string_view(LogLevelName(level)).size() + 3);
+  const long lineBytes = static_cast<long>(line.size() + std::string_view(LogLevelName(level)).size() + 4);  // "[", "] ", "\n"
   if (size_ > 0 && size_ + lineBytes > maxBytes_) Rotate();
   if (!file_) return;
   std::fprintf(file_, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(line.size()), line.data());

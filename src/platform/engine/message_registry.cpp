@@ -29,7 +29,7 @@ bool MessageRegistry::Deliver(GameObject* object, const std::string& method, con
   for (const auto& c : object->components()) targets.push_back(c.get());
   for (Ref<Component>& target : targets) {
     Component* c = target.get();
-    // As in the classic engine, a disabled component still receives.
+    // A disabled component still receives; only an inactive object does not.
     if (!c || !c->gameObject()->activeInHierarchy()) continue;
     for (const Handler& handler : it->second) {
       if (handler(c, text)) {

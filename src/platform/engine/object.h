@@ -30,7 +30,8 @@ class Object {
 
   /// True while the object with this id has not been freed.
   static bool IsAlive(ObjectId id);
-  /// The live object with this id, or nullptr.
+  /// The live object with this id, or nullptr: how a completion that
+  /// arrives later finds out whether the component that asked still exists.
   static Object* Resolve(ObjectId id);
 
  private:

@@ -43,7 +43,11 @@ const char* TypeName(int kind) {
 
 }  // namespace
 
-std::string PreferenceStore::Quoted(std::string_view key) { return "\"" + std::string(key) + "\""; }
+std::string PreferenceStore::Quoted(std::string_view key) {
+  std::string quoted = "\"";
+  quoted.append(key).append("\"");
+  return quoted;
+}
 
 void PreferenceStore::LogFailure(const std::string& what, const std::string& problem) const {
   Log::Error("Preference store " + path_ + ": could not " + what + ": " + problem);

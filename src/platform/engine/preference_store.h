@@ -3,11 +3,12 @@
 // one SQLite file under the user's data directory.
 //
 // Writes. Outside a transaction every write is one upsert in its own
-// transaction, synced to disk before the setter returns (about 0.3 ms on a
-// desktop disk; in the browser, where the file lives in memory, each commit
-// is then copied to the browser's storage, see PersistentFiles). Writes that belong together (money with the upgrade it
-// paid for) go between BeginTransaction and CommitTransaction, or inside a
-// PreferenceStore::Transaction: they reach the file together at the
+// transaction, synced to disk before the setter returns (a few milliseconds
+// of wall time; bench/preference_store_bench.cpp measures it; in the
+// browser, where the file lives in memory, each commit is then copied to
+// the browser's storage, see PersistentFiles). Writes that belong
+// together (money with the upgrade it paid for) go between BeginTransaction
+// and CommitTransaction, or inside a PreferenceStore::Transaction: they reach the file together at the
 // outermost commit or not at all, so a crash never keeps one without the
 // other. Until then reads already see them.
 //

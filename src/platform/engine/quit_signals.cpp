@@ -1,11 +1,14 @@
 #include "platform/engine/quit_signals.h"
 
 #include <csignal>
-#include <initializer_list>
 
 namespace {
 
 volatile std::sig_atomic_t received = 0;
+
+constexpr int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+struct sigaction previous[3];
+bool installed = false;
 
 extern "C" void RecordQuitSignal(int signal) { received = signal; }
 
@@ -16,7 +19,14 @@ void QuitSignals::Install() {
   struct sigaction action = {};
   action.sa_handler = RecordQuitSignal;
   sigemptyset(&action.sa_mask);
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+  for (int i = 0; i < 3; ++i) sigaction(kQuitSignals[i], &action, installed ? nullptr : &previous[i]);
+  installed = true;
+}
+
+void QuitSignals::Restore() {
+  if (!installed) return;
+  for (int i = 0; i < 3; ++i) sigaction(kQuitSignals[i], &previous[i], nullptr);
+  installed = false;
 }
 
 int QuitSignals::Received() { return received; }

@@ -8,6 +8,9 @@ class QuitSignals {
   /// Installs the handlers (again after a library replaced them); clears
   /// any signal received before.
   static void Install();
+  /// Puts back the handlers that Install replaced (a test program that ran
+  /// the game in-process must stop on Ctrl-C again).
+  static void Restore();
   /// The signal received since Install, or 0.
   static int Received();
   /// Name of a signal for the log ("SIGTERM").

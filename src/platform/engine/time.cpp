@@ -21,7 +21,7 @@ float Time::fixedDeltaTime() { return State().fixedDeltaTime; }
 int Time::frameCount() { return State().frameCount; }
 float Time::timeScale() { return State().timeScale; }
 void Time::SetTimeScale(float scale) {
-  // As the classic engine: 0..100. Above, a frame would owe thousands of
+  // Held within 0..100. Above, a frame would owe thousands of
   // fixed steps (infinity: endless); NaN would poison game time for good.
   State().timeScale = scale >= 0 ? (scale <= kMaxTimeScale ? scale : kMaxTimeScale) : 0.0f;
 }

@@ -22,7 +22,6 @@ struct Affine2D {
   float tx = 0, ty = 0, tz = 0;
 
   Vector3 Apply(Vector3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, p.z + tz}; }
-  Vector3 ApplyVector(Vector3 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y, v.z}; }
   Affine2D operator*(const Affine2D& o) const;
   /// The inverse map; of a collapsed one (a zero scale) the pseudo-inverse,
   /// which finds the nearest reachable point.

@@ -15,7 +15,7 @@
 #include "platform/ui/event_system.h"
 
 namespace {
-/// Colliders on this layer never get pointer events, as in the classic engines.
+/// Colliders on this layer ("Ignore Raycast") never get pointer events.
 constexpr int kIgnoreRaycastLayer = 2;
 
 /// The collider under a screen point through the main camera: the nearest

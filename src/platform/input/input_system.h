@@ -3,8 +3,8 @@
 //
 // ProcessInput (1) moves due timed events into the pointer state and
 // advances it, (2) hands the primary pointer to the UI's EventSystem
-// (raycast, pointer-over-UI, buttons), then (3) delivers the classic mouse
-// events to colliders: when a press begins and the UI did not catch it, the
+// (raycast, pointer-over-UI, buttons), then (3) delivers the mouse events
+// to colliders: when a press begins and the UI did not catch it, the
 // object whose Collider2D is under the pointer gets OnMouseDown on its
 // active, enabled components; it gets OnMouseExit when the held pointer
 // leaves its collider or is released. Sliding onto another collider

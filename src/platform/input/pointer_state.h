@@ -5,9 +5,9 @@
 // Raw events are queued as they arrive and applied once per frame by
 // Advance, in order, with at most one press or release per button or
 // finger per frame: a press and release that arrive within one frame are
-// seen on two frames (down, then up), so no tap is lost. Touches move the
-// mouse as the classic engines simulate it: button 0 is held while any
-// finger is down and the mouse follows the first touch. Touch phases:
+// seen on two frames (down, then up), so no tap is lost. Touches also move
+// the mouse: button 0 is held while any finger is down and the mouse
+// follows the first touch. Touch phases:
 // Began on the frame a finger goes down, Moved or Stationary while it stays,
 // Ended on the frame it lifts (the touch is gone on the next frame).
 
@@ -59,7 +59,6 @@ class PointerState {
   bool Apply(const PointerEvent& event, std::vector<int64_t>& changedKeys);
   int FreeFingerId() const;
   Finger* FindFinger(int64_t rawId);
-  void FollowFirstTouch();
 
   std::deque<PointerEvent> queue_;
   std::vector<Finger> fingers_;

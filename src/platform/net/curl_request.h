@@ -7,7 +7,6 @@
 
 #include <curl/curl.h>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>

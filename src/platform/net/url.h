@@ -2,7 +2,6 @@
 // URL helpers: percent-encoding of query values, and the origin of a server
 // taken from one setting.
 
-#include <optional>
 #include <string>
 #include <string_view>
 

@@ -89,7 +89,7 @@ class AdMediationService : public FrameSystem {
   Event<const std::string&> interstitialHidden;
 
   Event<const std::string&> rewardedLoaded;
-  Event<const std::string&, int> rewardedLoadFailed;       // + error code
+  Event<const std::string&, int> rewardedLoadFailed;  // + error code
   Event<const std::string&> rewardedDisplayed;
   Event<const std::string&, int> rewardedFailedToDisplay;  // + error code
   Event<const std::string&> rewardedHidden;

@@ -18,7 +18,8 @@ void ScriptedAdMediationService::CreateBanner(const std::string& adUnitId, Banne
   Record("CreateBanner", adUnitId, position == BannerPosition::TopCenter ? "TopCenter" : "BottomCenter");
 }
 
-void ScriptedAdMediationService::SetBannerPlacement(const std::string& adUnitId, const std::string& placement) {
+void ScriptedAdMediationService::SetBannerPlacement(const std::string& adUnitId,
+                                                    const std::string& placement) {
   Record("SetBannerPlacement", adUnitId, placement);
 }
 
@@ -26,7 +27,9 @@ void ScriptedAdMediationService::ShowBanner(const std::string& adUnitId) { Recor
 
 void ScriptedAdMediationService::HideBanner(const std::string& adUnitId) { Record("HideBanner", adUnitId); }
 
-void ScriptedAdMediationService::DestroyBanner(const std::string& adUnitId) { Record("DestroyBanner", adUnitId); }
+void ScriptedAdMediationService::DestroyBanner(const std::string& adUnitId) {
+  Record("DestroyBanner", adUnitId);
+}
 
 void ScriptedAdMediationService::LoadInterstitial(const std::string& adUnitId) {
   Record("LoadInterstitial", adUnitId);
@@ -36,7 +39,9 @@ void ScriptedAdMediationService::ShowInterstitial(const std::string& adUnitId, c
   Record("ShowInterstitial", adUnitId, placement);
 }
 
-void ScriptedAdMediationService::LoadRewardedAd(const std::string& adUnitId) { Record("LoadRewardedAd", adUnitId); }
+void ScriptedAdMediationService::LoadRewardedAd(const std::string& adUnitId) {
+  Record("LoadRewardedAd", adUnitId);
+}
 
 void ScriptedAdMediationService::ShowRewardedAd(const std::string& adUnitId, const std::string& placement) {
   Record("ShowRewardedAd", adUnitId, placement);
@@ -51,7 +56,8 @@ void ScriptedAdMediationService::BeginFrame() {
 
 void ScriptedAdMediationService::Later(std::function<void()> answer) { later_.push_back(std::move(answer)); }
 
-std::vector<ScriptedAdMediationService::Call> ScriptedAdMediationService::CallsOf(const std::string& operation) const {
+std::vector<ScriptedAdMediationService::Call> ScriptedAdMediationService::CallsOf(
+    const std::string& operation) const {
   std::vector<Call> found;
   for (const Call& call : calls_)
     if (call.operation == operation) found.push_back(call);

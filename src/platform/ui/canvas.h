@@ -39,8 +39,8 @@ class Canvas : public Behaviour<Canvas> {
   Ref<Camera> worldCamera;
   /// Higher orders are drawn later (on top) and hit first by the pointer.
   int sortingOrder = 0;
-  /// Whether its graphics take part in pointer raycasts (the classic
-  /// engines' graphic raycaster on the canvas object).
+  /// Whether its graphics take part in pointer raycasts; when false, the
+  /// pointer passes through the whole canvas.
   bool receivesRaycasts = true;
 
   /// Makes sure the object has a RectTransform.

@@ -20,8 +20,7 @@ class Image : public Behaviour<Image, Graphic> {
 
   /// The shown fraction of a Filled image, within 0..1.
   float fillAmount() const { return fillAmount_; }
-  /// Clamps to 0..1; NaN is kept as given (it reads back as NaN and draws
-  /// nothing), as the classic engines keep it.
+  /// Clamps to 0..1; NaN is kept as given: it reads back as NaN and draws nothing.
   void SetFillAmount(float amount);
 
   void Draw(DrawList& list, const DrawContext& context) const override;

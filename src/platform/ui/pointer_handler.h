@@ -1,8 +1,8 @@
 #pragma once
 // PointerHandler: a UI component that reacts to the pointer. The
 // EventSystem finds the handler on the topmost graphic hit, or on the
-// nearest ancestor of it that has one, as the classic engines bubble
-// pointer events. Components mix it in beside their Component base.
+// nearest ancestor of it that has one: a press on a button's caption is a
+// press on the button. Components mix it in beside their Component base.
 
 #include "platform/ui/pointer_event_data.h"
 

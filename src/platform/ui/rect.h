@@ -17,7 +17,7 @@ struct Rect {
   constexpr Vector2 max() const { return {x + width, y + height}; }
   constexpr Vector2 size() const { return {width, height}; }
   constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-  /// Inclusive of the edges, like the classic engines' hit tests.
+  /// Inclusive of the edges: a press exactly on a border hits.
   constexpr bool Contains(Vector2 p) const { return p.x >= x && p.y >= y && p.x <= x + width && p.y <= y + height; }
   constexpr bool operator==(const Rect&) const = default;
 };

@@ -4,12 +4,12 @@
 // It lives beside the object's Transform: rotation and scale are the
 // Transform's localRotation and localScale, and the Transform's
 // localPosition is the pivot's place in the parent rectangle's space.
-// The rectangle follows the classic engines' rules:
+// The rectangle follows these rules:
 //   size          = parentSize * (anchorMax - anchorMin) + sizeDelta
 //   anchor point  = parentRect.min + parentSize * Lerp(anchorMin, anchorMax, pivot)
 //   localPosition = anchor point + anchoredPosition
 // The anchored position is kept when the parent rectangle, the anchors or
-// the pivot change (the element moves with its anchors, as there), through
+// the pivot change (the element moves with its anchors), through
 // a re-parent that keeps local values (SetParent(p, false), Instantiate
 // under a parent), and from a template to its copies. Game code may still
 // write the Transform's localPosition directly, and a re-parent that keeps

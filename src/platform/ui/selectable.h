@@ -15,7 +15,8 @@ class Selectable : public Component, public PointerHandler {
   enum class Transition { None, ColorTint };
   enum class State { Normal, Pressed, Disabled };
 
-  /// The tints of the three states (the classic engines' defaults).
+  /// The tints of the three states: white, light grey when pressed, light
+  /// grey at half opacity when disabled.
   struct ColorBlock {
     Color normalColor = Color::white();
     Color pressedColor = Color::FromBytes(200, 200, 200, 255);

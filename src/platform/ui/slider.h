@@ -2,7 +2,7 @@
 // Slider: a value between minValue and maxValue set by pressing or dragging
 // along its rectangle. It shows the value by moving the anchors of
 // `fillRect` (stretched from the start to the value) and `handleRect`
-// (placed at the value), like the classic engines' slider.
+// (placed at the value).
 
 #include "platform/engine/event.h"
 #include "platform/ui/selectable.h"

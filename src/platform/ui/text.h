@@ -14,7 +14,7 @@ class Text : public Behaviour<Text, Graphic> {
   int fontSize = 14;
   Anchor alignment = Anchor::UpperLeft;
 
-  /// Text colour defaults to near black, as new labels do in the classic engines.
+  /// A new label's text is near black (50, 50, 50).
   Text() { color = Color(50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1); }
 
   void Draw(DrawList& list, const DrawContext& context) const override;

@@ -1,0 +1,98 @@
+#include "platform/services/analytics_event_log.h"
+
+#include <filesystem>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+#include "platform/net/http_client.h"
+
+AnalyticsEventLog::AnalyticsEventLog(Options options) : options_(std::move(options)) {}
+
+std::string AnalyticsEventLog::path() const {
+  if (options_.directory.empty()) return {};
+  return (std::filesystem::path(options_.directory) / options_.fileName).string();
+}
+
+void AnalyticsEventLog::Append(const std::string& source, const std::string& name,
+                               const std::vector<AnalyticsParameter>& parameters) {
+  nlohmann::ordered_json fields = nlohmann::ordered_json::object();
+  for (const AnalyticsParameter& parameter : parameters) {
+    if (const auto* text = std::get_if<std::string>(&parameter.value)) fields[parameter.name] = *text;
+    else fields[parameter.name] = std::get<int64_t>(parameter.value);
+  }
+  nlohmann::ordered_json event;
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(options_.now());
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  event["time"] = stamp;
+  event["source"] = source;
+  event["name"] = name;
+  event["parameters"] = std::move(fields);
+  // Invalid UTF-8 in a name or value is replaced rather than ending the game.
+  std::string line = event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  WriteLine(line);
+  if (options_.uploadUrl.empty()) return;
+  if (state_->unsent.empty() && World::HasCurrent()) state_->oldestSince = World::Current().time().unscaledTime;
+  state_->unsent.push_back(std::move(line));
+  if (static_cast<int>(state_->unsent.size()) > options_.maxUnsent && state_->inFlight == 0) {
+    state_->unsent.pop_front();
+    Log::Warning("Analytics: too many unsent events; the oldest is dropped");
+  }
+}
+
+void AnalyticsEventLog::WriteLine(const std::string& line) {
+  const std::string file = path();
+  if (file.empty()) return;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (!error && size + line.size() + 1 > options_.rotateBytes) {
+    std::filesystem::path rotated = std::filesystem::path(file).replace_extension(".1.jsonl");
+    std::filesystem::rename(file, rotated, error);
+    if (error) Log::Warning("Analytics: " + file + " could not be rotated: " + error.message());
+  }
+  std::ofstream out(file, std::ios::app);
+  out << line << '\n';
+  if (!out) Log::Warning("Analytics: could not write to " + file);
+}
+
+void AnalyticsEventLog::EndFrame() {
+  if (options_.uploadUrl.empty() || state_->unsent.empty() || state_->inFlight > 0) return;
+  const double now = World::Current().time().unscaledTime;
+  if (now < state_->notBefore) return;
+  const double waited = now - state_->oldestSince;
+  if (static_cast<int>(state_->unsent.size()) < options_.batchSize && waited < options_.batchSeconds) return;
+  SendBatch();
+}
+
+void AnalyticsEventLog::SendBatch() {
+  HttpClient* client = World::Current().GetSystem<HttpClient>();
+  if (!client) return;
+  const int count = std::min<int>(static_cast<int>(state_->unsent.size()), options_.batchSize);
+  std::string body;
+  for (int i = 0; i < count; ++i) body += state_->unsent[i] + "\n";
+  state_->inFlight = count;
+  std::weak_ptr<State> weak = state_;
+  client->Post(options_.uploadUrl, std::move(body), "application/x-ndjson", [weak, count, batchSeconds = options_.batchSeconds](const HttpResponse& response) {
+    std::shared_ptr<State> state = weak.lock();
+    if (!state) return;
+    state->inFlight = 0;
+    const double now = World::HasCurrent() ? World::Current().time().unscaledTime : 0;
+    if (response.ok()) {
+      for (int i = 0; i < count && !state->unsent.empty(); ++i) state->unsent.pop_front();
+      state->oldestSince = now;
+    } else {
+      // A failing server is not asked again before a full period has passed.
+      state->notBefore = now + batchSeconds;
+      Log::Warning("Analytics: a batch of " + std::to_string(count) + " events was not taken (" +
+                   (response.status ? "status " + std::to_string(response.status) : response.error) +
+                   "); it is tried again later");
+    }
+  });
+}
