@@ -1,4 +1,6 @@
-// The game's own figures, on the main scene built from the shipped content:
+// The game's own figures, on the main scene built from the shipped content
+// (the advertising included: the manager, ADs, the banner and the simulated
+// ad network, as the game runs them):
 //   - one frame at its heaviest — two waves on screen, 55 balls in flight, a
 //     laser beam always running — with the null renderer (as the headless
 //     app runs it: the interface is not turned into draw items; and with the
@@ -19,7 +21,10 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "economy/ads.h"
 #include "economy/statistics.h"
+#include "game/banner_inset.h"
+#include "game/content_library.h"
 #include "game/autoplay_bot.h"
 #include "game/game_app.h"
 #include "game/game_summary.h"
@@ -34,6 +39,7 @@
 #include "platform/engine/world.h"
 #include "platform/render/render_system.h"
 #include "platform/render/text_mesh.h"
+#include "platform/services/simulated_ad_network.h"
 #include "platform/ui/canvas_system.h"
 #include "play/block.h"
 #include "play/game_manager.h"
@@ -114,9 +120,13 @@ struct HeavyField {
   std::vector<Ref<Laser>> lasers;
   LabelWatch labels;
 
-  explicit HeavyField(const std::string& backend, bool drawInterface) : game(backend, drawInterface, 5) {
+  /// `withAds` false takes the advertising out of the scene (the manager,
+  /// ADs and the banner on screen), to compare the frame without it.
+  HeavyField(const std::string& backend, bool drawInterface, bool withAds = true) : game(backend, drawInterface, 5) {
     World& world = *game.world;
     world.RunGameSeconds(3.2);  // the splash is gone; the first wave is in
+    if (!withAds) RemoveAds();
+    world.RunFrames(2);  // the removal takes effect; both variants play the same frames
     GameManager* gm = GameManager::_instance.get();
     Statistics* stats = Statistics::_instance.get();
     Player* player = Player::_instance.get();
@@ -139,6 +149,14 @@ struct HeavyField {
     for (int i = 0; i < 120; ++i) Step();  // warm: every list has its capacity
     labels.Count();
     labels.changes = 0;
+  }
+
+  void RemoveAds() {
+    if (GameObject* manager = GameObject::Find("AdNetworksManager")) Destroy(manager);
+    if (ADs::_instance) Destroy(ADs::_instance.get());
+    for (BannerInset* inset : FindObjectsOfType<BannerInset>()) Destroy(inset);
+    const GameContent content = GameContent::Load(GameContent::DefaultAssetsDir());
+    if (game.systems.ads) game.systems.ads->DestroyBanner(content.ads.banners.defaultUnit.identifier);
   }
 
   /// Blocks get their hit points back before they can burst, staying in the
@@ -167,8 +185,8 @@ struct HeavyField {
   }
 };
 
-void HeavyFrame(benchmark::State& state, const char* backend, bool drawInterface) {
-  HeavyField field(backend, drawInterface);
+void HeavyFrame(benchmark::State& state, const char* backend, bool drawInterface, bool withAds = true) {
+  HeavyField field(backend, drawInterface, withAds);
   Player* player = Player::_instance.get();
   long long frames = 0, ballFrames = 0;
   long long before = AllocationCount();
@@ -192,11 +210,43 @@ void HeavyFrame(benchmark::State& state, const char* backend, bool drawInterface
 }
 
 void BM_HeavyFrameNull(benchmark::State& state) { HeavyFrame(state, "null", false); }
+// The same frame without the advertising manager, ADs and the banner, beside
+// the simulated network left idle: what the advertising adds to a frame.
+void BM_HeavyFrameNullWithoutAds(benchmark::State& state) { HeavyFrame(state, "null", false, false); }
 void BM_HeavyFrameNullWithInterface(benchmark::State& state) { HeavyFrame(state, "null", true); }
 void BM_HeavyFrameSoftware(benchmark::State& state) { HeavyFrame(state, "software", true); }
 BENCHMARK(BM_HeavyFrameNull)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeavyFrameNullWithoutAds)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeavyFrameNullWithInterface)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeavyFrameSoftware)->Unit(benchmark::kMicrosecond);
+
+/// A paused game (no waves, no balls) with the advertising running — its
+/// manager and units loaded, the banner up, ADs refreshing its offer — or
+/// without it: what is left of a frame, and whether the advertising
+/// allocates in frames where nothing happens to it.
+void PausedFrame(benchmark::State& state, bool withAds) {
+  Game game("null", false, 5);
+  game.world->RunGameSeconds(3.2);
+  if (!withAds) {
+    if (GameObject* manager = GameObject::Find("AdNetworksManager")) Destroy(manager);
+    if (ADs::_instance) Destroy(ADs::_instance.get());
+    for (BannerInset* inset : FindObjectsOfType<BannerInset>()) Destroy(inset);
+  }
+  GameManager::_instance->Pause(true);
+  game.world->RunFrames(600);  // loads answered, the banner shown, lists at their capacity
+  long long frames = 0;
+  long long before = AllocationCount();
+  for (auto _ : state) {
+    game.world->Frame();
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - before) / static_cast<double>(frames);
+  state.counters["banner"] = game.systems.ads && game.systems.ads->isBannerShown() ? 1 : 0;
+}
+void BM_PausedFrame(benchmark::State& state) { PausedFrame(state, true); }
+void BM_PausedFrameWithoutAds(benchmark::State& state) { PausedFrame(state, false); }
+BENCHMARK(BM_PausedFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PausedFrameWithoutAds)->Unit(benchmark::kMicrosecond);
 
 /// The autoplay as `cannonfall --headless --autoplay` runs it; one iteration
 /// is one game second (60 frames). The rate counter is game seconds per wall second.

@@ -53,7 +53,8 @@ void BM_RemoteValueRead(benchmark::State& state) {
   values["inter_delay"] = "45";
   remote.AnswerFetch(values);
   world.Frame();
-  for (auto _ : state) benchmark::DoNotOptimize(FirebaseRemoteConfigController::GetValue<float>("inter_delay", 30.0f));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(FirebaseRemoteConfigController::GetValue<float>("inter_delay", 30.0f));
   Log::SetStderrEnabled(true);
 }
 BENCHMARK(BM_RemoteValueRead);

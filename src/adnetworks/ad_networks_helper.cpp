@@ -5,34 +5,20 @@
 
 #include "adnetworks/ad_networks_manager.h"
 #include "platform/engine/time.h"
+#include "platform/services/reachability.h"
 
 namespace AdNetworks {
+
 namespace {
 
-std::function<bool()>& Reachability() {
-  static std::function<bool()> isReachable;
-  return isReachable;
-}
-
-AdNetworksHelper::RemoteSource& Remote() {
-  static AdNetworksHelper::RemoteSource source;
-  return source;
-}
-
-std::optional<std::string> RemoteText(const std::string& key) {
-  const AdNetworksHelper::RemoteSource& source = Remote();
-  if (!source.text) return std::nullopt;
-  return source.text(key);
-}
+bool IsReachable() { return Reachability::Current() != NetworkReachability::NotReachable; }
 
 }  // namespace
 
-bool AdNetworksHelper::isInternetConnectionAvailable() const {
-  return Reachability() ? Reachability()() : true;
-}
+bool AdNetworksHelper::isInternetConnectionAvailable() const { return IsReachable(); }
 
 Routine AdNetworksHelper::_WaitInternetConnection(Action a) {
-  while (!(Reachability() ? Reachability()() : true)) co_await WaitForSeconds(5);
+  while (!IsReachable()) co_await WaitForSeconds(5);
   if (a) a();
 }
 
@@ -60,41 +46,9 @@ int AdNetworksHelper::CurrentTime() {
   return static_cast<int>(duration_cast<seconds>(system_clock::now() - kEpoch2017).count());
 }
 
-template <>
-float AdNetworksHelper::GetRemote<float>(const std::string& key, float defValue) {
-  std::optional<std::string> text = RemoteText(key);
-  if (!text) return defValue;
-  try {
-    size_t used = 0;
-    float value = std::stof(*text, &used);
-    return used == text->size() ? value : defValue;
-  } catch (const std::exception&) {
-    return defValue;
-  }
-}
-
-template <>
-std::string AdNetworksHelper::GetRemote<std::string>(const std::string& key, std::string defValue) {
-  std::optional<std::string> text = RemoteText(key);
-  return text ? *text : defValue;
-}
-
-bool AdNetworksHelper::IsRemoteUpdated() { return Remote().isUpdated ? Remote().isUpdated() : false; }
-
-void AdNetworksHelper::SetReachability(std::function<bool()> isReachable) {
-  Reachability() = std::move(isReachable);
-}
-
-void AdNetworksHelper::SetRemoteSource(RemoteSource source) { Remote() = std::move(source); }
-
-Event<>& AdNetworksHelper::remoteUpdated() {
-  static Event<> updated;
-  return updated;
-}
-
-Event<bool>& AdNetworksHelper::adsConsentAnswered() {
-  static Event<bool> answered;
-  return answered;
+bool AdNetworksHelper::IsRemoteUpdated() {
+  FirebaseRemoteConfigController* remote = FirebaseRemoteConfigController::current();
+  return remote && remote->isUpdated();
 }
 
 }  // namespace AdNetworks

@@ -1,17 +1,18 @@
 #pragma once
 // AdNetworksHelper: what the ad units need from the machine and the remote
-// configuration — reachability, waiting for the connection, actions after a
-// real-time delay (and the delay that depends on how long ago the units were
-// initialised), and typed remote values. One lives with each
+// configuration — reachability (the World's Reachability), waiting for the
+// connection, actions after a real-time delay (and the delay that depends on
+// how long ago the units were initialised), and typed remote values
+// (FirebaseRemoteConfigController). One lives with each
 // AdNetworksManager; its routines run on that manager, so they survive scene
 // loads and stop with it. Main thread only.
 
 #include <functional>
-#include <optional>
 #include <string>
+#include <utility>
 
-#include "platform/engine/event.h"
 #include "platform/engine/routine.h"
+#include "services/firebase_remote_config_controller.h"
 
 namespace AdNetworks {
 
@@ -36,26 +37,14 @@ class AdNetworksHelper {
   /// Whole seconds since 2017-01-01 00:00:00 UTC.
   static int CurrentTime();
 
-  /// The remote value under `key`, or `defValue` while there is none.
+  /// The remote value under `key` as a T (the remote configuration's
+  /// conversions), or `defValue` when it has none.
   template <class T>
-  static T GetRemote(const std::string& key, T defValue);
+  static T GetRemote(const std::string& key, T defValue) {
+    return FirebaseRemoteConfigController::GetValue<T>(key, std::move(defValue));
+  }
   /// The remote values have been fetched.
   static bool IsRemoteUpdated();
-
-  // Where reachability and remote values come from. Until the game's remote
-  // configuration and reachability services are wired in, the network reads
-  // as reachable and no remote value has been fetched.
-  struct RemoteSource {
-    std::function<bool()> isUpdated;
-    /// The fetched text under a key, if any.
-    std::function<std::optional<std::string>(const std::string&)> text;
-  };
-  static void SetReachability(std::function<bool()> isReachable);
-  static void SetRemoteSource(RemoteSource source);
-  /// Raised (main thread) when fresh remote values have been fetched.
-  static Event<>& remoteUpdated();
-  /// Raised (main thread) with the player's answer to the advertising consent.
-  static Event<bool>& adsConsentAnswered();
 
  private:
   static Routine _WaitInternetConnection(Action a);
@@ -63,10 +52,5 @@ class AdNetworksHelper {
 
   AdNetworksManager& owner_;
 };
-
-template <>
-float AdNetworksHelper::GetRemote<float>(const std::string& key, float defValue);
-template <>
-std::string AdNetworksHelper::GetRemote<std::string>(const std::string& key, std::string defValue);
 
 }  // namespace AdNetworks

@@ -13,6 +13,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/player_prefs.h"
 #include "platform/engine/time.h"
+#include "services/gdpr_consent.h"
 
 namespace AdNetworks {
 
@@ -53,17 +54,28 @@ void AdNetworksManager::AwakeSingleton() {
   Log("Awake Adnetworks");
   if (autoInitialize && !_isInitialized) Initialize(settingsDefault, true);
   if (isShowBannerOverlay && isShowBannerOverlayAlways) SetShowBannerOverlayNow(true);
-  if (initializeOnConsent)
-    _consentToken = AdNetworksHelper::adsConsentAnswered().Add([this](bool consent) { Initialize(consent); });
 }
 
-void AdNetworksManager::Start() { Placements::RetrievePlacements(); }
+void AdNetworksManager::Start() {
+  Placements::RetrievePlacements();
+  // By the first frame every component of the scene exists, the consent one too.
+  if (initializeOnConsent) ListenToConsent();
+}
+
+void AdNetworksManager::ListenToConsent() {
+  GDPRConsent* consent = GDPRConsent::instance();
+  if (!consent) return;
+  _consent = consent;
+  _consentToken = consent->OnAdsConsent.Add([this](bool answer) { Initialize(answer); });
+  // An answer that came before this manager listened still counts.
+  if (consent->_isConsentAdsSet()) Initialize(consent->_isConsentAds());
+}
 
 void AdNetworksManager::OnDestroy() {
   if (_isMaxInitSubscribed && _maxInitService && _maxInitService == AdMediationService::Find())
     _maxInitService->sdkInitialized.Remove(_maxInitToken);
   _isMaxInitSubscribed = false;
-  if (_consentToken) AdNetworksHelper::adsConsentAnswered().Remove(_consentToken);
+  if (_consent && _consentToken) _consent->OnAdsConsent.Remove(_consentToken);
   _consentToken = 0;
   SingletonMono<AdNetworksManager>::OnDestroy();
 }

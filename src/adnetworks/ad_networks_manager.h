@@ -28,6 +28,8 @@
 #include "platform/engine/ref.h"
 #include "platform/services/ad_mediation_service.h"
 
+class GDPRConsent;
+
 namespace AdNetworks {
 
 class AdNetworksHelper;
@@ -54,7 +56,7 @@ class AdNetworksManager : public WexaKit::SingletonMono<AdNetworksManager> {
   std::string maxSdkKey;
   std::shared_ptr<AdsSettings> settingsDefault;
   bool autoInitialize = true;
-  /// Initialize(GDPRConsent) runs with each answer of the consent dialog.
+  /// Initialize(GDPRConsent) runs with each advertising answer of GDPRConsent.
   bool initializeOnConsent = false;
   std::string adsEnabledPrefKey = "HARBOR_ADS_ENABLED";
   bool isShowBannerOverlay = true;
@@ -168,6 +170,8 @@ class AdNetworksManager : public WexaKit::SingletonMono<AdNetworksManager> {
 
  private:
   void ApplySettings(const AdvertisingSettings& settings);
+  /// Initialize(GDPRConsent) with each advertising answer of the consent component.
+  void ListenToConsent();
   void _ShowInterstitial(Action onAdClosed, const std::string& identifier, bool isForced);
   void OnMaxSdkInitialized(const AdMediationService::SdkConfiguration& configuration);
   Routine _SetConsent();
@@ -193,6 +197,7 @@ class AdNetworksManager : public WexaKit::SingletonMono<AdNetworksManager> {
   AdsSettings* _initializedSettings = nullptr;
   EventToken _maxInitToken = 0;
   float _initTime = 0;
+  Ref<GDPRConsent> _consent;
   EventToken _consentToken = 0;
 
   static inline bool _isLogging = false;

@@ -101,7 +101,7 @@ std::string AdsIntervals::FormatDate(DateTime date) {
   auto day = floor<days>(whole);
   year_month_day ymd{day};
   hh_mm_ss<seconds> time{whole - day};
-  char text[32];
+  char text[64];  // room for any year and hour the types can hold
   std::snprintf(text, sizeof text, "%04d-%02u-%02u %02ld:%02ld:%02ld", static_cast<int>(ymd.year()),
                 static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
                 static_cast<long>(time.hours().count()), static_cast<long>(time.minutes().count()),

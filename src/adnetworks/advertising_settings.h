@@ -87,7 +87,7 @@ struct AdvertisingSettings {
 
   /// Start the advertising when the manager is created (consent taken as given).
   bool autoInitialize = true;
-  /// Start (or start again) with the player's answer to the consent dialog.
+  /// Start (or start again) with each advertising answer of the consent component.
   bool initializeOnConsent = false;
   bool isShowBannerOverlay = true;
   bool isShowBannerOverlayAlways = true;

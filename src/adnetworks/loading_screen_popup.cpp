@@ -51,6 +51,16 @@ int LoadingScreenPopup::_startingCount() const {
   return isSetLegacy ? _adsBreakCountingTicks + 1 : timings().startingCount();
 }
 
+LoadingScreenPopup::LoadingScreenPopup(const LoadingScreenPopup& other)
+    : Behaviour<LoadingScreenPopup>(other),
+      _timings(other._timings),
+      isSetLegacy(other.isSetLegacy),
+      _timeAdsBreakCounting(other._timeAdsBreakCounting),
+      _adsBreakCountingTicks(other._adsBreakCountingTicks),
+      _panel(other._panel),
+      _textCountdown(other._textCountdown),
+      _counterPanel(other._counterPanel) {}
+
 // ---- registration ----
 
 LoadingScreenPopup* LoadingScreenPopup::instance() {

@@ -54,6 +54,10 @@ class LoadingScreenPopup : public Behaviour<LoadingScreenPopup> {
   /// Longest wait for the unit to be loaded after the countdown (seconds).
   static constexpr float _timeToShow = 4.0f;
 
+  LoadingScreenPopup() = default;
+  /// A copy (a clone of a template) takes the configuration, never a show in progress.
+  LoadingScreenPopup(const LoadingScreenPopup& other);
+
   /// The registered popup, else the first one in the scene (then
   /// registered), else nullptr.
   static LoadingScreenPopup* instance();

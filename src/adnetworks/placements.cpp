@@ -6,17 +6,26 @@
 namespace AdNetworks {
 
 void Placements::RetrievePlacements() {
-  if (AdNetworksHelper::IsRemoteUpdated()) {
+  FirebaseRemoteConfigController* remote = FirebaseRemoteConfigController::current();
+  if (!remote) return;
+  if (remote->isUpdated()) {
     Set(AdNetworksHelper::GetRemote<std::string>(PLACEMENT_KEY_REMOTE, ""));
     return;
   }
-  if (_updateToken.load() == 0)
-    _updateToken = AdNetworksHelper::remoteUpdated().Add([] { OnFirebaseUpdate(); });
+  if (_updateToken.load() == 0) {
+    _updateSource = remote;
+    _updateToken = remote->onUpdated.Add([] { OnFirebaseUpdate(); });
+  }
+}
+
+void Placements::StopListening() {
+  uint64_t token = _updateToken.exchange(0);
+  if (token && _updateSource) _updateSource->onUpdated.Remove(token);
+  _updateSource = nullptr;
 }
 
 void Placements::OnFirebaseUpdate() {
-  uint64_t token = _updateToken.exchange(0);
-  if (token) AdNetworksHelper::remoteUpdated().Remove(token);
+  StopListening();
   RetrievePlacements();
 }
 
@@ -31,8 +40,7 @@ std::string Placements::Get() {
 }
 
 void Placements::Forget() {
-  uint64_t token = _updateToken.exchange(0);
-  if (token) AdNetworksHelper::remoteUpdated().Remove(token);
+  StopListening();
   _placementCurrent.store(nullptr);
 }
 

@@ -4,13 +4,16 @@
 // remote configuration has been fetched ("max_placement_invalid" until
 // then; later remote updates do not change it).
 //
-// Set may run on the thread that delivers remote updates while show
-// requests read Get on the main thread: the text is published whole, with
-// the retrieved mark, through one atomic pointer.
+// The remote configuration hands its updates to the main thread, but Set is
+// public and Get may be read anywhere: the text is published whole, with the
+// retrieved mark, through one atomic pointer.
 
 #include <atomic>
 #include <memory>
 #include <string>
+
+#include "platform/engine/ref.h"
+#include "services/firebase_remote_config_controller.h"
 
 namespace AdNetworks {
 
@@ -33,7 +36,11 @@ class Placements {
 
  private:
   static inline std::atomic<std::shared_ptr<const std::string>> _placementCurrent;
+  static void StopListening();
+
   static inline std::atomic<uint64_t> _updateToken{0};
+  /// The controller whose update event is listened to (main thread).
+  static inline Ref<FirebaseRemoteConfigController> _updateSource;
 };
 
 }  // namespace AdNetworks

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "economy/ads.h"
 #include "economy/amount_display.h"
 #include "economy/level.h"
 #include "economy/statistics.h"
@@ -101,13 +103,15 @@ void LevelBar::OnGameOver() {
   destroyedBlocks = 5;
   SetShown(gameOverPanel, true);
   SetShown(gameOverEffect, true);
-  // The interstitial timer of the rewarded-video component restarts here
-  // once that component is in the game.
+  if (ADs::_instance) ADs::_instance->adTimer = 0;
 }
 
-void LevelBar::DoubleMoney() {
-  // Twice GetCoinsForLevel() becomes the money video's reward and the video
-  // is requested here once the rewarded-video component is in the game.
+void LevelBar::DoubleMoney() { DoubleMoney({}); }
+
+void LevelBar::DoubleMoney(std::function<void(bool)> done) {
+  if (!ADs::_instance) return;
+  ADs::_instance->moneyToAdd = Amount(2) * GetCoinsForLevel();
+  ADs::_instance->ShowRewardedGetMoney(std::move(done));
 }
 
 void LevelBar::AddMoney() {

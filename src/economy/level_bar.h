@@ -9,6 +9,7 @@
 // bottom while the counter is not negative).
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "economy/amount.h"
@@ -79,6 +80,8 @@ class LevelBar : public Behaviour<LevelBar> {
   void OnGameOver();
   /// Button: offers twice the level bonus as a rewarded video.
   void DoubleMoney();
+  /// The same; `done` hears how the video ended (true: watched and paid).
+  void DoubleMoney(std::function<void(bool)> done);
   /// Button: pays the level bonus once more.
   void AddMoney();
   /// Button: restarts time after a level-up or game over.

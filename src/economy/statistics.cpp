@@ -5,6 +5,7 @@
 #include <climits>
 #include <string>
 
+#include "economy/ads.h"
 #include "economy/amount_display.h"
 #include "economy/ball_color_unlock.h"
 #include "economy/level.h"
@@ -27,6 +28,8 @@ constexpr Color kUnaffordable = Color(0.5f, 0.5f, 0.5f, 1);
 constexpr Color kAffordable = Color(240 / 255.0f, 207 / 255.0f, 34 / 255.0f, 1);
 /// Minutes the offline reward counts at most, and what the offline video offers.
 constexpr int32_t kOfflineCapMinutes = 720;
+/// The offline panel's video offer counts at most six hours.
+constexpr int32_t kOfflineVideoCapMinutes = 360;
 /// Minutes below which a return pays nothing (and keeps the old stamp).
 constexpr double kOfflineMinMinutes = 3;
 
@@ -331,8 +334,8 @@ Routine Statistics::GetDay() {
   Log::Info("OFFLINE REWARD " + std::to_string(M));
   PlayerPrefs::SetString(kOldLoginTimeKey, nowText);
   WriteMoney();
-  // The rewarded-video component's moneyToAdd becomes OfflineReward(M, 360)
-  // here once that component is in the game.
+  // The offline panel's video pays the amount of up to six hours.
+  if (ADs::_instance) ADs::_instance->moneyToAdd = OfflineReward(M, kOfflineVideoCapMinutes);
 }
 
 Routine Statistics::QuestRoutine() {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "adnetworks/ad_networks_manager.h"
+#include "adnetworks/loading_screen_popup.h"
+#include "economy/ads.h"
 #include "economy/level.h"
 #include "economy/level_bar.h"
 #include "economy/statistics.h"
@@ -11,7 +14,10 @@
 #include "platform/engine/time.h"
 #include "platform/input/input_system.h"
 #include "platform/input/scripted_input.h"
+#include "platform/engine/world.h"
 #include "platform/render/camera.h"
+#include "platform/services/house_ad_screen.h"
+#include "platform/services/simulated_ad_network.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_system.h"
 #include "platform/ui/event_system.h"
@@ -21,6 +27,7 @@
 #include "play/button_group.h"
 #include "play/game_manager.h"
 #include "play/player.h"
+#include "play/resolve_bug.h"
 
 namespace {
 
@@ -45,6 +52,7 @@ void AutoplayBot::Update() {
   if (finger_ == Finger::Tapping) finger_ = Finger::Up;
 
   float now = Time::unscaledTime();
+  if (WatchingAd()) return;
   if (GameObject* panel = OpenPanel()) {
     ContinuePanel(panel);
     return;
@@ -68,6 +76,78 @@ void AutoplayBot::Update() {
   }
   if (lowest) Aim(lowest);
   else LiftFinger();
+}
+
+bool AutoplayBot::WatchingAd() {
+  SimulatedAdNetwork* network = World::Current().GetSystem<SimulatedAdNetwork>();
+  HouseAdScreen* screen = network ? network->screen() : nullptr;
+  if (screen) {
+    LiftFinger();
+    if (!screen->isCloseShown()) {
+      adCloseSeenAt_ = -1;
+      return true;
+    }
+    // A player sees the close button before pressing it.
+    float now = Time::unscaledTime();
+    if (adCloseSeenAt_ < 0) adCloseSeenAt_ = now;
+    Vector2 centre;
+    if (now >= adCloseSeenAt_ + panelDelay && ButtonCentre(screen->closeButton(), centre)) {
+      actions_.adCloses += 1;
+      adCloseSeenAt_ = -1;
+      TapAt(centre);
+    }
+    return true;
+  }
+  LoadingScreenPopup* popup = LoadingScreenPopup::instance();
+  if (popup && popup->State()) {
+    LiftFinger();
+    return true;
+  }
+  return false;
+}
+
+bool AutoplayBot::TakeVideoOffer() {
+  float now = Time::unscaledTime();
+  if (now < nextVideoAt_) return false;
+  AdNetworks::AdNetworksManager* ads = AdNetworks::AdNetworksManager::instance();
+  if (!ads || !ads->IsInitialized() || !ads->RewardedVideoLoaded("")) return false;
+  Button* offer = nullptr;
+  for (ResolveBug* offers : FindObjectsOfType<ResolveBug>())
+    if (Shown(offers->b)) offer = offers->b->GetComponent<Button>();
+  Statistics* stats = Statistics::_instance.get();
+  Amount price;
+  if (!offer && ADs::_instance && ADs::_instance->adMoneyText && stats && CheapestPriceAbove(stats->money, price) &&
+      ADs::VideoOffer() >= price - stats->money)
+    offer = ADs::_instance->adMoneyText->gameObject()->GetComponentInParent<Button>();
+  Vector2 centre;
+  if (!offer || !ButtonCentre(offer, centre)) return false;
+  nextVideoAt_ = now + videoInterval;
+  actions_.videoPresses += 1;
+  TapAt(centre);
+  return true;
+}
+
+bool AutoplayBot::CheapestPriceAbove(Amount money, Amount& price) const {
+  Statistics* stats = Statistics::_instance.get();
+  if (!stats) return false;
+  struct Row {
+    const Amount& price;
+    int32_t level;
+    int32_t cap;
+  };
+  const Row rows[] = {{stats->priceBallNum, stats->maxBallNumLevel, Statistics::kMaxBallNumCap},
+                      {stats->priceBallDamage, stats->damageLevel, 0},
+                      {stats->priceTapDamage, stats->tapDamageLevel, 0},
+                      {stats->priceBallSpeed, stats->ballSpeedLevel, Statistics::kBallSpeedCap},
+                      {stats->priceOfflineEarning, stats->offlineLevel, Statistics::kOfflineCap},
+                      {stats->priceFireRate, stats->fireRateLevel, Statistics::kFireRateCap}};
+  bool found = false;
+  for (const Row& row : rows) {
+    if ((row.cap > 0 && row.level >= row.cap) || !(money < row.price)) continue;
+    if (!found || row.price < price) price = row.price;
+    found = true;
+  }
+  return found;
 }
 
 GameObject* AutoplayBot::OpenPanel() const {
@@ -138,6 +218,7 @@ bool AutoplayBot::Shop() {
       }
     }
   }
+  if (TakeVideoOffer()) return true;
   if (Button* buy = CheapestUpgradeButton()) {
     Pressed pressed = PressOrSeek(buy);
     if (pressed == Pressed::Button) actions_.upgradePresses += 1;

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "economy/amount.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/vector2.h"
@@ -45,6 +46,8 @@ class AutoplayBot : public Behaviour<AutoplayBot> {
   float shopInterval = 1.0f;
   /// Seconds (unscaled) between two taps on blocks.
   float tapInterval = 0.2f;
+  /// Seconds (unscaled) between two videos the bot asks for.
+  float videoInterval = 150;
   /// Blocks below this world height are tapped.
   float tapLine = -1.0f;
   /// The finger stays this many pixels inside the screen's sides and below its top.
@@ -58,6 +61,8 @@ class AutoplayBot : public Behaviour<AutoplayBot> {
     int32_t panelPresses = 0;
     int32_t tabPresses = 0;
     int32_t aimHolds = 0;
+    int32_t videoPresses = 0;
+    int32_t adCloses = 0;
   };
   const Actions& actions() const { return actions_; }
 
@@ -69,6 +74,13 @@ class AutoplayBot : public Behaviour<AutoplayBot> {
   /// What PressOrSeek tapped.
   enum class Pressed { Nothing, Button, Tab };
 
+  /// A full-screen ad or the ad-break popup is up: closes the ad once it
+  /// can be closed; true while the bot has to wait.
+  bool WatchingAd();
+  /// Takes a video offer when one is worth it; true when it tapped one.
+  bool TakeVideoOffer();
+  /// The lowest upgrade price above the money (none when every upgrade is affordable or capped).
+  bool CheapestPriceAbove(Amount money, Amount& price) const;
   /// The first open panel that stops the game, or nullptr.
   GameObject* OpenPanel() const;
   /// Taps a button of the open panel once it has been looked at long enough.
@@ -115,6 +127,9 @@ class AutoplayBot : public Behaviour<AutoplayBot> {
   int32_t panelTries_ = 0;
   float nextShopAt_ = 0;
   float nextTapAt_ = 0;
+  /// A player plays a while before looking at the offers.
+  float nextVideoAt_ = 60;
+  float adCloseSeenAt_ = -1;
   int32_t nextTab_ = 0;
   Actions actions_;
 };

@@ -39,10 +39,11 @@ void ConsentForm::Show(DesktopConsentPlugin::Answer answer) {
   Transform* panel = window->transform();
   ui.Label(panel, "Title", UiRect::Row(1, 20, 20, -50, 50), "Your privacy", 34, theme.text);
   ui.Label(panel, "Message", UiRect::Row(1, 30, 30, -165, 160),
-           "Cannonfall would like to count how\nthe game is played and to show\nads chosen for you.\n\nYou can play either way.",
+           "Cannonfall would like to count how\nthe game is played and to show\nads chosen for you.\n\nYou "
+           "can play either way.",
            20, theme.textDim);
-  Button* accept = ui.MakeButton(panel, "Accept", UiRect::At({0.5f, 0}, {105, 70}, {180, 70}), theme.good, "Accept",
-                                 26, theme.text);
+  Button* accept = ui.MakeButton(panel, "Accept", UiRect::At({0.5f, 0}, {105, 70}, {180, 70}), theme.good,
+                                 "Accept", 26, theme.text);
   Button* decline = ui.MakeButton(panel, "Decline", UiRect::At({0.5f, 0}, {-105, 70}, {180, 70}), theme.card,
                                   "Decline", 26, theme.text);
   // Both buttons share one answer, given once.

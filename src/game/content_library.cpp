@@ -52,6 +52,7 @@ GameContent GameContent::Load(const std::string& assetsDir) {
   c.texts = GameTexts::Read(Open(assetsDir, "texts.json"));
   c.ui = ReadUiTheme(Open(assetsDir, "ui.json"));
   c.bosses = LoadBosses(assetsDir, c.blocks);
+  c.ads = AdsContent::Read(Open(assetsDir, "ads.json"));
   return c;
 }
 

@@ -5,12 +5,13 @@
 // scene builder.
 //
 // Files: palette.json, blocks.json, laser.json, effects.json,
-// backgrounds.json, play_field.json, quests.json, texts.json, ui.json and
+// backgrounds.json, play_field.json, quests.json, texts.json, ui.json, ads.json and
 // bosses/*.txt (in name order).
 
 #include <string>
 #include <vector>
 
+#include "game/content_ads.h"
 #include "game/content_field.h"
 #include "game/content_looks.h"
 #include "game/content_texts.h"
@@ -26,6 +27,7 @@ struct GameContent {
   GameTexts texts;
   UiTheme ui;
   std::vector<BossLayout> bosses;
+  AdsContent ads;
 
   /// Loads and checks every file under `assetsDir`; throws ContentError
   /// naming the first file and field that is wrong.

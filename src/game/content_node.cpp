@@ -174,6 +174,15 @@ Color ContentNode::Colour(std::string_view key) const { return Member(key).AsCol
 
 Color ContentNode::Colour(std::string_view key, Color fallback) const { return Has(key) ? Colour(key) : fallback; }
 
+int64_t ContentNode::AsWhole(int64_t min, int64_t max) const {
+  if (!value_->is_number_integer()) FailHere("must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+  int64_t n = value_->is_number_unsigned() && value_->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)
+                  ? INT64_MAX
+                  : value_->get<int64_t>();
+  if (n < min || n > max) FailHere("must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+  return n;
+}
+
 Color ContentNode::AsColour() const {
   Color c;
   if (!value_->is_string() || !ParseHexColour(value_->get<std::string>(), c))

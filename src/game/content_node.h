@@ -61,6 +61,8 @@ class ContentNode {
   Color Colour(std::string_view key, Color fallback) const;
   /// This node itself as a colour (items of colour lists).
   Color AsColour() const;
+  /// This node itself as a whole number within [min, max] (items of number lists).
+  int64_t AsWhole(int64_t min, int64_t max) const;
   /// A list of two numbers, each within [min, max].
   Vector2 Pair(std::string_view key, float min, float max) const;
   Vector2 Pair(std::string_view key, float min, float max, Vector2 fallback) const;

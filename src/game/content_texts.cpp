@@ -3,7 +3,7 @@
 #include "game/content_node.h"
 
 GameTexts GameTexts::Read(const ContentNode& document) {
-  document.ExpectOnly({"splash", "tutorial", "perfectWave", "penalty", "boss", "paused", "tabs", "upgrades", "levelUp",
+  document.ExpectOnly({"splash", "tutorial", "perfectWave", "penalty", "boss", "paused", "tabs", "upgrades", "levelUp", "videos",
                        "gameOver", "offline", "settings", "quests"});
   GameTexts t;
   ContentNode splash = document.Member("splash");
@@ -33,21 +33,26 @@ GameTexts GameTexts::Read(const ContentNode& document) {
   const char* rows[] = {"maxBallNum", "ballDamage", "tapDamage", "ballSpeed", "offline", "fireRate"};
   for (size_t i = 0; i < 6; ++i) t.upgrades[i] = upgrades.Text(rows[i]);
   ContentNode levelUp = document.Member("levelUp");
-  levelUp.ExpectOnly({"title", "bonus", "continue", "claimAgain"});
+  levelUp.ExpectOnly({"title", "bonus", "continue", "double"});
   t.levelUpTitle = levelUp.Text("title");
   t.levelUpBonus = levelUp.Text("bonus");
   t.levelUpContinue = levelUp.Text("continue");
-  t.levelUpClaimAgain = levelUp.Text("claimAgain");
+  t.levelUpDouble = levelUp.Text("double");
   ContentNode gameOver = document.Member("gameOver");
   gameOver.ExpectOnly({"title", "body", "continue"});
   t.gameOverTitle = gameOver.Text("title");
   t.gameOverBody = gameOver.Text("body");
   t.gameOverContinue = gameOver.Text("continue");
   ContentNode offline = document.Member("offline");
-  offline.ExpectOnly({"title", "body", "collect"});
+  offline.ExpectOnly({"title", "body", "collect", "video"});
   t.offlineTitle = offline.Text("title");
   t.offlineBody = offline.Text("body");
   t.offlineCollect = offline.Text("collect");
+  t.offlineVideo = offline.Text("video");
+  ContentNode videos = document.Member("videos");
+  videos.ExpectOnly({"boost", "tapBoost"});
+  t.videoBoost = videos.Text("boost");
+  t.videoTapBoost = videos.Text("tapBoost");
   ContentNode settings = document.Member("settings");
   settings.ExpectOnly({"title", "blockSpeed", "slow", "fast", "close"});
   t.settingsTitle = settings.Text("title");

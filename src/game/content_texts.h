@@ -35,13 +35,19 @@ struct GameTexts {
   std::string levelUpTitle;
   std::string levelUpBonus;
   std::string levelUpContinue;
-  std::string levelUpClaimAgain;
+  /// The level-up window's video button: twice the bonus for a rewarded video.
+  std::string levelUpDouble;
   std::string gameOverTitle;
   std::string gameOverBody;
   std::string gameOverContinue;
   std::string offlineTitle;
   std::string offlineBody;
   std::string offlineCollect;
+  /// The offline window's video button.
+  std::string offlineVideo;
+  /// Captions of the booster video offers.
+  std::string videoBoost;
+  std::string videoTapBoost;
   std::string settingsTitle;
   std::string settingsBlockSpeed;
   std::string settingsSlow;

@@ -13,7 +13,6 @@
 #include "game/autoplay_bot.h"
 #include "game/demo_scene.h"
 #include "game/game_summary.h"
-#include "game/game_version.h"
 #include "game/content_error.h"
 #include "game/scene_builder.h"
 #include "game/service_systems.h"
@@ -32,12 +31,16 @@
 #include "platform/audio/audio_system.h"
 #include "platform/render/render_system.h"
 #include "platform/services/clipboard.h"
+#include "platform/services/simulated_ad_network.h"
 #include "platform/services/clipboard_share_sheet.h"
 #include "platform/services/startup_alert.h"
 #include "platform/ui/canvas_system.h"
 
 
 namespace {
+
+/// The game's version, written to the log at start-up.
+constexpr const char* kGameVersion = "0.1.0";
 
 /// Wall-clock time for a host that paces the frames itself.
 class UncappedRealClock : public RealClock {
@@ -60,7 +63,9 @@ class WarningsToStderr : public LogSink {
 PlatformSystems GameApp::AddHeadlessSystems(World& world, const std::string& dataDir) {
   PlatformSystems systems = PlatformSystems::AddTo(world, "null", "null", "curl");
   systems.render->RemoveScreenPass(systems.canvases);
-  ServiceSystems::AddTo(world, {dataDir, /*headless=*/true});
+  ServiceSystems::Options services;
+  services.dataDir = dataDir;
+  ServiceSystems::AddTo(world, services);
   return systems;
 }
 
@@ -142,6 +147,9 @@ bool GameApp::OpenPreferences() {
   if (line_.headless && line_.autoplay && line_.dataDir.empty()) {
     store_ = PreferenceStore::InMemory();
     PlayerPrefs::SetStore(store_.get());
+    // No data directory at all, so the services keep their files nowhere
+    // (not in the working directory).
+    Application::SetPersistentDataPath("");
     return true;
   }
   std::string dir = line_.dataDir.empty() ? PreferenceStore::DefaultDataDirectory() : line_.dataDir;
@@ -224,7 +232,7 @@ std::optional<int> GameApp::SetUp() {
     }
   }
   if (!OpenPreferences()) return 1;
-  Log::Info(std::string("Cannonfall ") + GameVersion() + " starting");
+  Log::Info(std::string("Cannonfall ") + kGameVersion + " starting");
 
   // A window runs on the wall clock; headless runs on the manual clock, as
   // fast as the machine allows and the same every time for one seed.
@@ -237,12 +245,19 @@ std::optional<int> GameApp::SetUp() {
   if (headless) Screen::Set(540, 960);
   systems_ = headless ? AddHeadlessSystems(*world_, Application::persistentDataPath())
                       : PlatformSystems::AddTo(*world_, "window", "sdl", "curl");
-  if (!headless) ServiceSystems::AddTo(*world_, {Application::persistentDataPath(), /*headless=*/false});
+  if (!headless) {
+    ServiceSystems::Options services;
+    services.dataDir = Application::persistentDataPath();
+    services.headless = false;
+    ServiceSystems::AddTo(*world_, services);
+  }
   if (!headless && systems_.render->backend().name() != "window") {
     Log::Error("No window could be opened; run with --headless on a machine without a display");
     return 1;
   }
   Application::SetWindowed(!headless);
+  // Nobody closes an ad in a headless run: it closes itself after its countdown.
+  systems_.ads->closesBySelf = headless;
   // The desktop has no share sheet: sharing copies the link to the clipboard.
   shareSheet_ = std::make_unique<ClipboardShareSheet>(&Clipboard::SetText, [](const std::string& message, float seconds) {
     if (Toast::instance) Toast::instance->ShowMessage(message, seconds);

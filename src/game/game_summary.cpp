@@ -7,9 +7,20 @@
 #include "economy/level_bar.h"
 #include "economy/statistics.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/world.h"
+#include "platform/services/simulated_ad_network.h"
 #include "play/block.h"
 #include "play/game_manager.h"
 #include "play/laser.h"
+
+void GameSummary::ObserveAds() {
+  SimulatedAdNetwork* network = World::Current().GetSystem<SimulatedAdNetwork>();
+  if (!network) return;
+  const SimulatedAdNetwork::Totals& totals = network->totals();
+  counts_.interstitialsShown = totals.interstitialsShown;
+  counts_.rewardedCompleted = totals.rewardsGranted;
+  counts_.bannerShown = counts_.bannerShown || network->isBannerShown();
+}
 
 void GameSummary::LateUpdate() {
   GameManager* gm = GameManager::_instance.get();
@@ -33,6 +44,7 @@ void GameSummary::LateUpdate() {
   ObserveLasers();
   ObserveEconomy();
   ObserveQuests();
+  ObserveAds();
 }
 
 void GameSummary::OnWaveStarted() {
@@ -158,6 +170,9 @@ std::string GameSummary::Format(const Counts& c, const RunFigures& run) {
   add("game overs: %d\n", c.gameOvers);
   add("upgrades bought: %d\n", c.upgradesBought);
   add("quests collected: %d\n", c.questsCollected);
+  add("interstitials shown: %d\n", c.interstitialsShown);
+  add("rewarded videos completed: %d\n", c.rewardedCompleted);
+  add("banner shown: %s\n", c.bannerShown ? "yes" : "no");
   add("wall time: %.3f s\n", run.wallSeconds);
   if (run.wallSeconds > 0) add("speed: %.1f game seconds per wall second\n", run.seconds / run.wallSeconds);
   else add("speed: -\n");

@@ -2,9 +2,10 @@
 // GameSummary: watches a game being played and counts what happened — waves,
 // blocks destroyed and blocks lost at the bottom, bosses met and beaten,
 // laser beams fired, level-ups, game overs, upgrades bought and quests
-// collected — without adding anything to the game's own components: it only
-// reads what the screen shows (the live-block list, the level bar, the
-// panels, the upgrade levels).
+// collected, interstitials and rewarded videos shown by the ad network and
+// whether a banner was — without adding anything to the game's own
+// components: it only reads what the screen shows (the live-block list, the
+// level bar, the panels, the upgrade levels, the ad network's screens).
 //
 // Put it on a root object of the scene after the scene is built (GameApp and
 // the autoplay tests do); it observes in LateUpdate, after every hit of the
@@ -50,6 +51,11 @@ class GameSummary : public Behaviour<GameSummary> {
     /// Upgrade levels bought and quest rewards collected in this run.
     int32_t upgradesBought = 0;
     int32_t questsCollected = 0;
+    /// What the ad network put on screen: interstitials, rewarded videos
+    /// watched to their end, and whether a banner was ever shown.
+    int32_t interstitialsShown = 0;
+    int32_t rewardedCompleted = 0;
+    bool bannerShown = false;
   };
 
   /// How the run went, measured by whoever ran the frames.
@@ -102,6 +108,7 @@ class GameSummary : public Behaviour<GameSummary> {
   void ObserveLasers();
   void ObserveEconomy();
   void ObserveQuests();
+  void ObserveAds();
 
   Counts counts_;
   bool first_ = true;

@@ -8,6 +8,8 @@
 #include "platform/physics/physics_world_2d.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sdl_window_backend.h"
+#include "platform/services/reachability.h"
+#include "platform/services/simulated_ad_network.h"
 #include "platform/ui/canvas_system.h"
 
 PlatformSystems PlatformSystems::AddTo(World& world, const std::string& renderBackend,
@@ -21,6 +23,13 @@ PlatformSystems PlatformSystems::AddTo(World& world, const std::string& renderBa
   systems.audio = &world.AddSystem<AudioSystem>(AudioSystem::CreateBackend(audioBackend));
   if (networkBackend == "curl")
     systems.http = &world.AddSystem<PlatformHttpClient>(HttpOptions::FromSettings(Settings::Current()));
+  systems.ads = &world.AddSystem<SimulatedAdNetwork>();
+  // Loads fail while the machine is offline, as the world's reachability
+  // (added with the services) tells; a world without one counts as online.
+  systems.ads->SetOnlineCheck([] {
+    const Reachability* reachability = World::Current().GetSystem<Reachability>();
+    return !reachability || reachability->internetReachability() != NetworkReachability::NotReachable;
+  });
   if (auto* window = dynamic_cast<SdlWindowBackend*>(&systems.render->backend())) {
     InputSystem* input = systems.input;
     window->SetEventHandler([input](const SDL_Event& event) { input->HandleSdlEvent(event); });

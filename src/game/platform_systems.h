@@ -4,11 +4,12 @@
 //
 // Order: physics (fixed steps), input (pointer, UI raycast, collider taps),
 // canvases (layout), rendering (world renderers, then the canvases as a
-// screen pass), audio, then HTTP (its completions run in its BeginFrame).
-// Rendering's BeginFrame pumps the window's events into the input queue
-// before the input stage of the same frame; the window leaving or regaining
-// the foreground reaches the components as OnApplicationFocus and
-// OnApplicationPause.
+// screen pass), audio, then HTTP (its completions run in its BeginFrame),
+// then the simulated ad network (its answers and its ads on screen; the
+// scene gives it its behaviours). Rendering's BeginFrame pumps the window's
+// events into the input queue before the input stage of the same frame; the
+// window leaving or regaining the foreground reaches the components as
+// OnApplicationFocus and OnApplicationPause.
 
 #include <string>
 
@@ -19,6 +20,7 @@ class CanvasSystem;
 class RenderSystem;
 class AudioSystem;
 class HttpClient;
+class SimulatedAdNetwork;
 
 struct PlatformSystems {
   PhysicsWorld2D* physics = nullptr;
@@ -27,6 +29,8 @@ struct PlatformSystems {
   RenderSystem* render = nullptr;
   AudioSystem* audio = nullptr;
   HttpClient* http = nullptr;  ///< none: offline
+  /// The desktop's ad mediation service: the simulated ad network.
+  SimulatedAdNetwork* ads = nullptr;
 
   /// Adds every system. `renderBackend` is "window", "software" or "null";
   /// `audioBackend` is "sdl" or "null"; `networkBackend` is "curl" (the

@@ -19,10 +19,12 @@ void SceneBuilder::Build() {
   BuildBoundary();
   BuildManagers();
   BuildServices();
+  BuildAds();
 
   BuildCanvas();
   BuildHud();
   BuildDock();
+  BuildVideoOffers();
   BuildMessages();
   BuildOfflineWindow();
   BuildLevelUpWindow();

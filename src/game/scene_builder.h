@@ -38,15 +38,23 @@
 //   the quest panel;
 // - block numbers are drawn white by BlockLabel over the block's own,
 //   undrawn, label (which the block recolours as it fades);
-// - ResolveBug and the rewarded-video buttons are not placed: the scene
-//   has nothing for them to act on yet.
+// - the level-up window's second button doubles the bonus through a
+//   rewarded video (LevelBar::DoubleMoney); the window closes and time
+//   comes back once the video paid, and stays open (to continue) when it
+//   did not; the offline window offers its bonus video the same way;
+// - the video offers stand beside the cannon above the dock, the ball
+//   booster's offer alternating with the others through ResolveBug
+//   (scene_builder_ads.cpp); the banner's edge pushes the top panel (or the
+//   dock) inward (BannerInset).
 
 #include <string>
 #include <vector>
 
+#include "adnetworks/advertising_settings.h"
 #include "game/content_library.h"
 #include "platform/ui/ui_builder.h"
 
+class ADs;
 class Block;
 class GameManager;
 class GameObject;
@@ -79,6 +87,11 @@ class SceneBuilder {
   static constexpr float kHudHeight = 156;
   static constexpr float kDockHeight = 190;
   static constexpr float kTabHeight = 46;
+  /// Where the video offers' column stands, from the screen's left edge.
+  static constexpr float kVideoOffersX = 350;
+
+  /// The advertising manager's settings from ads.json and the settings' service identifiers.
+  static AdNetworks::AdvertisingSettings AdvertisingSettingsOf(const AdsContent& ads);
 
   explicit SceneBuilder(const GameContent& content);
   void Build();
@@ -103,6 +116,9 @@ class SceneBuilder {
   void BuildManagers();
   /// Remote configuration, analytics, the statistics client and consent.
   void BuildServices();
+  // The advertising (scene_builder_ads.cpp).
+  void BuildAds();
+  void BuildVideoOffers();
 
   // The interface (scene_builder_hud.cpp, scene_builder_dock.cpp, scene_builder_windows.cpp).
   void BuildCanvas();
@@ -135,6 +151,7 @@ class SceneBuilder {
   GameManager* gm_ = nullptr;
   Statistics* stats_ = nullptr;
   LevelBar* levelBar_ = nullptr;
+  ADs* ads_ = nullptr;
   SoundManager* sound_ = nullptr;
   Player* player_ = nullptr;
   GameObject* cannon_ = nullptr;

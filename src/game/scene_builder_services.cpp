@@ -2,7 +2,6 @@
 // analytics, the statistics client and consent. They are persistent, so a
 // later load of the scene finds them already there and its copies remove
 // themselves.
-#include "adnetworks/ad_networks_helper.h"
 #include "game/consent_form.h"
 #include "game/scene_builder.h"
 #include "platform/engine/game_object.h"
@@ -16,11 +15,7 @@ void SceneBuilder::BuildServices() {
   ConsentForm::SetTheme(content_.ui);
   GameObject* firebase = GameObject::Create("Firebase");
   firebase->AddComponent<FirebaseInitializer>();
-  auto* remote = firebase->AddComponent<FirebaseRemoteConfigController>();
-  // The advertising framework hears of fresh remote values through its own
-  // event; the kept controller (not a removed copy of a later load) tells it.
-  if (FirebaseRemoteConfigController::current() == remote)
-    remote->onUpdated.Add([] { AdNetworks::AdNetworksHelper::remoteUpdated().Invoke(); });
+  firebase->AddComponent<FirebaseRemoteConfigController>();
   GameObject::Create("FirebaseLogger")->AddComponent<FirebaseLogger>();
   GameObject::Create("NetworkStatsSender")->AddComponent<NetworkStatsSender>();
   GameObject* consent = GameObject::Create("GDPRConsent");

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "economy/ads.h"
 #include "economy/amount_display.h"
 #include "economy/level.h"
 #include "economy/level_bar.h"
@@ -169,14 +170,20 @@ void SceneBuilder::BuildLevelUpWindow() {
   levelBar_->upgradeBonus = ui_.Label(w, "Bonus", UiRect::At({0.5f, 1}, {0, -222}, {300, 46}), "800", 42, theme.text);
 
   Ref<LevelBar> bar = levelBar_;
-  Button* again = ui_.MakeButton(w, "Claim again", UiRect::At({0.5f, 0}, {-100, 46}, {184, 56}), theme.gold,
-                                 t.levelUpClaimAgain, 20, theme.textOnGold);
-  again->onClick.Add([bar] {
+  Button* twice = ui_.MakeButton(w, "Double", UiRect::At({0.5f, 0}, {-100, 46}, {184, 56}), theme.gold,
+                                 t.levelUpDouble, 20, theme.textOnGold);
+  // The window waits for the video: once it paid, time comes back and the
+  // window closes; a video that did not pay leaves it open to continue.
+  std::vector<Ref<GameObject>> shown = {panel, effect};
+  twice->onClick.Add([bar, shown] {
     if (!bar) return;
-    bar->AddMoney();
-    bar->SetTimeScaleBack();
+    bar->DoubleMoney([bar, shown](bool rewarded) {
+      if (!rewarded) return;
+      if (bar) bar->SetTimeScaleBack();
+      for (const Ref<GameObject>& r : shown)
+        if (r) r->SetActive(false);
+    });
   });
-  HideOnClick(again, {panel, effect});
   Button* resume = ui_.MakeButton(w, "Continue", UiRect::At({0.5f, 0}, {100, 46}, {184, 56}), theme.accent,
                                   t.levelUpContinue, 20, theme.text);
   resume->onClick.Add([bar] {
@@ -223,9 +230,21 @@ void SceneBuilder::BuildOfflineWindow() {
   ui_.Label(w, "Title", UiRect::TopStrip(50, 22), t.offlineTitle, 34, theme.text);
   ui_.Label(w, "Body", UiRect::At({0.5f, 1}, {0, -98}, {360, 24}), t.offlineBody, 17, theme.textDim);
   stats_->offlineIncomeText = ui_.Label(w, "Income", UiRect::At({0.5f, 1}, {0, -146}, {360, 50}), "0", 44, theme.gold);
-  Button* collect = ui_.MakeButton(w, "Collect", UiRect::At({0.5f, 0}, {0, 46}, {240, 60}), theme.good,
+  Button* collect = ui_.MakeButton(w, "Collect", UiRect::At({0.5f, 0}, {-100, 46}, {184, 60}), theme.good,
                                    t.offlineCollect, 22, theme.text);
   HideOnClick(collect, {panel});
+  // The bonus video pays the amount the offline reward prepared; the window
+  // closes once it paid.
+  Button* video = ui_.MakeButton(w, "Bonus video", UiRect::At({0.5f, 0}, {100, 46}, {184, 60}), theme.gold,
+                                 t.offlineVideo, 22, theme.textOnGold);
+  Ref<ADs> ads = ads_;
+  Ref<GameObject> offlinePanel = panel;
+  video->onClick.Add([ads, offlinePanel] {
+    if (!ads) return;
+    ads->ShowRewardedGetMoney([offlinePanel](bool rewarded) {
+      if (rewarded && offlinePanel) offlinePanel->SetActive(false);
+    });
+  });
   panel->SetActive(false);
 }
 

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "adnetworks/ad_networks_helper.h"
 #include "game/consent_form.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
@@ -15,8 +14,8 @@
 #include "platform/services/desktop_plugin_bridge.h"
 #include "platform/services/desktop_reachability.h"
 #include "platform/services/desktop_remote_config_service.h"
+#include "platform/services/scripted_reachability.h"
 #include "platform/services/usage_analytics.h"
-#include "services/firebase_remote_config_controller.h"
 #include "services/gdpr_consent.h"
 #include "services/network_stats_sender.h"
 
@@ -56,7 +55,8 @@ std::string ServiceSystems::CheckSettings(const Settings& settings) {
   if (settings.Has("headlessConsent")) {
     const bool asTrue = settings.GetBool("headlessConsent", true);
     if (asTrue != settings.GetBool("headlessConsent", false))
-      return "the setting headlessConsent (\"" + settings.GetString("headlessConsent") + "\") must be true or false";
+      return "the setting headlessConsent (\"" + settings.GetString("headlessConsent") +
+             "\") must be true or false";
   }
   return {};
 }
@@ -65,7 +65,10 @@ void ServiceSystems::AddTo(World& world, const Options& options) {
   const Settings& settings = Settings::Current();
   const ServerOrigin server = ParseServerOrigin(settings.GetString(NetworkStatsSender::kServerSetting));
 
-  world.AddSystem<DesktopReachability>();
+  if (options.reachability)
+    world.AddSystem<ScriptedReachability>().reachability = *options.reachability;
+  else
+    world.AddSystem<DesktopReachability>();
   world.AddSystem<DesktopAdvertisingIdService>(options.dataDir);
 
   AnalyticsEventLog::Options analytics;
@@ -88,21 +91,9 @@ void ServiceSystems::AddTo(World& world, const Options& options) {
   DesktopRemoteConfigService::Options remote;
   if (server.ok()) remote.url = server.origin + "/remote-config";
   remote.cachePath = InDataDir(options.dataDir, "remote_config.json");
-  remote.minimumFetchInterval = std::chrono::seconds(settings.GetInt("remoteConfigMinimumFetchIntervalSeconds", 0));
+  remote.minimumFetchInterval =
+      std::chrono::seconds(settings.GetInt("remoteConfigMinimumFetchIntervalSeconds", 0));
   BlockingHttp http(HttpOptions::FromSettings(settings));
   remote.get = [http](const std::string& url) { return http.Get(url); };
   world.AddSystem<DesktopRemoteConfigService>(remote);
-
-  // The advertising framework reads reachability and remote values through
-  // these; both answer from the current world's services.
-  AdNetworks::AdNetworksHelper::SetReachability(
-      [] { return Reachability::Current() != NetworkReachability::NotReachable; });
-  AdNetworks::AdNetworksHelper::SetRemoteSource(
-      {[] {
-         FirebaseRemoteConfigController* controller = FirebaseRemoteConfigController::current();
-         return controller && controller->isUpdated();
-       },
-       [](const std::string& key) {
-         return FirebaseRemoteConfigController::GetValue<std::optional<std::string>>(key, std::nullopt);
-       }});
 }

@@ -19,7 +19,10 @@
 //   analyticsRotateBytes                     size of the analytics file before it turns (default 1 MiB)
 //   analyticsBatchSize, analyticsBatchSeconds  when a batch is uploaded (defaults 20 events, 10 s)
 
+#include <optional>
 #include <string>
+
+#include "platform/services/reachability.h"
 
 class Settings;
 class World;
@@ -30,6 +33,9 @@ struct ServiceSystems {
     std::string dataDir;
     /// No window: the consent plugin answers from the setting instead of showing its form.
     bool headless = true;
+    /// When set, the network is taken to be this (tests that must not
+    /// depend on the machine's interfaces); else the interfaces tell.
+    std::optional<NetworkReachability> reachability;
   };
   static void AddTo(World& world, const Options& options);
   /// Why the settings above (and "statsServerHost") cannot be used, naming

@@ -12,9 +12,14 @@ class LoadingScreen : public Behaviour<LoadingScreen> {
   Ref<GameObject> game;
 
   /// Starts the splash routine.
-  void Start() override;
+  void Start() override { StartCoroutine(StartGame()); }
 
  private:
   /// The splash routine (game time).
-  Routine StartGame();
+  Routine StartGame() {
+    co_await WaitForSeconds(2.6f);
+    if (game) game->SetActive(true);
+    co_await WaitForSeconds(0.4f);
+    gameObject()->SetActive(false);
+  }
 };

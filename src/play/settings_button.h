@@ -11,5 +11,7 @@ class SettingsButton : public Behaviour<SettingsButton> {
   Ref<GameObject> holder;
 
   /// Shows the panel when hidden, hides it when shown (the button's entry point).
-  void ChangeState();
+  void ChangeState() {
+    if (holder) holder->SetActive(!holder->activeSelf());
+  }
 };

@@ -34,7 +34,8 @@ void FirebaseInitializer::_StartInit() {
 void FirebaseInitializer::_OnDependenciesChecked(RemoteConfigService::DependencyStatus status) {
   dependencyStatus = status;
   if (status != RemoteConfigService::DependencyStatus::Available) {
-    Log::Error(std::string("Could not resolve all Firebase dependencies: ") + RemoteConfigService::StatusName(status));
+    Log::Error(std::string("Could not resolve all Firebase dependencies: ") +
+               RemoteConfigService::StatusName(status));
     return;
   }
   _isFirebaseInitialized.set(true);

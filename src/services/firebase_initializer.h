@@ -18,12 +18,15 @@
 class FirebaseInitializer : public WexaKit::SingletonMono<FirebaseInitializer> {
  public:
   /// Result of the last check; "unavailable for another reason" until it completes.
-  RemoteConfigService::DependencyStatus dependencyStatus = RemoteConfigService::DependencyStatus::UnavailableOther;
+  RemoteConfigService::DependencyStatus dependencyStatus =
+      RemoteConfigService::DependencyStatus::UnavailableOther;
   /// Raised once, when the check reports the services available. A listener
   /// added after that is not called: read isFirebaseInitialized first.
   Event<> onFirebaseInitialized;
 
   bool isFirebaseInitialized() const { return _isFirebaseInitialized.get(); }
+  /// The registered initializer, without making one when there is none.
+  static FirebaseInitializer* current() { return _instance.get(); }
 
   void Start() override;
 

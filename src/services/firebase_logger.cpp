@@ -25,13 +25,20 @@ void FirebaseLogger::Awake() {
 void FirebaseLogger::Start() {
   GdprDependAnalyticsService::Start();
   if (FirebaseInitializer* initializer = FirebaseInitializer::instance())
-    initializer->onFirebaseInitialized.Add([this] { _isFirebaseReady = true; });
+    announcementToken_ = initializer->onFirebaseInitialized.Add([this] { _isFirebaseReady = true; });
+}
+
+void FirebaseLogger::OnDestroy() {
+  if (FirebaseInitializer* initializer = FirebaseInitializer::current())
+    initializer->onFirebaseInitialized.Remove(announcementToken_);
+  GdprDependAnalyticsService::OnDestroy();
 }
 
 std::string FirebaseLogger::GameId() { return Application::identifier(); }
 
 void FirebaseLogger::SendEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) {
-  if (AnalyticsService* service = World::Current().GetSystem<AnalyticsService>()) service->LogEvent(name, parameters);
+  if (AnalyticsService* service = World::Current().GetSystem<AnalyticsService>())
+    service->LogEvent(name, parameters);
 }
 
 void FirebaseLogger::SubmitCustomStats(const Stats& stats, const std::string& parameterName) {
@@ -55,7 +62,9 @@ void FirebaseLogger::LogLevelComplete(int32_t level, float time, const std::stri
                     kLevelComplete);
 }
 
-void FirebaseLogger::SubmitScore(int32_t score, bool) { SubmitCustomStats({{"score", std::to_string(score)}}, kLevelComplete); }
+void FirebaseLogger::SubmitScore(int32_t score, bool) {
+  SubmitCustomStats({{"score", std::to_string(score)}}, kLevelComplete);
+}
 
 void FirebaseLogger::SubmitAmount(int32_t amount, bool) {
   SubmitCustomStats({{"amount", std::to_string(amount)}}, kLevelComplete);

@@ -25,10 +25,12 @@ class FirebaseLogger : public GdprDependAnalyticsService<FirebaseLogger, std::ve
 
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
   /// Event `parameterName` with the standard parameters and one text parameter per pair, in order.
   void SubmitCustomStats(const Stats& stats, const std::string& parameterName);
-  void LogLevelComplete(int32_t level, float time, const std::string& gamemode, const std::string& difficulty);
+  void LogLevelComplete(int32_t level, float time, const std::string& gamemode,
+                        const std::string& difficulty);
   void SubmitScore(int32_t score, bool isNewRecord);
   void SubmitAmount(int32_t amount, bool isNewRecord);
   void SubmitScoreAmount(int32_t score, int32_t amount, bool isNewRecord);
@@ -39,4 +41,7 @@ class FirebaseLogger : public GdprDependAnalyticsService<FirebaseLogger, std::ve
   void OnInitialization() override {}
   bool CheckConditions() override { return isDependencyReady(); }
   void SendEvent(const std::string& name, const std::vector<AnalyticsParameter>& parameters) override;
+
+ private:
+  EventToken announcementToken_ = 0;
 };

@@ -44,7 +44,8 @@ bool SpellsReal(std::string_view text) {
   std::string_view mantissa = text.substr(0, exponent);
   size_t point = mantissa.find('.');
   std::string_view whole = mantissa.substr(0, point);
-  std::string_view fraction = point == std::string_view::npos ? std::string_view() : mantissa.substr(point + 1);
+  std::string_view fraction =
+      point == std::string_view::npos ? std::string_view() : mantissa.substr(point + 1);
   if (whole.empty() && fraction.empty()) return false;
   if (!whole.empty() && !AllDigits(whole)) return false;
   if (!fraction.empty() && !AllDigits(fraction)) return false;
@@ -58,7 +59,14 @@ bool SpellsReal(std::string_view text) {
 
 void FirebaseRemoteConfigController::Start() {
   if (FirebaseInitializer* initializer = FirebaseInitializer::instance())
-    initializer->onFirebaseInitialized.Add([this] { InitializeFirebase(); });
+    announcementToken_ = initializer->onFirebaseInitialized.Add([this] { InitializeFirebase(); });
+}
+
+void FirebaseRemoteConfigController::OnDestroy() {
+  // The initializer may outlive this controller; it must not call a freed one.
+  if (FirebaseInitializer* initializer = FirebaseInitializer::current())
+    initializer->onFirebaseInitialized.Remove(announcementToken_);
+  SingletonMono::OnDestroy();
 }
 
 void FirebaseRemoteConfigController::InitializeFirebase() {
@@ -96,9 +104,12 @@ void FirebaseRemoteConfigController::FetchDataAsync() {
 }
 
 void FirebaseRemoteConfigController::FetchComplete(TaskState state) {
-  if (state == TaskState::Canceled) Log("Fetch canceled.");
-  else if (state == TaskState::Faulted) Log("Fetch encountered an error.");
-  else Log("Fetch completed successfully!");
+  if (state == TaskState::Canceled)
+    Log("Fetch canceled.");
+  else if (state == TaskState::Faulted)
+    Log("Fetch encountered an error.");
+  else
+    Log("Fetch completed successfully!");
 
   RemoteConfigService* service = Service();
   if (!service) return;

@@ -76,6 +76,7 @@ class FirebaseRemoteConfigController : public WexaKit::SingletonMono<FirebaseRem
   static FirebaseRemoteConfigController* current() { return _instance.get(); }
 
   void Start() override;
+  void OnDestroy() override;
 
   /// Runs when the remote services are announced: defaults, then the fetch.
   void InitializeFirebase();
@@ -103,6 +104,7 @@ class FirebaseRemoteConfigController : public WexaKit::SingletonMono<FirebaseRem
   static bool ParseFloat(std::string text, float& out);
 
   AtomicFlag _isUpdated;
+  EventToken announcementToken_ = 0;
 };
 
 template <class T>

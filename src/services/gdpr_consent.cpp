@@ -25,9 +25,13 @@ bool MeansConsent(std::string value) {
 
 }  // namespace
 
-std::string GDPRConsent::PUBLISHER_ID_DEFAULT() { return Settings::Current().GetString(kPublisherIdDefaultSetting); }
+std::string GDPRConsent::PUBLISHER_ID_DEFAULT() {
+  return Settings::Current().GetString(kPublisherIdDefaultSetting);
+}
 
-bool GDPRConsent::isAnalyticsEnabledLastTime() { return PlayerPrefs::GetInt(kAnalyticsEnabledLastTimeKey, 0) == 1; }
+bool GDPRConsent::isAnalyticsEnabledLastTime() {
+  return PlayerPrefs::GetInt(kAnalyticsEnabledLastTimeKey, 0) == 1;
+}
 
 void GDPRConsent::SetAnalyticsEnabledLastTime(bool enabled) {
   PlayerPrefs::SetInt(kAnalyticsEnabledLastTimeKey, enabled ? 1 : 0);
@@ -45,9 +49,11 @@ void GDPRConsent::Awake() {
   _instance = this;
   DontDestroyOnLoad(gameObject());
   // The plugin answers by object name, so the name must be this object's alone.
-  gameObject()->name = gameObject()->name + "_" + std::to_string(static_cast<int32_t>(gameObject()->id().index));
+  gameObject()->name =
+      gameObject()->name + "_" + std::to_string(static_cast<int32_t>(gameObject()->id().index));
   MessageRegistry::Register<GDPRConsent>("submitUserConsentAds", &GDPRConsent::submitUserConsentAds);
-  MessageRegistry::Register<GDPRConsent>("submitUserConsentAnalytics", &GDPRConsent::submitUserConsentAnalytics);
+  MessageRegistry::Register<GDPRConsent>("submitUserConsentAnalytics",
+                                         &GDPRConsent::submitUserConsentAnalytics);
   SetUsageAnalytics(isAnalyticsEnabledLastTime());
   std::string withoutSpaces = publisherID;
   std::erase(withoutSpaces, ' ');
@@ -78,7 +84,9 @@ void GDPRConsent::_GetConsent() {
   WaitInternetConnection([this] { GetConsent(publisherID, gameObject()->name); });
 }
 
-void GDPRConsent::WaitInternetConnection(std::function<void()> a) { StartCoroutine(_WaitInternetConnection(std::move(a))); }
+void GDPRConsent::WaitInternetConnection(std::function<void()> a) {
+  StartCoroutine(_WaitInternetConnection(std::move(a)));
+}
 
 Routine GDPRConsent::_WaitInternetConnection(std::function<void()> a) {
   LogLine("GDPRConsent: Start waiting for internet connection");

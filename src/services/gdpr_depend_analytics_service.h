@@ -84,7 +84,8 @@ class GdprDependAnalyticsService : public WexaKit::SingletonMono<T> {
       return;
     }
     if (GDPRConsent* consent = GDPRConsent::instance()) {
-      consentToken_ = consent->OnAnalyticsConsent.Add([this](bool isAnalytics) { onConsentAnalytics(isAnalytics); });
+      consentToken_ =
+          consent->OnAnalyticsConsent.Add([this](bool isAnalytics) { onConsentAnalytics(isAnalytics); });
     } else {
       ::Log::Warning("Analytics [" + _name + "]: no consent component to wait for");
     }

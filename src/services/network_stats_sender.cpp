@@ -26,8 +26,10 @@ void NetworkStatsSender::Awake() {
   std::string error;
   _serverList[ServerType::newServer] = BaseAddress(Settings::Current().GetString(kServerSetting), error);
   const std::string setting = Settings::Current().GetString(kServerSetting);
-  if (setting.empty()) ::Log::Info(std::string(kServerSetting) + " is empty; statistics reports are not sent");
-  else if (!error.empty()) ::Log::Warning(std::string(kServerSetting) + ": " + error + "; statistics reports are not sent");
+  if (setting.empty())
+    ::Log::Info(std::string(kServerSetting) + " is empty; statistics reports are not sent");
+  else if (!error.empty())
+    ::Log::Warning(std::string(kServerSetting) + ": " + error + "; statistics reports are not sent");
   GdprDependAnalyticsService::Awake();
 }
 
@@ -134,8 +136,10 @@ std::string NetworkStatsSender::AppIdentifier() const {
 void NetworkStatsSender::SetAppIdentifier(const std::string& value) {
   _isCustomIdentifier = !value.empty();
   _identifierCustom = value;
-  if (_isCustomIdentifier) Log("Set custom identifier: " + value);
-  else Log("Set default identifier: " + Application::identifier());
+  if (_isCustomIdentifier)
+    Log("Set custom identifier: " + value);
+  else
+    Log("Set default identifier: " + Application::identifier());
 }
 
 void NetworkStatsSender::OnInitialization() {
@@ -147,18 +151,20 @@ void NetworkStatsSender::OnInitialization() {
     return;
   }
   ObjectId self = id();
-  service->RequestAdvertisingIdentifierAsync([self](const std::string& advertisingId, bool, const std::string&) {
-    if (auto* sender = dynamic_cast<NetworkStatsSender*>(Object::Resolve(self))) {
-      sender->_gaid = advertisingId;
-      sender->_isGaidSet = true;
-    }
-  });
+  service->RequestAdvertisingIdentifierAsync(
+      [self](const std::string& advertisingId, bool, const std::string&) {
+        if (auto* sender = dynamic_cast<NetworkStatsSender*>(Object::Resolve(self))) {
+          sender->_gaid = advertisingId;
+          sender->_isGaidSet = true;
+        }
+      });
 }
 
 std::string NetworkStatsSender::RequestAddress(const std::string& pairs) const {
   auto base = _serverList.find(_server);
   const std::string prefix = base == _serverList.end() ? std::string() : base->second;
-  return prefix + "progress?game_id=" + PercentEncode(AppIdentifier()) + "&gaid=" + PercentEncode(_gaid) + pairs;
+  return prefix + "progress?game_id=" + PercentEncode(AppIdentifier()) + "&gaid=" + PercentEncode(_gaid) +
+         pairs;
 }
 
 void NetworkStatsSender::SendEvent(const std::string&, const std::string& pairs) {
@@ -184,7 +190,8 @@ void NetworkStatsSender::StartRequest(const std::string& address) {
   client->Get(address, [self](const HttpResponse& response) {
     auto* sender = dynamic_cast<NetworkStatsSender*>(Object::Resolve(self));
     if (!response.ok()) {
-      const std::string why = !response.error.empty() ? response.error : "HTTP " + std::to_string(response.status);
+      const std::string why =
+          !response.error.empty() ? response.error : "HTTP " + std::to_string(response.status);
       ::Log::Info("= Request Error: " + why);
     } else if (sender) {
       sender->Log("= Request responce: " + response.body);

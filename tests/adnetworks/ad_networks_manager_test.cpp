@@ -9,6 +9,7 @@
 #include "adnetworks/ad_networks_helper.h"
 #include "adnetworks/ads_settings.h"
 #include "ads_fixture.h"
+#include "services/gdpr_consent.h"
 
 namespace ads_test {
 namespace {
@@ -214,10 +215,11 @@ TEST_F(ManagerTest, WiredToTheConsentAnswerTheManagerStartsWithTheAnswersFlag) {
   AdvertisingSettings settings = BasicSettings();
   settings.autoInitialize = false;
   settings.initializeOnConsent = true;
+  GDPRConsent* consent = GameObject::Create("GDPRConsent")->AddComponent<GDPRConsent>();
   AdNetworksManager* manager = PlaceManager(settings);
   world.RunFrames(5);
   EXPECT_TRUE(service.calls().empty());
-  AdNetworksHelper::adsConsentAnswered().Invoke(false);
+  consent->OnAdsConsent.Invoke(false);
   world.RunFrames(3);
   EXPECT_EQ(service.calls(), (std::vector<ScriptedAdMediationService::Call>{
                                  {"SetHasUserConsent", "", "False"}, {"InitializeSdk", "", ""}}));

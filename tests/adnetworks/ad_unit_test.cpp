@@ -125,13 +125,13 @@ TEST_F(AdUnitTest, AFailedLoadRetriesAfterFiveRealSecondsEvenWithTimeStopped) {
 
 TEST_F(AdUnitTest, AFailedLoadOfflineWaitsForTheConnection) {
   unit->Initialize(true, manager);
-  online = false;
+  SetOnline(false);
   unit->OnLoadingFailed();
   EXPECT_TRUE(Logged("probe main: NO INTERNET - waiting"));
   int loadsBefore = unit->loads;
   RunSeconds(30);
   EXPECT_EQ(unit->loads, loadsBefore);
-  online = true;
+  SetOnline(true);
   RunSeconds(5.1);
   EXPECT_EQ(unit->loads, loadsBefore + 1);
 }
@@ -187,7 +187,7 @@ TEST_P(ShowDecisionTest, OneRequest) {
   unit->Initialize(true, manager);
   unit->SetLoadStatus(c.status);
   unit->isNotReadyDebug = c.notReadyDebug;
-  online = c.online;
+  SetOnline(c.online);
   unit->Show(c.forced);
   EXPECT_EQ(unit->shown, c.shown);
   EXPECT_EQ(unit->notShown, c.notShown);

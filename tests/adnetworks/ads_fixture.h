@@ -1,8 +1,9 @@
 #pragma once
 // The advertising tests' stage: a World on a manual clock of 1/64 s per
 // frame (every time stamp exact in binary), preferences in memory, the
-// scripted mediation service as the World's ad service, a reachability
-// switch, remote values the test sets, and a capture of the log.
+// scripted mediation service as the World's ad service, scripted
+// reachability, the remote configuration components on a scripted service
+// (FetchRemote delivers values), and a capture of the log.
 //
 // StartAds places the manager with the given settings and runs its start-up
 // up to "initialised": the consent frame, the service start three frames
@@ -30,6 +31,10 @@
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/services/scripted_ad_mediation_service.h"
+#include "platform/services/scripted_reachability.h"
+#include "platform/services/scripted_remote_config_service.h"
+#include "services/firebase_initializer.h"
+#include "services/firebase_remote_config_controller.h"
 
 namespace ads_test {
 
@@ -55,20 +60,34 @@ class AdsTest : public ::testing::Test {
         world(std::make_unique<ManualClock>(kFrame)),
         service(world.AddSystem<ScriptedAdMediationService>()) {
     PlayerPrefs::SetStore(prefs_.get());
-    AdNetworksHelper::SetReachability([this] { return online; });
-    AdNetworksHelper::SetRemoteSource({[this] { return remoteFetched; },
-                                       [this](const std::string& key) -> std::optional<std::string> {
-                                         auto found = remote.find(key);
-                                         if (found == remote.end()) return std::nullopt;
-                                         return found->second;
-                                       }});
     Placements::Forget();
+    GameObject* firebase = GameObject::Create("Firebase");
+    firebase->AddComponent<FirebaseInitializer>();
+    firebase->AddComponent<FirebaseRemoteConfigController>();
   }
   ~AdsTest() override {
-    AdNetworksHelper::SetReachability(nullptr);
-    AdNetworksHelper::SetRemoteSource({});
     Placements::Forget();
     PlayerPrefs::SetStore(nullptr);
+  }
+
+  void SetOnline(bool online) {
+    reachability.reachability =
+        online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+  }
+  /// The remote configuration fetches these values (its start-up answered
+  /// first when it has not been yet, a new fetch asked for when it has);
+  /// onUpdated follows on the main thread.
+  void FetchRemote(std::map<std::string, std::string> values) {
+    if (remoteConfig.dependencyChecks() == 0) world.RunFrames(3);
+    if (remoteConfig.fetches() == 0) {
+      ASSERT_TRUE(remoteConfig.AnswerDependencies(RemoteConfigService::DependencyStatus::Available));
+      world.Frame();
+    } else {
+      FirebaseRemoteConfigController::current()->FetchDataAsync();  // a later fetch of the run
+    }
+    ASSERT_TRUE(remoteConfig.AnswerFetch(std::move(values)));
+    world.Frame();
+    ASSERT_TRUE(AdNetworksHelper::IsRemoteUpdated());
   }
 
   ManualClock& clock() { return static_cast<ManualClock&>(world.clock()); }
@@ -103,10 +122,6 @@ class AdsTest : public ::testing::Test {
   }
   bool Logged(const std::string& adsLine) const { return log.Contains(kPrefix + adsLine); }
 
-  bool online = true;
-  bool remoteFetched = false;
-  std::map<std::string, std::string> remote;
-
  private:
   static inline const std::string kPrefix = "### [ADS]: ";
   std::unique_ptr<PreferenceStore> prefs_;
@@ -114,6 +129,8 @@ class AdsTest : public ::testing::Test {
  protected:
   World world;
   ScriptedAdMediationService& service;
+  ScriptedReachability& reachability = world.AddSystem<ScriptedReachability>();
+  ScriptedRemoteConfigService& remoteConfig = world.AddSystem<ScriptedRemoteConfigService>();
   LogCapture log;
 };
 

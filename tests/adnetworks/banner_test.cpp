@@ -37,10 +37,9 @@ TEST_F(BannerTest, AFailedLoadDestroysTheOldViewBeforeCreatingANewOne) {
 TEST_F(BannerTest, ABannerSetToShowOnLoadShowsWithThePlacementOnceLoaded) {
   AdvertisingSettings settings = BasicSettings();
   settings.banners.defaultUnit.isShowOnLoad = true;
-  remoteFetched = true;
-  remote["max_placement"] = "main_screen";
   AdNetworksManager* manager = StartAds(settings);
   EXPECT_TRUE(Logged("banner : Show banner on load"));
+  FetchRemote({{"max_placement", "main_screen"}});
   RunSeconds(1);
   service.bannerLoaded.Invoke("banner-main");
   world.RunFrames(1);

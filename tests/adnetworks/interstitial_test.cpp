@@ -108,27 +108,25 @@ INSTANTIATE_TEST_SUITE_P(Rules, DelayCurrentTest,
                                            DelayCase{-5, 10, true, 0}, DelayCase{20, 45, false, 45}));
 
 TEST_F(InterstitialTest, RemoteDelaysApplyOnlyOnceFetchedAndFallBackWhenAbsent) {
-  IntervalsSetting rule;
-  rule.delayBetweenAds = 40;
-  rule.isRemote = true;
-  IntervalsSetting::SetShowedOnce();
-  remote["inter_delay"] = "5";
-  EXPECT_FLOAT_EQ(rule.DelayCurrent(), 40);  // not fetched yet
-  remoteFetched = true;
-  EXPECT_FLOAT_EQ(rule.DelayCurrent(), 5);
-  remote.erase("inter_delay");
-  EXPECT_FLOAT_EQ(rule.DelayCurrent(), 40);
-
-  IntervalsSetting custom;
-  custom.delayBetweenAds = 40;
-  custom.isRemote = true;
-  custom.remoteKeyCustom = "inter_delay_menu";
-  remote["inter_delay"] = "5";
-  remote["inter_delay_menu"] = "12.5";
-  EXPECT_FLOAT_EQ(custom.DelayCurrent(), 12.5f);
-
+  auto remoteRule = [](const std::string& customKey) {
+    IntervalsSetting rule;
+    rule.delayBetweenAds = 40;
+    rule.isRemote = true;
+    rule.remoteKeyCustom = customKey;
+    return rule;
+  };
+  IntervalsSetting standard = remoteRule("");
+  IntervalsSetting menu = remoteRule("inter_delay_menu");
+  IntervalsSetting missing = remoteRule("inter_delay_nowhere");
   IntervalsSetting local;  // remote not allowed
   local.delayBetweenAds = 40;
+  IntervalsSetting::SetShowedOnce();
+  EXPECT_FLOAT_EQ(standard.DelayCurrent(), 40);  // not fetched yet
+
+  FetchRemote({{"inter_delay", "5"}, {"inter_delay_menu", "12.5"}});
+  EXPECT_FLOAT_EQ(standard.DelayCurrent(), 5);
+  EXPECT_FLOAT_EQ(menu.DelayCurrent(), 12.5f);
+  EXPECT_FLOAT_EQ(missing.DelayCurrent(), 40);
   EXPECT_FLOAT_EQ(local.DelayCurrent(), 40);
 }
 

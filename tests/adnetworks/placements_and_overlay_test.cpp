@@ -19,18 +19,15 @@ class PlacementsTest : public AdsTest {};
 TEST_F(PlacementsTest, InvalidUntilTheRemoteValuesArriveThenTheRemoteText) {
   Placements::RetrievePlacements();
   EXPECT_EQ(Placements::Get(), "max_placement_invalid");
-  remote["max_placement"] = "level_up";
-  remoteFetched = true;
-  AdNetworksHelper::remoteUpdated().Invoke();
+  FetchRemote({{"max_placement", "level_up"}});
   EXPECT_EQ(Placements::Get(), "level_up");
   EXPECT_TRUE(log.Contains("### [DEBUG]: Retrieved placement: level_up"));
-  remote["max_placement"] = "changed";
-  AdNetworksHelper::remoteUpdated().Invoke();  // later updates do not change it
+  FetchRemote({{"max_placement", "changed"}});  // later updates do not change it
   EXPECT_EQ(Placements::Get(), "level_up");
 }
 
 TEST_F(PlacementsTest, AFetchWithoutThePlacementKeyRetrievesAnEmptyPlacement) {
-  remoteFetched = true;
+  FetchRemote({{"inter_delay", "30"}});
   Placements::RetrievePlacements();
   EXPECT_TRUE(Placements::isRetrieved());
   EXPECT_EQ(Placements::Get(), "");

@@ -35,6 +35,7 @@
 #include "platform/ui/text.h"
 #include "play/block.h"
 #include "play/game_manager.h"
+#include "support/game_state_fixture.h"
 
 namespace economy_test {
 
@@ -68,16 +69,12 @@ struct QuestRow {
   Image* fill = nullptr;
 };
 
-class EconomyFixture : public ::testing::Test {
+class EconomyFixture : public GameStateFixture {
  protected:
-  void SetUp() override {
-    PlayerPrefs::SetStore(prefs.get());
-    LocalClock::SetCurrent(&clock);
-  }
+  void SetUp() override { LocalClock::SetCurrent(&clock); }
   void TearDown() override {
     world->Shutdown();
     LocalClock::SetCurrent(nullptr);
-    PlayerPrefs::SetStore(nullptr);
   }
 
   /// Makes a labelled text element under `parent`.
@@ -217,10 +214,8 @@ class EconomyFixture : public ::testing::Test {
     BuildScene();
   }
 
-  std::unique_ptr<PreferenceStore> prefs = PreferenceStore::InMemory();
   ManualLocalClock clock;
   std::unique_ptr<World> world = std::make_unique<World>();
-  LogCapture log;
 
   Statistics* stats = nullptr;
   LevelBar* bar = nullptr;

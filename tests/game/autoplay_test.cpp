@@ -1,4 +1,4 @@
-// The autoplay bot on the main scene for five minutes of play, with the
+// The autoplay bot on the main scene for ten minutes of play, with the
 // game's invariants checked after every frame; and the summary's format.
 #include <gtest/gtest.h>
 
@@ -26,18 +26,20 @@
 #include "play/game_manager.h"
 #include "play/move_down.h"
 #include "play/player.h"
+#include "platform/services/simulated_ad_network.h"
+#include "support/game_state_fixture.h"
 
 namespace {
 
 /// Balls the cannon may ever have: ten, plus the ball-count upgrade's cap.
 constexpr int32_t kBallCap = 10 + Statistics::kMaxBallNumCap;
 
-class AutoplayRun : public ::testing::Test {
+class AutoplayRun : public GameStateFixture {
  protected:
   void SetUp() override {
     Screen::Set(540, 960);
-    PlayerPrefs::SetStore(prefs.get());
-    world = std::make_unique<World>(nullptr, 11);
+    // Seed 1, as the README's headless demo plays it.
+    world = std::make_unique<World>(nullptr, 1);
     GameApp::AddHeadlessSystems(*world);
     RegisterGameScenes();
     SceneManager::LoadScene("main");
@@ -48,7 +50,6 @@ class AutoplayRun : public ::testing::Test {
   void TearDown() override {
     world->Shutdown();
     world.reset();
-    PlayerPrefs::SetStore(nullptr);
   }
 
   /// The scene's objects at one moment, in two heaps: the waves (wave roots
@@ -106,15 +107,13 @@ class AutoplayRun : public ::testing::Test {
     return "";
   }
 
-  LogCapture log;
-  std::unique_ptr<PreferenceStore> prefs = PreferenceStore::InMemory();
   std::unique_ptr<World> world;
   GameSummary* summary = nullptr;
   AutoplayBot* bot = nullptr;
 };
 
-TEST_F(AutoplayRun, FiveMinutesOfPlayKeepTheGameWhole) {
-  constexpr int kFrames = 5 * 60 * 60;
+TEST_F(AutoplayRun, TenMinutesOfPlayKeepTheGameWhole) {
+  constexpr int kFrames = 10 * 60 * 60;
   std::vector<Census> atWaveStart;
   int32_t lastWave = 0;
   for (int frame = 1; frame <= kFrames; ++frame) {
@@ -138,8 +137,16 @@ TEST_F(AutoplayRun, FiveMinutesOfPlayKeepTheGameWhole) {
   EXPECT_GE(counts.questsCollected, 1);
   EXPECT_GT(actions.blockTaps, 0);
   EXPECT_GT(actions.aimHolds, 0);
-  // Every level-up window was closed again: the game's clock ran on.
-  EXPECT_GT(world->time().time, 0.9 * world->time().unscaledTime);
+  // Every level-up window and every ad was closed again: the game's clock
+  // ran on, but for the time ads covered it.
+  const SimulatedAdNetwork::Totals& ads = world->GetSystem<SimulatedAdNetwork>()->totals();
+  EXPECT_GT(world->time().time + ads.secondsOnScreen, 0.9 * world->time().unscaledTime);
+  // The bot watched as a player would: an interstitial came after five
+  // minutes of play, videos paid, and the banner showed.
+  EXPECT_GE(counts.interstitialsShown, 1);
+  EXPECT_GE(counts.rewardedCompleted, 1);
+  EXPECT_TRUE(counts.bannerShown);
+  EXPECT_GE(actions.adCloses, counts.interstitialsShown);
 
   // Nothing piles up from wave to wave: a wave start finds at most the
   // waves still falling, and beside them (balls apart, which the pool keeps)
@@ -189,6 +196,9 @@ TEST(GameSummaryFormat, NamesEveryFigureOnItsOwnLine) {
             "game overs: 1\n"
             "upgrades bought: 22\n"
             "quests collected: 6\n"
+            "interstitials shown: 0\n"
+            "rewarded videos completed: 0\n"
+            "banner shown: no\n"
             "wall time: 2.500 s\n"
             "speed: 120.0 game seconds per wall second\n");
 

@@ -40,7 +40,8 @@ TEST_F(ConsentFormTest, TheFirstRunAsksAndTheAnswerSwitchesAnalyticsAndIsRemembe
   world->RunFrames(30);
   ASSERT_NE(FormButton("Accept"), nullptr);
   ASSERT_NE(FormButton("Decline"), nullptr);
-  if (const char* path = std::getenv("CANNONFALL_SCENE_PNG")) backend()->SavePng(std::string(path) + "_consent.png");
+  if (const char* path = std::getenv("CANNONFALL_SCENE_PNG"))
+    backend()->SavePng(std::string(path) + "_consent.png");
   GDPRConsent* consent = GDPRConsent::instance();
   ASSERT_NE(consent, nullptr);
   EXPECT_FALSE(consent->_isConsentAnalyticsSet());

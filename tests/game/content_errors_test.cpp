@@ -40,6 +40,7 @@ void ReadFile(const std::string& file, const std::string& text) {
       {"quests.json", [](const ContentNode& n) { QuestRow::ReadAll(n); }},
       {"texts.json", [](const ContentNode& n) { GameTexts::Read(n); }},
       {"ui.json", [](const ContentNode& n) { ReadUiTheme(n); }},
+      {"ads.json", [](const ContentNode& n) { AdsContent::Read(n); }},
   };
   readers.at(file)(ContentNode::ParseText(text, file));
 }
@@ -89,6 +90,33 @@ const BrokenField kBrokenFields[] = {
     {"texts.json", "/perfectWave/2", "", "perfectWave", "at least 3"},
     {"texts.json", "/upgrades/fireRate", "", "upgrades.fireRate", "is missing"},
     {"ui.json", "/gold", "", "gold", "is missing"},
+    {"ads.json", "/autoInitialize", "", "autoInitialize", "is missing"},
+    {"ads.json", "/autoInitialize", "1", "autoInitialize", "true or false"},
+    {"ads.json", "/banners/default/edge", R"("left")", "banners.default.edge", "one of bottom, top"},
+    {"ads.json", "/banners/default/identifier", R"("")", "banners.default.identifier", "must not be empty"},
+    {"ads.json", "/banners/default/showOnLoad", R"("yes")", "banners.default.showOnLoad", "true or false"},
+    {"ads.json", "/rewarded/default", "", "rewarded.default", "is missing"},
+    {"ads.json", "/rewarded/default/intervals", "{}", "rewarded.default.intervals", "not a known field"},
+    {"ads.json", "/interstitials/custom/0/name", "", "interstitials.custom[0].name", "is missing"},
+    {"ads.json", "/interstitials/custom/1", R"({"name": "gameOver"})", "interstitials.custom[1].name",
+     "'gameOver' is used by an earlier unit"},
+    {"ads.json", "/interstitials/default/intervals/betweenAds", "-5", "interstitials.default.intervals.betweenAds",
+     "number from 0"},
+    {"ads.json", "/interstitials/default/intervals/firstDelay", "10", "interstitials.default.intervals.firstDelay",
+     "not a known field"},
+    {"ads.json", "/interstitials/default/popupTimings", R"({"countdownSeconds": {"value": 90}})",
+     "interstitials.default.popupTimings.countdownSeconds.value", "number from 0 to 60"},
+    {"ads.json", "/popup/legacyTicks", "2.5", "popup.legacyTicks", "whole number from 0 to 60"},
+    {"ads.json", "/simulatedNetwork", "", "simulatedNetwork", "is missing"},
+    {"ads.json", "/simulatedNetwork/units/0/fillRate", "1.5", "simulatedNetwork.units[0].fillRate", "number from 0 to 1"},
+    {"ads.json", "/simulatedNetwork/units/0/loadSeconds", "[3, 1]", "simulatedNetwork.units[0].loadSeconds",
+     "must not end before it starts"},
+    {"ads.json", "/simulatedNetwork/units/1/identifier", R"("sim-banner-main")",
+     "simulatedNetwork.units[1].identifier", "described by an earlier entry"},
+    {"ads.json", "/simulatedNetwork/units/2/failureCodes", "[]", "simulatedNetwork.units[2].failureCodes", "at least 1"},
+    {"ads.json", "/simulatedNetwork/units/2/failureCodes/0", R"("204")",
+     "simulatedNetwork.units[2].failureCodes[0]", "whole number"},
+    {"ads.json", "/simulatedNetwork/rewardedSeconds", "0", "simulatedNetwork.rewardedSeconds", "number from 0.5"},
     {"ui.json", "/panel", "12", "panel", "#RRGGBB"},
 };
 
@@ -163,7 +191,7 @@ TEST(BrokenJsonContent, TextThatIsNotJsonNamesTheFile) {
 
 TEST(BrokenJsonContent, EveryShippedFileIsAcceptedAsItIs) {
   for (const char* file : {"palette.json", "blocks.json", "laser.json", "effects.json", "backgrounds.json",
-                           "play_field.json", "quests.json", "texts.json", "ui.json"})
+                           "play_field.json", "quests.json", "texts.json", "ui.json", "ads.json"})
     EXPECT_NO_THROW(ReadFile(file, ReadAsset(file))) << file;
 }
 

@@ -82,6 +82,19 @@ TEST_F(GameAppRun, HeadlessAutoplayPrintsTheSummaryOfExactlyTheSecondsAsked) {
     EXPECT_EQ(second[name], lines[name]) << name;
 }
 
+TEST_F(GameAppRun, AHeadlessBotRunWithoutADataDirectoryLeavesNothingOnDisk) {
+  // Run from an empty working directory: nothing may land in it either.
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path started = std::filesystem::current_path();
+  std::filesystem::current_path(dir);
+  AppRun run = RunGame({"--headless", "--autoplay", "--frames", "120"});
+  std::filesystem::current_path(started);
+  ASSERT_EQ(run.code, 0) << run.out;
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) left.push_back(entry.path().filename());
+  EXPECT_EQ(left, std::vector<std::string>{});
+}
+
 TEST_F(GameAppRun, AnUnknownSceneIsRefused) {
   AppRun run = RunGame({"--headless", "--scene", "nowhere", "--data-dir", dir.string()});
   EXPECT_EQ(run.code, 2);

@@ -168,7 +168,16 @@ TEST_F(GameProcessTest, ASecondGameOnTheSameDataDirectoryIsRefused) {
 TEST_F(GameProcessTest, AGameKilledMidRunLeavesASaveThatOpensCleanly) {
   {
     GameProcess game(LongRun(), Outputs("killed"));
-    ASSERT_TRUE(WaitForLog("####GetCoinsForLevel 1")) << game.err();
+    // Killed once its first level-up is in the save (read as another
+    // process would, while the game runs).
+    bool levelSaved = false;
+    for (int tries = 0; tries < 6000 && !levelSaved; ++tries) {
+      std::this_thread::sleep_for(10ms);
+      if (!fs::exists(data_ / "prefs.sqlite")) continue;
+      auto reader = PreferenceStore::Open(PreferenceStore::PathIn(data_.string()));
+      levelSaved = reader->GetInt("CURRENT_LEVEL", 0) >= 1;
+    }
+    ASSERT_TRUE(levelSaved) << game.err();
     game.Signal(SIGKILL);
     int status = game.Wait();
     ASSERT_TRUE(WIFSIGNALED(status));

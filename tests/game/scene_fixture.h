@@ -18,15 +18,15 @@
 #include "platform/engine/world.h"
 #include "platform/render/render_system.h"
 #include "platform/render/software_render_backend.h"
+#include "support/game_state_fixture.h"
 #include "game/service_systems.h"
 
 namespace scene_test {
 
-class MainSceneFixture : public ::testing::Test {
+class MainSceneFixture : public GameStateFixture {
  protected:
   void SetUp() override {
     Screen::Set(540, 960);
-    PlayerPrefs::SetStore(prefs.get());
     if (!firstLaunch) PlayerPrefs::SetInt("FIRST_LAUNCH", 1);
     world = std::make_unique<World>(nullptr, 7);
     systems = PlatformSystems::AddTo(*world, renderBackend, "null");
@@ -37,7 +37,6 @@ class MainSceneFixture : public ::testing::Test {
   void TearDown() override {
     world->Shutdown();
     world.reset();
-    PlayerPrefs::SetStore(nullptr);
   }
 
   SoftwareRenderBackend* backend() { return dynamic_cast<SoftwareRenderBackend*>(&systems.render->backend()); }
@@ -52,11 +51,14 @@ class MainSceneFixture : public ::testing::Test {
 
   /// Set before SetUp: the very first start (no "FIRST_LAUNCH"), the renderer.
   bool firstLaunch = false;
-  /// The outside services: by default offline, headless and storing nothing.
-  ServiceSystems::Options services;
+  /// The outside services: by default headless, storing nothing, with no
+  /// HTTP client and a network that reads as there whatever the machine has.
+  ServiceSystems::Options services = [] {
+    ServiceSystems::Options options;
+    options.reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    return options;
+  }();
   std::string renderBackend = "null";
-  LogCapture log;
-  std::unique_ptr<PreferenceStore> prefs = PreferenceStore::InMemory();
   std::unique_ptr<World> world;
   PlatformSystems systems;
 };

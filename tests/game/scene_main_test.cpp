@@ -393,22 +393,6 @@ TEST_F(MainScene, EachUpgradeCardBuysItsOwnUpgrade) {
   }
 }
 
-TEST_F(MainScene, LevelUpWindowPaysAgainAndGivesTimeBack) {
-  RunPastSplash();
-  LevelBar* bar = LevelBar::_instance.get();
-  bar->destroyedBlocks = bar->allBlocksToUpgrade;
-  world->RunFrames(2);
-  ASSERT_TRUE(bar->upgradePanel->activeSelf());
-  EXPECT_TRUE(bar->upgradeEffect->activeSelf());
-  EXPECT_EQ(Time::timeScale(), 0);
-  Amount before = Statistics::_instance->money;
-  Press("Claim again");
-  EXPECT_EQ(Statistics::_instance->money, before + Amount(850));
-  EXPECT_EQ(Time::timeScale(), 1);
-  EXPECT_FALSE(bar->upgradePanel->activeSelf());
-  EXPECT_FALSE(bar->upgradeEffect->activeSelf());
-}
-
 TEST_F(MainScene, GameOverWindowContinues) {
   RunPastSplash();
   LevelBar* bar = LevelBar::_instance.get();

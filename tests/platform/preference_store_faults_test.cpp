@@ -29,11 +29,6 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << bytes;
-}
-
 bool NothingMovedAside(const fs::path& dir) {
   for (const auto& entry : fs::directory_iterator(dir))
     if (entry.path().filename().string().find(".corrupt-") != std::string::npos) return false;

@@ -7,12 +7,11 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -37,8 +36,8 @@ class TempDir {
  public:
   TempDir() {
     path_ = fs::temp_directory_path() /
-            ("cannonfall-services-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("cannonfall-services-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(path_);
     fs::create_directories(path_);
   }
@@ -105,8 +104,9 @@ TEST(DesktopRemoteConfig, AFetchOnAWorkerReadsTheObjectAndAnOfflineStartReadsThe
 }
 
 TEST(DesktopRemoteConfig, AnswersThatAreNotAnObjectOfTextsFailAndChangeNothing) {
-  for (const HttpResponse& answer : {HttpResponse{200, "[1,2]", ""}, HttpResponse{200, "{\"a\":{\"b\":1}}", ""},
-                                     HttpResponse{200, "not json", ""}, HttpResponse{500, "{}", ""}}) {
+  for (const HttpResponse& answer :
+       {HttpResponse{200, "[1,2]", ""}, HttpResponse{200, "{\"a\":{\"b\":1}}", ""},
+        HttpResponse{200, "not json", ""}, HttpResponse{500, "{}", ""}}) {
     SCOPED_TRACE(answer.body);
     TempDir dir;
     DesktopRemoteConfigService::Options options;
@@ -159,10 +159,12 @@ TEST(AnalyticsEventLog, EventsAreJsonLinesWithParametersInOrderAndTheFileRotates
   usage.CustomEvent("video_request_money");
   const std::vector<std::string> lines = ReadLines(log.path());
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0],
-            R"({"time":"2026-12-25T07:38:00Z","source":"game","name":"level_complete","parameters":{"item_id":0,"game_id":"g","score":"42"}})");
-  EXPECT_EQ(lines[1],
-            R"({"time":"2026-12-25T07:38:00Z","source":"engine","name":"video_request_money","parameters":{}})");
+  EXPECT_EQ(
+      lines[0],
+      R"({"time":"2026-12-25T07:38:00Z","source":"game","name":"level_complete","parameters":{"item_id":0,"game_id":"g","score":"42"}})");
+  EXPECT_EQ(
+      lines[1],
+      R"({"time":"2026-12-25T07:38:00Z","source":"engine","name":"video_request_money","parameters":{}})");
 
   for (int i = 0; i < 5; ++i) analytics.LogEvent("e" + std::to_string(i), {});
   const std::string rotated = dir.File("analytics.1.jsonl");
@@ -244,7 +246,8 @@ TEST_F(ConsentPluginTest, TheFormIsShownOnceItsAnswerIsRememberedAndTheNextRunAn
   ASSERT_EQ(forms.size(), 1u);
   EXPECT_TRUE(receiver->heard.empty());
   forms[0](true);
-  EXPECT_EQ(receiver->heard, (std::vector<std::string>{"ads true", "analytics true", "ads true", "analytics true"}));
+  EXPECT_EQ(receiver->heard,
+            (std::vector<std::string>{"ads true", "analytics true", "ads true", "analytics true"}));
 
   DesktopPluginBridge nextRun;
   DesktopConsentPlugin::Install(nextRun, "com.example.Consent", options);
@@ -286,7 +289,8 @@ TEST(DesktopAdvertisingId, OneIdentifierPerInstallationAnsweredInALaterFrame) {
   EXPECT_EQ(DesktopAdvertisingIdService(dir.path()).Identifier(), first);
   EXPECT_NE(DesktopAdvertisingIdService("").Identifier(), first);
   std::ofstream(dir.File("advertising_id"), std::ios::trunc) << "garbage";
-  EXPECT_TRUE(DesktopAdvertisingIdService::IsWellFormed(DesktopAdvertisingIdService(dir.path()).Identifier()));
+  EXPECT_TRUE(
+      DesktopAdvertisingIdService::IsWellFormed(DesktopAdvertisingIdService(dir.path()).Identifier()));
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "play/game_manager.h"
 #include "play/laser.h"
 #include "play/move_down.h"
+#include "support/game_state_fixture.h"
 
 namespace play_test {
 
@@ -65,20 +66,16 @@ inline constexpr int32_t kFont3 = 24;
 inline const Color kStart = Color(1.0f, 0.5f, 0.0f, 1.0f);
 inline const Color kFade = Color(0.0f, 0.5f, 1.0f, 0.5f);
 
-class PlayFixture : public ::testing::Test {
+class PlayFixture : public GameStateFixture {
  protected:
   /// Builds the economy and, unless `firstStart`, marks the game as launched before.
   void SetUp() override {
-    PlayerPrefs::SetStore(prefs.get());
     driver = GameObject::Create("Driver")->AddComponent<FrameDriver>();
     if (!firstStart) PlayerPrefs::SetInt("FIRST_LAUNCH", 1);
     BuildEconomy();
     BuildTemplates();
   }
-  void TearDown() override {
-    world.Shutdown();
-    PlayerPrefs::SetStore(nullptr);
-  }
+  void TearDown() override { world.Shutdown(); }
 
   /// Statistics and LevelBar with their start-up kept off: Awake registers
   /// them, the test writes the fields.
@@ -242,7 +239,6 @@ class PlayFixture : public ::testing::Test {
   static bool Alive(const Ref<GameObject>& object) { return static_cast<bool>(object); }
 
   bool firstStart = false;
-  std::unique_ptr<PreferenceStore> prefs = PreferenceStore::InMemory();
   World world;
   FrameDriver* driver = nullptr;
   Statistics* stats = nullptr;

@@ -76,13 +76,15 @@ TEST(AnalyticsQueue, EventsWaitUntilTheServiceIsReadyThenGoOutOnePerFrameInOrder
   EXPECT_FALSE(service->_isQueueChecking);
   EXPECT_TRUE(service->queue.empty());
   int starts = 0;
-  for (const std::string& line : log.Lines()) starts += line == "Analytics [Recording]: Start waiting for send queue!";
+  for (const std::string& line : log.Lines())
+    starts += line == "Analytics [Recording]: Start waiting for send queue!";
   EXPECT_EQ(starts, 1);  // a single routine for all three
-  for (const char* line : {"Analytics [Recording]: LogEvent: a",
-                           "Analytics [Recording]: No consent or conditions not met! Add to queue.",
-                           "Analytics [Recording]: Waiting to send queue not started. Start waiting...",
-                           "Analytics [Recording]: Wait conditions...", "Analytics [Recording]: Sending events...",
-                           "Analytics [Recording]: Events queue sended OK!"})
+  for (const char* line :
+       {"Analytics [Recording]: LogEvent: a",
+        "Analytics [Recording]: No consent or conditions not met! Add to queue.",
+        "Analytics [Recording]: Waiting to send queue not started. Start waiting...",
+        "Analytics [Recording]: Wait conditions...", "Analytics [Recording]: Sending events...",
+        "Analytics [Recording]: Events queue sended OK!"})
     EXPECT_TRUE(log.Contains(line)) << line;
 }
 
@@ -164,9 +166,8 @@ TEST_F(FirebaseLoggerTest, EventsWaitForTheRemoteServicesAndCarryTheStandardPara
   ASSERT_EQ(analytics.events.size(), 2u);
   EXPECT_EQ(analytics.events[0].name, "level_complete");
   EXPECT_EQ(analytics.events[0].parameters,
-            (std::vector<AnalyticsParameter>{{"item_id", int64_t{0}},
-                                             {"game_id", "com.cannonfall.test"},
-                                             {"score", "42"}}));
+            (std::vector<AnalyticsParameter>{
+                {"item_id", int64_t{0}}, {"game_id", "com.cannonfall.test"}, {"score", "42"}}));
   EXPECT_EQ(analytics.events[1].parameters,
             (std::vector<AnalyticsParameter>{{"item_id", int64_t{0}},
                                              {"game_id", "com.cannonfall.test"},

@@ -107,8 +107,10 @@ TEST_F(ConsentTest, MixedAndRepeatedAnswersRaiseEveryTimeSceneListenersFirstAndT
   std::vector<std::string> heard;
   consent->onAdsConsent.Add([&](bool v) { heard.push_back(std::string("scene ads ") + (v ? "1" : "0")); });
   consent->OnAdsConsent.Add([&](bool v) { heard.push_back(std::string("code ads ") + (v ? "1" : "0")); });
-  consent->onAnalyticsConsent.Add([&](bool v) { heard.push_back(std::string("scene analytics ") + (v ? "1" : "0")); });
-  consent->OnAnalyticsConsent.Add([&](bool v) { heard.push_back(std::string("code analytics ") + (v ? "1" : "0")); });
+  consent->onAnalyticsConsent.Add(
+      [&](bool v) { heard.push_back(std::string("scene analytics ") + (v ? "1" : "0")); });
+  consent->OnAnalyticsConsent.Add(
+      [&](bool v) { heard.push_back(std::string("code analytics ") + (v ? "1" : "0")); });
   RunUntilAsked();
   const std::string name = consent->gameObject()->name;
 
@@ -122,9 +124,9 @@ TEST_F(ConsentTest, MixedAndRepeatedAnswersRaiseEveryTimeSceneListenersFirstAndT
   SendMessage(name, "submitUserConsentAnalytics", "true");
   EXPECT_TRUE(consent->_isConsentAnalytics());
   EXPECT_TRUE(usage.enabled);
-  EXPECT_EQ(heard, (std::vector<std::string>{"scene ads 1", "code ads 1", "scene analytics 0", "code analytics 0",
-                                             "scene analytics 0", "code analytics 0", "scene analytics 1",
-                                             "code analytics 1"}));
+  EXPECT_EQ(heard, (std::vector<std::string>{"scene ads 1", "code ads 1", "scene analytics 0",
+                                             "code analytics 0", "scene analytics 0", "code analytics 0",
+                                             "scene analytics 1", "code analytics 1"}));
 }
 
 TEST_F(ConsentTest, OfflineAtStartThePluginIsAskedInTheFrameAFiveSecondTestFindsANetwork) {
@@ -183,8 +185,8 @@ TEST(ConsentStart, UsageAnalyticsStartFromTheLastRunsSwitchUntilThePluginAnswers
     std::optional<int32_t> stored;  // none: nothing stored, as the game never stores it
     bool on;
   };
-  const std::vector<Case> cases = {{"absent", std::nullopt, false}, {"one", 1, true}, {"zero", 0, false},
-                                   {"other", 7, false}};
+  const std::vector<Case> cases = {
+      {"absent", std::nullopt, false}, {"one", 1, true}, {"zero", 0, false}, {"other", 7, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto store = PreferenceStore::InMemory();

@@ -2,6 +2,8 @@
 // reports held until the advertising identifier answers, the server
 // setting's origin rules, the cooldown, the multiplier's expiry and what a
 // failed request leaves behind.
+#include "services/network_stats_sender.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,7 +18,6 @@
 #include "platform/engine/world.h"
 #include "platform/net/scripted_http_client.h"
 #include "platform/services/scripted_advertising_id_service.h"
-#include "services/network_stats_sender.h"
 
 namespace {
 
@@ -60,8 +61,9 @@ TEST_F(StatsSenderTest, ALevelUpHeldUntilTheAdvertisingIdentifierAnswersCarriesI
   EXPECT_TRUE(http.requests().empty());
   advertising.Answer("38400000-8cf0-11bd-b23e-10b96e40000d");
   world.RunFrames(2);
-  ASSERT_EQ(Urls(), (std::vector<std::string>{std::string(kBase) +
-                                              "38400000-8cf0-11bd-b23e-10b96e40000d&score=7&is_new_record=True"}));
+  ASSERT_EQ(Urls(),
+            (std::vector<std::string>{std::string(kBase) +
+                                      "38400000-8cf0-11bd-b23e-10b96e40000d&score=7&is_new_record=True"}));
   EXPECT_EQ(http.requests()[0].method, "GET");
   EXPECT_TRUE(log.Contains("RequestString = " + Urls()[0]));
   EXPECT_TRUE(log.Contains("Analytics [NetworkStatsSender]: Send Request SENDED"));
@@ -80,9 +82,15 @@ TEST_F(StatsSenderTest, PairsKeepTheirOrderAndEveryValueIsPercentEncoded) {
       {"score and amount", [](NetworkStatsSender& s) { s.SubmitScoreAmount(3, -40, false); },
        "&score=3&amount=-40&is_new_record=False"},
       {"amount", [](NetworkStatsSender& s) { s.SubmitAmount(12, true); }, "&amount=12&is_new_record=True"},
-      {"custom", [](NetworkStatsSender& s) { s.SubmitCustomStats({{"type", "fb_login"}, {"note", "a&b c=d"}}, true); },
+      {"custom",
+       [](NetworkStatsSender& s) {
+         s.SubmitCustomStats({{"type", "fb_login"}, {"note", "a&b c=d"}}, true);
+       },
        "&type=fb_login&note=a%26b%20c%3Dd&is_new_record=True"},
-      {"custom name", [](NetworkStatsSender& s) { s.SubmitCustomStats({{"x&y", "1"}}, false); },
+      {"custom name",
+       [](NetworkStatsSender& s) {
+         s.SubmitCustomStats({{"x&y", "1"}}, false);
+       },
        "&x%26y=1&is_new_record=False"},
   };
   NetworkStatsSender* sender = ReadySender("id with space");
@@ -96,7 +104,8 @@ TEST_F(StatsSenderTest, PairsKeepTheirOrderAndEveryValueIsPercentEncoded) {
   sender->SetAppIdentifier("my game");
   sender->SubmitScore(1, true);
   EXPECT_EQ(http.requests().back().url,
-            "http://127.0.0.1:8787/games/progress?game_id=my%20game&gaid=id%20with%20space&score=1&is_new_record=True");
+            "http://127.0.0.1:8787/games/"
+            "progress?game_id=my%20game&gaid=id%20with%20space&score=1&is_new_record=True");
   EXPECT_TRUE(log.Contains("Analytics [NetworkStatsSender]: Set custom identifier: my game"));
   sender->SetAppIdentifier("");
   EXPECT_EQ(sender->AppIdentifier(), "com.cannonfall.test");
@@ -136,7 +145,8 @@ TEST(StatsServerSetting, ARefusedServerIsNamedOnceAndNoRequestIsMade) {
   auto& advertising = world.AddSystem<ScriptedAdvertisingIdService>();
   LogCapture log;
   NetworkStatsSender* sender = NetworkStatsSender::instance();
-  EXPECT_TRUE(log.Contains("statsServerHost: plain http is allowed only for a loopback host; statistics reports are not sent"));
+  EXPECT_TRUE(log.Contains(
+      "statsServerHost: plain http is allowed only for a loopback host; statistics reports are not sent"));
   world.Frame();
   advertising.Answer("id");
   world.Frame();

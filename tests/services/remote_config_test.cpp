@@ -92,7 +92,8 @@ TEST_F(RemoteConfigTest, SceneDefaultsWinOverBuiltInOnesAndTheFirstValueForAKeyS
   EXPECT_TRUE(log.Contains("### [FirebaseRemote]: RemoteConfig configured and ready!"));
   const auto& handed = service.defaultsHandedOver().back();
   EXPECT_EQ(handed.at("rewarded_count_1"), RemoteConfigService::DefaultValue(std::string("5")));
-  EXPECT_EQ(handed.at("sessionLenghtToInvokeBonusMessage"), RemoteConfigService::DefaultValue(std::string("10")));
+  EXPECT_EQ(handed.at("sessionLenghtToInvokeBonusMessage"),
+            RemoteConfigService::DefaultValue(std::string("10")));
   EXPECT_EQ(handed.at("isPartOfBonusExperiment"), RemoteConfigService::DefaultValue(false));
 
   const size_t handOvers = service.defaultsHandedOver().size();
@@ -125,7 +126,8 @@ TEST_F(RemoteConfigTest, ASuccessfulFetchActivatesRaisesOnUpdatedOnTheMainThread
   });
   Announce();
 
-  ASSERT_TRUE(service.AnswerFetch({{"flag", "true"}, {"other", "True"}, {"inter_delay", "12.5"}}, ChristmasMorning()));
+  ASSERT_TRUE(service.AnswerFetch({{"flag", "true"}, {"other", "True"}, {"inter_delay", "12.5"}},
+                                  ChristmasMorning()));
   EXPECT_FALSE(controller->isUpdated());
   world.Frame();
   EXPECT_TRUE(controller->isUpdated());
@@ -211,9 +213,8 @@ TEST_F(RemoteConfigTest, ReadsConvertTheRemoteTextByTheTypeAskedFor) {
     float asFloat;
   };
   const std::vector<Case> cases = {
-      {"seven", 7, 7.0f},    {"spaced", 7, 7.0f},  {"negative", -3, -3.0f}, {"half", 0, 7.5f},
-      {"word", 0, 0.0f},     {"comma", 0, 0.5f},   {"power", 0, 100.0f},    {"empty", 0, 0.0f},
-      {"big", 0, 9e9f},
+      {"seven", 7, 7.0f}, {"spaced", 7, 7.0f},  {"negative", -3, -3.0f}, {"half", 0, 7.5f}, {"word", 0, 0.0f},
+      {"comma", 0, 0.5f}, {"power", 0, 100.0f}, {"empty", 0, 0.0f},      {"big", 0, 9e9f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
@@ -225,9 +226,11 @@ TEST_F(RemoteConfigTest, ReadsConvertTheRemoteTextByTheTypeAskedFor) {
   EXPECT_EQ(FirebaseRemoteConfigController::GetValue<double>("half", 1.0), 7.5);
   EXPECT_TRUE(FirebaseRemoteConfigController::GetValue<bool>("flag", false));
   EXPECT_EQ(FirebaseRemoteConfigController::GetValue<std::string>("word", "x"), "abc");
-  EXPECT_EQ(FirebaseRemoteConfigController::GetValue<std::optional<std::string>>("max_placement", std::nullopt),
-            std::nullopt);
-  EXPECT_EQ(FirebaseRemoteConfigController::GetValue<RemoteConfigValue::Source>("seven", RemoteConfigValue::Source::Static),
+  EXPECT_EQ(
+      FirebaseRemoteConfigController::GetValue<std::optional<std::string>>("max_placement", std::nullopt),
+      std::nullopt);
+  EXPECT_EQ(FirebaseRemoteConfigController::GetValue<RemoteConfigValue::Source>(
+                "seven", RemoteConfigValue::Source::Static),
             RemoteConfigValue::Source::Remote);
   EXPECT_THROW(FirebaseRemoteConfigController::GetValue<char>("seven", 'x'), WexaKit::InvalidCastError);
   // Unlisted keys give the default, whatever the type.
@@ -243,6 +246,27 @@ TEST_F(RemoteConfigTest, ACompletionThatArrivesAfterTheControllerIsGoneIsDropped
   ASSERT_TRUE(service.AnswerFetch({{"inter_delay", "1"}}, ChristmasMorning()));
   world.RunFrames(2);  // would touch freed memory under the sanitizers if it were not dropped
   EXPECT_FALSE(log.ContainsPart("Remote data loaded"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RemoteConfigLifetime, AControllerGoneBeforeTheAnnouncementIsNotCalled) {
+  World world;
+  auto& service = world.AddSystem<ScriptedRemoteConfigService>();
+  FirebaseInitializer* initializer = FirebaseInitializer::instance();
+  GameObject* controllerObject = GameObject::Create("Remote");
+  controllerObject->AddComponent<FirebaseRemoteConfigController>();
+  world.Frame();
+  EXPECT_EQ(initializer->onFirebaseInitialized.listenerCount(), 1u);
+  Destroy(controllerObject);
+  world.RunFrames(2);
+  EXPECT_EQ(initializer->onFirebaseInitialized.listenerCount(), 0u);
+  ASSERT_TRUE(service.AnswerDependencies(Status::Available));
+  world.Frame();  // would call into the freed controller (caught by the sanitizers)
+  EXPECT_TRUE(initializer->isFirebaseInitialized());
+  EXPECT_EQ(service.fetches(), 0);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ std::string PathOf(const std::vector<PathFrame>& frames) {
   std::string path;
   for (const PathFrame& frame : frames) {
     if (frame.list) {
-      path += "[" + std::to_string(frame.index) + "]";
+      path.append("[").append(std::to_string(frame.index)).append("]");
     } else {
       if (!path.empty()) path += ".";
       path += frame.key;

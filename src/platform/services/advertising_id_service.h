@@ -14,6 +14,7 @@
 
 class AdvertisingIdService : public FrameSystem {
  public:
-  using Done = std::function<void(const std::string& advertisingId, bool trackingEnabled, const std::string& error)>;
+  using Done =
+      std::function<void(const std::string& advertisingId, bool trackingEnabled, const std::string& error)>;
   virtual void RequestAdvertisingIdentifierAsync(Done done) = 0;
 };

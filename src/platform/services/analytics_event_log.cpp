@@ -1,11 +1,10 @@
 #include "platform/services/analytics_event_log.h"
 
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
-#include <system_error>
-
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -22,8 +21,10 @@ void AnalyticsEventLog::Append(const std::string& source, const std::string& nam
                                const std::vector<AnalyticsParameter>& parameters) {
   nlohmann::ordered_json fields = nlohmann::ordered_json::object();
   for (const AnalyticsParameter& parameter : parameters) {
-    if (const auto* text = std::get_if<std::string>(&parameter.value)) fields[parameter.name] = *text;
-    else fields[parameter.name] = std::get<int64_t>(parameter.value);
+    if (const auto* text = std::get_if<std::string>(&parameter.value))
+      fields[parameter.name] = *text;
+    else
+      fields[parameter.name] = std::get<int64_t>(parameter.value);
   }
   nlohmann::ordered_json event;
   const std::time_t seconds = std::chrono::system_clock::to_time_t(options_.now());
@@ -39,7 +40,8 @@ void AnalyticsEventLog::Append(const std::string& source, const std::string& nam
   std::string line = event.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   WriteLine(line);
   if (options_.uploadUrl.empty()) return;
-  if (state_->unsent.empty() && World::HasCurrent()) state_->oldestSince = World::Current().time().unscaledTime;
+  if (state_->unsent.empty() && World::HasCurrent())
+    state_->oldestSince = World::Current().time().unscaledTime;
   state_->unsent.push_back(std::move(line));
   if (static_cast<int>(state_->unsent.size()) > options_.maxUnsent && state_->inFlight == 0) {
     state_->unsent.pop_front();
@@ -79,20 +81,22 @@ void AnalyticsEventLog::SendBatch() {
   for (int i = 0; i < count; ++i) body += state_->unsent[i] + "\n";
   state_->inFlight = count;
   std::weak_ptr<State> weak = state_;
-  client->Post(options_.uploadUrl, std::move(body), "application/x-ndjson", [weak, count, batchSeconds = options_.batchSeconds](const HttpResponse& response) {
-    std::shared_ptr<State> state = weak.lock();
-    if (!state) return;
-    state->inFlight = 0;
-    const double now = World::HasCurrent() ? World::Current().time().unscaledTime : 0;
-    if (response.ok()) {
-      for (int i = 0; i < count && !state->unsent.empty(); ++i) state->unsent.pop_front();
-      state->oldestSince = now;
-    } else {
-      // A failing server is not asked again before a full period has passed.
-      state->notBefore = now + batchSeconds;
-      Log::Warning("Analytics: a batch of " + std::to_string(count) + " events was not taken (" +
-                   (response.status ? "status " + std::to_string(response.status) : response.error) +
-                   "); it is tried again later");
-    }
-  });
+  client->Post(
+      options_.uploadUrl, std::move(body), "application/x-ndjson",
+      [weak, count, batchSeconds = options_.batchSeconds](const HttpResponse& response) {
+        std::shared_ptr<State> state = weak.lock();
+        if (!state) return;
+        state->inFlight = 0;
+        const double now = World::HasCurrent() ? World::Current().time().unscaledTime : 0;
+        if (response.ok()) {
+          for (int i = 0; i < count && !state->unsent.empty(); ++i) state->unsent.pop_front();
+          state->oldestSince = now;
+        } else {
+          // A failing server is not asked again before a full period has passed.
+          state->notBefore = now + batchSeconds;
+          Log::Warning("Analytics: a batch of " + std::to_string(count) + " events was not taken (" +
+                       (response.status ? "status " + std::to_string(response.status) : response.error) +
+                       "); it is tried again later");
+        }
+      });
 }

@@ -42,14 +42,17 @@ class AnalyticsEventLog : public FrameSystem {
     /// Unsent events kept at most.
     int maxUnsent = 1000;
     /// The wall clock of the "time" field.
-    std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
+    std::function<std::chrono::system_clock::time_point()> now = [] {
+      return std::chrono::system_clock::now();
+    };
   };
 
   explicit AnalyticsEventLog(Options options);
 
   /// Records one event from `source` ("game" for the analytics service,
   /// "engine" for the engine's usage analytics).
-  void Append(const std::string& source, const std::string& name, const std::vector<AnalyticsParameter>& parameters);
+  void Append(const std::string& source, const std::string& name,
+              const std::vector<AnalyticsParameter>& parameters);
 
   void EndFrame() override;
 

@@ -16,12 +16,14 @@ void DesktopAdvertisingIdService::BeginFrame() {
 
 const std::string& DesktopAdvertisingIdService::Identifier() {
   if (!identifier_.empty()) return identifier_;
-  const std::filesystem::path file = directory_.empty() ? std::filesystem::path() : std::filesystem::path(directory_) / "advertising_id";
+  const std::filesystem::path file =
+      directory_.empty() ? std::filesystem::path() : std::filesystem::path(directory_) / "advertising_id";
   if (!file.empty()) {
     std::ifstream in(file);
     std::string stored;
     if (in >> stored && IsWellFormed(stored)) return identifier_ = stored;
-    if (std::filesystem::exists(file)) Log::Warning("The advertising identifier in " + file.string() + " is unreadable; making a new one");
+    if (std::filesystem::exists(file))
+      Log::Warning("The advertising identifier in " + file.string() + " is unreadable; making a new one");
   }
   identifier_ = MakeIdentifier();
   if (!file.empty()) {
@@ -51,8 +53,8 @@ std::string DesktopAdvertisingIdService::MakeIdentifier() {
   for (int i = 0; i < 32; ++i) {
     if (i == 8 || i == 12 || i == 16 || i == 20) id += '-';
     int value = digit(entropy);
-    if (i == 12) value = 4;                      // version 4: random
-    if (i == 16) value = 8 + (value & 3);        // the standard variant
+    if (i == 12) value = 4;                // version 4: random
+    if (i == 16) value = 8 + (value & 3);  // the standard variant
     id += hex[value];
   }
   return id;

@@ -3,9 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <system_error>
-
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "platform/engine/log.h"
 #include "platform/engine/message_registry.h"
@@ -27,13 +26,17 @@ DesktopConsentPlugin::DesktopConsentPlugin(Options options) : options_(std::move
   nlohmann::json stored = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
   if (stored.is_object() && stored.contains(kAnswerKey) && stored[kAnswerKey].is_string()) {
     const std::string answer = stored[kAnswerKey].get<std::string>();
-    if (answer == kAccepted) stored_ = true;
-    else if (answer == kDeclined) stored_ = false;
+    if (answer == kAccepted)
+      stored_ = true;
+    else if (answer == kDeclined)
+      stored_ = false;
   }
-  if (!stored_) Log::Warning("The stored consent in " + options_.storagePath + " is unreadable; asking again");
+  if (!stored_)
+    Log::Warning("The stored consent in " + options_.storagePath + " is unreadable; asking again");
 }
 
-void DesktopConsentPlugin::Install(DesktopPluginBridge& bridge, const std::string& className, Options options) {
+void DesktopConsentPlugin::Install(DesktopPluginBridge& bridge, const std::string& className,
+                                   Options options) {
   auto plugin = std::make_shared<DesktopConsentPlugin>(std::move(options));
   bridge.Define(className, "GetUserConsent",
                 [plugin](const std::vector<std::string>& arguments) { plugin->GetUserConsent(arguments); });
@@ -75,7 +78,8 @@ void DesktopConsentPlugin::Remember(bool accepted) {
   }
   std::error_code error;
   std::filesystem::rename(temporary, options_.storagePath, error);
-  if (error) Log::Warning("The consent could not be stored in " + options_.storagePath + ": " + error.message());
+  if (error)
+    Log::Warning("The consent could not be stored in " + options_.storagePath + ": " + error.message());
 }
 
 void DesktopConsentPlugin::Deliver(const std::string& objectName, bool accepted) {

@@ -2,9 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <system_error>
-
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "platform/engine/log.h"
 
@@ -15,17 +14,23 @@ std::optional<RemoteConfigTables::Values> ReadValues(const nlohmann::json& objec
   if (!object.is_object()) return std::nullopt;
   RemoteConfigTables::Values values;
   for (const auto& [key, value] : object.items()) {
-    if (value.is_string()) values[key] = value.get<std::string>();
-    else if (value.is_boolean()) values[key] = value.get<bool>() ? "true" : "false";
-    else if (value.is_number()) values[key] = value.dump();
-    else return std::nullopt;
+    if (value.is_string())
+      values[key] = value.get<std::string>();
+    else if (value.is_boolean())
+      values[key] = value.get<bool>() ? "true" : "false";
+    else if (value.is_number())
+      values[key] = value.dump();
+    else
+      return std::nullopt;
   }
   return values;
 }
 
 }  // namespace
 
-DesktopRemoteConfigService::DesktopRemoteConfigService(Options options) : options_(std::move(options)) { LoadCache(); }
+DesktopRemoteConfigService::DesktopRemoteConfigService(Options options) : options_(std::move(options)) {
+  LoadCache();
+}
 
 DesktopRemoteConfigService::~DesktopRemoteConfigService() { WaitForWorkers(); }
 
@@ -75,11 +80,14 @@ void DesktopRemoteConfigService::Fetch(std::chrono::seconds cacheExpiration, con
   }
   const HttpResponse response = options_.get(options_.url);
   std::optional<RemoteConfigTables::Values> values;
-  if (response.ok()) values = ReadValues(nlohmann::json::parse(response.body, nullptr, /*allow_exceptions=*/false));
+  if (response.ok())
+    values = ReadValues(nlohmann::json::parse(response.body, nullptr, /*allow_exceptions=*/false));
   if (!values) {
     Log::Warning(response.ok() ? "Remote configuration: the answer is not an object of texts"
                                : "Remote configuration: no answer (" +
-                                     (response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error) + ")");
+                                     (response.error.empty() ? "HTTP " + std::to_string(response.status)
+                                                             : response.error) +
+                                     ")");
     tables_.FetchFailed(FetchFailureReason::Error);
     done(TaskState::Faulted);
     return;
@@ -111,10 +119,12 @@ void DesktopRemoteConfigService::LoadCache() {
     Log::Warning("Remote configuration: the cache " + options_.cachePath + " is unreadable and is ignored");
     return;
   }
-  tables_.Restore(std::move(*values), Clock::time_point(std::chrono::seconds(cache["fetchTime"].get<int64_t>())));
+  tables_.Restore(std::move(*values),
+                  Clock::time_point(std::chrono::seconds(cache["fetchTime"].get<int64_t>())));
 }
 
-void DesktopRemoteConfigService::SaveCache(const RemoteConfigTables::Values& values, Clock::time_point fetchTime) {
+void DesktopRemoteConfigService::SaveCache(const RemoteConfigTables::Values& values,
+                                           Clock::time_point fetchTime) {
   if (options_.cachePath.empty()) return;
   nlohmann::json cache;
   cache["fetchTime"] = std::chrono::duration_cast<std::chrono::seconds>(fetchTime.time_since_epoch()).count();

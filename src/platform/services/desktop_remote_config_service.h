@@ -39,7 +39,9 @@ class DesktopRemoteConfigService : public RemoteConfigService {
   ~DesktopRemoteConfigService() override;
 
   void CheckAndFixDependenciesAsync(DependencyDone done) override;
-  void SetDefaults(const std::map<std::string, DefaultValue>& defaults) override { tables_.SetDefaults(defaults); }
+  void SetDefaults(const std::map<std::string, DefaultValue>& defaults) override {
+    tables_.SetDefaults(defaults);
+  }
   void FetchAsync(std::chrono::seconds cacheExpiration, TaskDone done) override;
   ConfigInfo Info() const override { return tables_.Info(); }
   bool ActivateFetched() override;

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
-void RemoteConfigTables::SetDefaults(const std::map<std::string, RemoteConfigService::DefaultValue>& defaults) {
+void RemoteConfigTables::SetDefaults(
+    const std::map<std::string, RemoteConfigService::DefaultValue>& defaults) {
   Values texts;
   for (const auto& [key, value] : defaults) {
-    if (const bool* flag = std::get_if<bool>(&value)) texts[key] = *flag ? "true" : "false";
-    else texts[key] = std::get<std::string>(value);
+    if (const bool* flag = std::get_if<bool>(&value))
+      texts[key] = *flag ? "true" : "false";
+    else
+      texts[key] = std::get<std::string>(value);
   }
   std::lock_guard hold(lock_);
   defaults_ = std::move(texts);

@@ -30,7 +30,8 @@ bool ScriptedRemoteConfigService::AnswerDependencies(DependencyStatus status) {
   return true;
 }
 
-bool ScriptedRemoteConfigService::AnswerFetch(std::map<std::string, std::string> values, Clock::time_point when) {
+bool ScriptedRemoteConfigService::AnswerFetch(std::map<std::string, std::string> values,
+                                              Clock::time_point when) {
   if (!fetchDone_) return false;
   TaskDone done = std::exchange(fetchDone_, nullptr);
   tables_.FetchSucceeded(std::move(values), when);

@@ -19,7 +19,10 @@ class ShareSheet {
   virtual void Share(const std::string& subject, const std::string& text) = 0;
 
   /// The installed sheet, or null when there is none.
-  static ShareSheet* Current();
+  static ShareSheet* Current() { return installed_; }
   /// Installs `sheet` (kept alive by the caller until replaced); null removes it.
-  static void SetCurrent(ShareSheet* sheet);
+  static void SetCurrent(ShareSheet* sheet) { installed_ = sheet; }
+
+ private:
+  inline static ShareSheet* installed_ = nullptr;
 };

@@ -11,7 +11,8 @@ bool UsageAnalytics::CustomEvent(const std::string& name, const std::vector<Anal
   std::vector<AnalyticsParameter> fields = parameters;
   if (deviceStatsEnabled) {
     fields.emplace_back("device_platform", "desktop-linux");
-    fields.emplace_back("device_screen", std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()));
+    fields.emplace_back("device_screen",
+                        std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()));
   }
   log_->Append("engine", name, fields);
   return true;

@@ -10,8 +10,10 @@ class Button : public Behaviour<Button, Selectable> {
   /// Raised on the main thread during the input stage of the frame.
   Event<> onClick;
 
-  void OnPointerClick(const PointerEventData& data) override;
+  void OnPointerClick(const PointerEventData&) override { Press(); }
   /// Clicks as if pressed and released over it (tests, keyboard shortcuts);
   /// does nothing when not interactable.
-  void Press();
+  void Press() {
+    if (IsInteractable()) onClick.Invoke();
+  }
 };

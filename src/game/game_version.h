@@ -1,3 +1,0 @@
-#pragma once
-/// The game's version text.
-const char* GameVersion();
