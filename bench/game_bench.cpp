@@ -3,8 +3,8 @@
 // ad network, as the game runs them):
 //   - one frame at its heaviest — two waves on screen, 55 balls in flight, a
 //     laser beam always running — with the null renderer (as the headless
-//     app runs it: the interface is not turned into draw items; and with the
-//     interface drawn into the null backend's list) and with the offscreen
+//     app runs it: no draw list is built; and with the world and the
+//     interface turned into the null backend's list) and with the offscreen
 //     software renderer;
 //   - the autoplay bot playing on the manual clock (60 frames per game
 //     second) with the null renderer: game seconds per wall second.
@@ -15,6 +15,7 @@
 // the headless app's silent one (GameApp::AddHeadlessSystems).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -63,17 +64,22 @@ struct Game {
   std::unique_ptr<World> world;
   PlatformSystems systems;
 
-  /// `backend` "null" or "software"; `drawInterface` false leaves the
-  /// interface out of the draw list, as the headless app does.
-  Game(const std::string& backend, bool drawInterface, uint32_t seed) {
+  /// `backend` "null" or "software"; `drawInterface` false builds no draw
+  /// list at all, as the headless app does (only for "null").
+  Game(const std::string& backend, bool drawInterface, uint32_t seed, int width = 540, int height = 960,
+       std::unique_ptr<PreferenceStore> store = nullptr) {
+    if (store) prefs = std::move(store);
     Log::SetStderrEnabled(false);
-    Screen::Set(540, 960);
+    Screen::Set(width, height);
     PlayerPrefs::SetStore(prefs.get());
     PlayerPrefs::SetInt("FIRST_LAUNCH", 1);
     world = std::make_unique<World>(nullptr, seed);
     systems = GameApp::AddHeadlessSystems(*world);
-    if (drawInterface) systems.render->AddScreenPass(systems.canvases);
-    if (backend != "null") systems.render->SetBackend(RenderBackend::Create(backend));
+    if (drawInterface) {
+      // The frame's list is built, as for a drawing backend.
+      systems.render->AddScreenPass(systems.canvases);
+      systems.render->SetBackend(RenderBackend::Create(backend, width, height));
+    }
     RegisterGameScenes();
     SceneManager::LoadScene("main");
   }
@@ -122,7 +128,8 @@ struct HeavyField {
 
   /// `withAds` false takes the advertising out of the scene (the manager,
   /// ADs and the banner on screen), to compare the frame without it.
-  HeavyField(const std::string& backend, bool drawInterface, bool withAds = true) : game(backend, drawInterface, 5) {
+  HeavyField(const std::string& backend, bool drawInterface, bool withAds = true, int width = 540, int height = 960)
+      : game(backend, drawInterface, 5, width, height) {
     World& world = *game.world;
     world.RunGameSeconds(3.2);  // the splash is gone; the first wave is in
     if (!withAds) RemoveAds();
@@ -185,8 +192,9 @@ struct HeavyField {
   }
 };
 
-void HeavyFrame(benchmark::State& state, const char* backend, bool drawInterface, bool withAds = true) {
-  HeavyField field(backend, drawInterface, withAds);
+void HeavyFrame(benchmark::State& state, const char* backend, bool drawInterface, bool withAds = true,
+                int width = 540, int height = 960) {
+  HeavyField field(backend, drawInterface, withAds, width, height);
   Player* player = Player::_instance.get();
   long long frames = 0, ballFrames = 0;
   long long before = AllocationCount();
@@ -215,10 +223,13 @@ void BM_HeavyFrameNull(benchmark::State& state) { HeavyFrame(state, "null", fals
 void BM_HeavyFrameNullWithoutAds(benchmark::State& state) { HeavyFrame(state, "null", false, false); }
 void BM_HeavyFrameNullWithInterface(benchmark::State& state) { HeavyFrame(state, "null", true); }
 void BM_HeavyFrameSoftware(benchmark::State& state) { HeavyFrame(state, "software", true); }
+// A phone-sized screen.
+void BM_HeavyFrameSoftware1080(benchmark::State& state) { HeavyFrame(state, "software", true, true, 1080, 1920); }
 BENCHMARK(BM_HeavyFrameNull)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeavyFrameNullWithoutAds)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeavyFrameNullWithInterface)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeavyFrameSoftware)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeavyFrameSoftware1080)->Unit(benchmark::kMicrosecond);
 
 /// A paused game (no waves, no balls) with the advertising running — its
 /// manager and units loaded, the banner up, ADs refreshing its offer — or
@@ -250,8 +261,8 @@ BENCHMARK(BM_PausedFrameWithoutAds)->Unit(benchmark::kMicrosecond);
 
 /// The autoplay as `cannonfall --headless --autoplay` runs it; one iteration
 /// is one game second (60 frames). The rate counter is game seconds per wall second.
-void BM_AutoplaySpeed(benchmark::State& state) {
-  Game game("null", false, 1);
+void AutoplaySpeed(benchmark::State& state, std::unique_ptr<PreferenceStore> store) {
+  Game game("null", false, 1, 540, 960, std::move(store));
   GameObject* watcher = GameObject::Create("Autoplay");
   GameSummary* summary = watcher->AddComponent<GameSummary>();
   watcher->AddComponent<AutoplayBot>();
@@ -269,7 +280,17 @@ void BM_AutoplaySpeed(benchmark::State& state) {
   state.counters["level"] = summary->counts().level;
   state.counters["rss_mb"] = ResidentMegabytes();
 }
+void BM_AutoplaySpeed(benchmark::State& state) { AutoplaySpeed(state, nullptr); }
+/// The same with the saved game in a fresh store on disk, as a player's game keeps it.
+void BM_AutoplaySpeedSavedOnDisk(benchmark::State& state) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "cannonfall_bench_save";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  AutoplaySpeed(state, PreferenceStore::Open(PreferenceStore::PathIn(dir.string())));
+  std::filesystem::remove_all(dir);
+}
 BENCHMARK(BM_AutoplaySpeed)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_AutoplaySpeedSavedOnDisk)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 }  // namespace
 

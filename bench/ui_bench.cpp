@@ -183,7 +183,7 @@ UiScene BuildUi() {
   }
   // Floating damage labels and a spinning reward icon.
   for (int i = 0; i < 8; ++i)
-    make.Label(ui, "Float", "-" + std::to_string(10 * i), 30, {-200 + 50 * static_cast<float>(i), 100});
+    make.Label(ui, "Float", std::string("-").append(std::to_string(10 * i)), 30, {-200 + 50 * static_cast<float>(i), 100});
   Image* reward = make.Box(ui, "Reward", {0.5f, 0.5f}, {0.5f, 0.5f}, {80, 80}, {0, -200}, Color::FromBytes(250, 200, 60));
   scene.spinner = reward->transform();
 

@@ -16,12 +16,14 @@ bool ParseNumber(const std::string& text, T& out) {
 
 const char* CommandLine::Usage() {
   return "usage: cannonfall [--headless] [--autoplay] [--frames N] [--seconds N] [--seed N]\n"
-         "                  [--screenshot FILE] [--data-dir DIR] [--set KEY=VALUE]... [--scene NAME] [--help]\n";
+         "                  [--screenshot FILE] [--data-dir DIR] [--set KEY=VALUE]... [--scene NAME]\n"
+         "                  [--frame-stats] [--help]\n";
 }
 
 const char* CommandLine::Help() {
   return "usage: cannonfall [--headless] [--autoplay] [--frames N] [--seconds N] [--seed N]\n"
-         "                  [--screenshot FILE] [--data-dir DIR] [--set KEY=VALUE]... [--scene NAME] [--help]\n"
+         "                  [--screenshot FILE] [--data-dir DIR] [--set KEY=VALUE]... [--scene NAME]\n"
+         "                  [--frame-stats] [--help]\n"
          "\n"
          "  --headless          no window: a manual clock of 1/60 s a frame, a summary at the end\n"
          "  --autoplay          a bot plays; headless without --data-dir, a fresh game in memory\n"
@@ -33,6 +35,8 @@ const char* CommandLine::Help() {
          "                      (default ~/.local/share/cannonfall)\n"
          "  --set KEY=VALUE     override a setting of assets/settings.json\n"
          "  --scene NAME        start another scene (demo: the platform demo)\n"
+         "  --frame-stats       after the summary, frame times and allocations per frame\n"
+         "                      over the frames after the first wave\n"
          "  --help              print this text and exit\n";
 }
 
@@ -53,6 +57,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       line.help = true;
     } else if (arg == "--headless") {
       line.headless = true;
+    } else if (arg == "--frame-stats") {
+      line.frameStats = true;
     } else if (arg == "--autoplay") {
       line.autoplay = true;
     } else if (arg == "--frames") {

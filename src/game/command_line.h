@@ -11,6 +11,8 @@
 //   --data-dir DIR        where the preference store lives
 //   --set KEY=VALUE       override a setting (repeatable)
 //   --scene NAME          start another scene ("demo": the platform demo)
+//   --frame-stats         after the summary, frame times and allocations
+//                         per frame over the frames after the first wave
 //   --help                print the options and exit
 // Numbers must be finite and within the limits below, so that no typo runs
 // the game for ever.
@@ -35,6 +37,7 @@ struct CommandLine {
   std::string dataDir;
   std::vector<std::string> settings;
   std::string scene;
+  bool frameStats = false;
 
   /// Parses the arguments; on a bad one returns nullopt and sets `error` to
   /// a message naming it.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -19,7 +20,9 @@
 #include "platform/engine/application.h"
 #include "platform/engine/data_directory_lock.h"
 #include "platform/engine/quit_signals.h"
+#include "platform/engine/frame_stats.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/heap_counter.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player_prefs.h"
 #include "platform/engine/preference_store.h"
@@ -29,6 +32,7 @@
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/audio/audio_system.h"
+#include "platform/render/null_render_backend.h"
 #include "platform/render/render_system.h"
 #include "platform/services/clipboard.h"
 #include "platform/services/simulated_ad_network.h"
@@ -63,6 +67,8 @@ class WarningsToStderr : public LogSink {
 PlatformSystems GameApp::AddHeadlessSystems(World& world, const std::string& dataDir) {
   PlatformSystems systems = PlatformSystems::AddTo(world, "null", "null", "curl");
   systems.render->RemoveScreenPass(systems.canvases);
+  // Nothing looks at the frame's draw list, so none is built.
+  systems.render->SetBackend(std::make_unique<NullRenderBackend>(540, 960, false));
   ServiceSystems::Options services;
   services.dataDir = dataDir;
   ServiceSystems::AddTo(world, services);
@@ -193,6 +199,10 @@ std::optional<int> GameApp::Start() {
   // Without a window something must end the run: 600 frames unless told otherwise.
   stop_.frames = line_.frames.value_or(line_.headless && !line_.seconds ? 600 : -1);
   stop_.seconds = line_.seconds.value_or(-1);
+  // Room for every headless frame, so keeping the figures allocates nothing.
+  if (line_.frameStats)
+    frameStats_.Reserve(
+        static_cast<size_t>(std::max<double>(static_cast<double>(stop_.frames), stop_.seconds * 60 + 1)));
   started_ = std::chrono::steady_clock::now();
   frame_ = 0;
   drawing_ = !line_.headless;
@@ -304,8 +314,20 @@ bool GameApp::RunFrame() {
     systems_.render->AddScreenPass(systems_.canvases);
     drawing_ = true;
   }
-  world.Frame();
   ++frame_;
+  if (!line_.frameStats) {
+    world.Frame();
+    return true;
+  }
+  // Only play counts: the frames after the first wave is in.
+  const bool counted = summary_->counts().waves > 0;
+  const long long allocationsBefore = HeapCounter::Allocations();
+  const auto frameStart = std::chrono::steady_clock::now();
+  world.Frame();
+  const auto frameEnd = std::chrono::steady_clock::now();
+  if (counted)
+    frameStats_.Record(std::chrono::duration<double, std::micro>(frameEnd - frameStart).count(),
+                       HeapCounter::Allocations() - allocationsBefore);
   return true;
 }
 
@@ -327,5 +349,6 @@ void GameApp::PrintSummary(const LoopFigures& loop) {
   run.gameClockSeconds = world_->time().time;
   run.wallSeconds = loop.wallSeconds;
   std::fputs(summary_->Format(run).c_str(), stdout);
+  if (line_.frameStats) std::fputs(frameStats_.Format(HeapCounter::IsCounting()).c_str(), stdout);
   std::fflush(stdout);
 }

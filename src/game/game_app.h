@@ -24,6 +24,7 @@
 
 #include "game/command_line.h"
 #include "game/platform_systems.h"
+#include "platform/engine/frame_stats.h"
 
 class DataDirectoryLock;
 class PreferenceStore;
@@ -57,8 +58,8 @@ class GameApp {
   /// The scene played when --scene is not given.
   static std::string DefaultScene();
   /// The platform systems of a headless run, added to `world`: the null
-  /// renderer without the interface pass (nothing is drawn, the pointer's
-  /// raycasts still lay the interface out) and a silent sound output that
+  /// renderer without the interface pass and without a draw list (nothing
+  /// is drawn, the pointer's raycasts still lay the interface out) and a silent sound output that
   /// keeps no record of what it was asked to play. Tests and benchmarks use
   /// it to run the game as the headless app does.
   /// The outside services come with them (ServiceSystems), keeping what
@@ -105,6 +106,8 @@ class GameApp {
   std::unique_ptr<World> world_;
   PlatformSystems systems_;
   GameSummary* summary_ = nullptr;
+  /// Frame times and allocations, kept with --frame-stats.
+  FrameStats frameStats_;
   bool hostPacesFrames_ = false;
   // Where the loop stands.
   StopRule stop_;

@@ -6,6 +6,8 @@
 
 #include "game/command_line.h"
 #include "game/game_app.h"
+// The frame statistics count the executable's heap allocations.
+#include "platform/engine/counting_operator_new.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -44,7 +44,9 @@ std::string NetworkStatsSender::BaseAddress(const std::string& setting, std::str
 }
 
 std::string NetworkStatsSender::Pair(const std::string& name, const std::string& value) {
-  return "&" + PercentEncode(name) + "=" + PercentEncode(value);
+  std::string pair = "&";
+  pair.append(PercentEncode(name)).append("=").append(PercentEncode(value));
+  return pair;
 }
 
 std::string NetworkStatsSender::RecordFlag(bool isNewRecord) { return isNewRecord ? "True" : "False"; }

@@ -8,7 +8,7 @@ namespace {
 TEST(CommandLineOptions, ParsesEveryOption) {
   std::string error;
   auto line = CommandLine::Parse({"--headless", "--autoplay", "--seconds", "90.5", "--seed", "7", "--frames", "100",
-                                  "--screenshot", "out.png", "--data-dir", "/tmp/x", "--set", "a=b"},
+                                  "--screenshot", "out.png", "--data-dir", "/tmp/x", "--set", "a=b", "--frame-stats"},
                                  error);
   ASSERT_TRUE(line) << error;
   EXPECT_TRUE(line->headless);
@@ -19,6 +19,8 @@ TEST(CommandLineOptions, ParsesEveryOption) {
   EXPECT_EQ(line->screenshot, "out.png");
   EXPECT_EQ(line->dataDir, "/tmp/x");
   EXPECT_EQ(line->settings, std::vector<std::string>{"a=b"});
+  EXPECT_TRUE(line->frameStats);
+  EXPECT_FALSE(CommandLine::Parse({"--headless"}, error)->frameStats);
 }
 
 TEST(CommandLineOptions, BadOptionsAreNamed) {

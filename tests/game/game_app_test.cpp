@@ -75,11 +75,18 @@ TEST_F(GameAppRun, HeadlessAutoplayPrintsTheSummaryOfExactlyTheSecondsAsked) {
                            "game overs", "upgrades bought", "quests collected", "wall time", "speed"})
     EXPECT_EQ(lines.count(name), 1u) << name << " missing from\n" << run.out;
 
-  // The same seed plays the same game (a fresh one: nothing was saved).
-  AppRun again = RunGame({"--headless", "--autoplay", "--seconds", "20", "--seed", "3"});
+  // The same seed plays the same game (a fresh one: nothing was saved),
+  // also while the frames are measured; the figures follow the summary.
+  AppRun again = RunGame({"--headless", "--autoplay", "--seconds", "20", "--seed", "3", "--frame-stats"});
   std::map<std::string, std::string> second = Lines(again.out);
   for (const char* name : {"frames", "money", "blocks destroyed", "lasers fired", "upgrades bought"})
     EXPECT_EQ(second[name], lines[name]) << name;
+  const size_t speed = again.out.find("speed: ");
+  const size_t frameTime = again.out.find("frame time: p50 ");
+  ASSERT_NE(frameTime, std::string::npos) << again.out;
+  EXPECT_LT(speed, frameTime);
+  EXPECT_NE(again.out.find(" us, p99 ", frameTime), std::string::npos);
+  EXPECT_NE(again.out.find("\nallocations per frame: ", frameTime), std::string::npos) << again.out;
 }
 
 TEST_F(GameAppRun, AHeadlessBotRunWithoutADataDirectoryLeavesNothingOnDisk) {

@@ -3,6 +3,9 @@
 // label stands.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include <memory>
 
 #include "platform/engine/game_object.h"
@@ -121,6 +124,25 @@ TEST(TextCacheTest, SizesAreSeparateEntriesAndMasksGrowWithSize) {
   EXPECT_GT(large.height, 3 * smallHeight);
   EXPECT_GT(large.width, 3 * small.width);
   EXPECT_EQ(cache.Get("", 12).coverage, nullptr);
+}
+
+TEST(TextCacheTest, ReusedEntriesAndMixedSizesGiveTheMasksOfAFreshCache) {
+  auto bytes = [](const TextMask& m) {
+    return std::vector<uint8_t>(m.coverage, m.coverage + static_cast<size_t>(m.width) * m.height);
+  };
+  TextCache busy(2);
+  if (!busy.hasFont()) GTEST_SKIP() << "no font installed";
+  // Sizes alternate and entries are evicted and reused on the way.
+  for (const char* text : {"999", "1.5K", "7"})
+    for (int size : {14, 30}) busy.Get(text, size);
+  for (int size : {30, 14, 22}) {
+    TextCache fresh(2);
+    TextMask expected = fresh.Get("42", size);
+    TextMask got = busy.Get("42", size);
+    ASSERT_EQ(got.width, expected.width) << size;
+    ASSERT_EQ(got.height, expected.height) << size;
+    EXPECT_EQ(bytes(got), bytes(expected)) << size;
+  }
 }
 
 TEST(TextCacheTest, FontconfigFindsTheGameFont) {

@@ -29,6 +29,7 @@ void Component::SetEnabled(bool enabled) {
     enabledCalled_ = true;
     World::CallHook(this, "OnEnable", [](Component* c) { c->OnEnable(); });
   }
+  if (enabled && awoken_ && !started_) World::Current().ListForStart(this);
 }
 
 Coroutine Component::StartCoroutine(Routine routine) {

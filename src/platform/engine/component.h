@@ -6,8 +6,10 @@
 // hooks, in the order documented in world.h; game code never calls them.
 // Errors thrown from a hook are logged and stop only that hook.
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/object.h"
@@ -55,6 +57,13 @@ class Component : public Object {
   /// The copy of this component that Instantiate attaches to the clone.
   virtual std::unique_ptr<Component> CloneComponent() const = 0;
 
+  /// The per-frame hooks a component class has, so that each stage of the
+  /// frame walks only the components it calls.
+  enum FrameHook : uint8_t { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kEveryFrameHook = 7 };
+  /// Which of them this component's class overrides (Behaviour works it
+  /// out); any class not made through Behaviour gets every stage.
+  virtual uint8_t frameHooks() const { return kEveryFrameHook; }
+
   // Hooks, called by the engine only.
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -86,6 +95,10 @@ class Component : public Object {
   /// OnEnable ran and OnDisable has not yet: keeps the pair balanced.
   bool enabledCalled_ = false;
   bool destroyQueued_ = false;
+  /// On the Start stage's list (see World::ListForStart).
+  bool startListed_ = false;
+  /// When it woke, counted per World; orders the Starts.
+  uint64_t awakeOrder_ = 0;
 };
 
 /// Base of concrete components: `class Ball : public Behaviour<Ball>`.
@@ -96,6 +109,21 @@ class Behaviour : public Base {
   using Base::Base;
   std::unique_ptr<Component> CloneComponent() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+  uint8_t frameHooks() const override {
+    // Worked out here, where Derived is complete. A hook is overridden when
+    // the name, seen from Derived, is no longer Component's own; one that a
+    // class hides (private) counts as overridden.
+    uint8_t hooks = 0;
+    if constexpr (!requires { &Derived::Update; }) hooks |= Component::kUpdate;
+    else if constexpr (!std::is_same_v<decltype(&Derived::Update), void (Component::*)()>) hooks |= Component::kUpdate;
+    if constexpr (!requires { &Derived::FixedUpdate; }) hooks |= Component::kFixedUpdate;
+    else if constexpr (!std::is_same_v<decltype(&Derived::FixedUpdate), void (Component::*)()>)
+      hooks |= Component::kFixedUpdate;
+    if constexpr (!requires { &Derived::LateUpdate; }) hooks |= Component::kLateUpdate;
+    else if constexpr (!std::is_same_v<decltype(&Derived::LateUpdate), void (Component::*)()>)
+      hooks |= Component::kLateUpdate;
+    return hooks;
   }
 };
 

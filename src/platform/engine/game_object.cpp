@@ -76,9 +76,18 @@ void GameObject::RefreshActive() {
   if (transform_.children().empty()) return;
   // Children follow, over a copy: a hook may move a child away (which must
   // not skip its sibling) or add one (which its SetParent has refreshed).
-  // Nothing is freed during the walk, so the pointers stay good.
-  std::vector<Transform*> children = transform_.children();
-  for (Transform* child : children) child->gameObject()->RefreshActive();
+  // Nothing is freed during the walk, so the pointers stay good. The copies
+  // of every level share one list that keeps its capacity: this level's
+  // part starts at `first`, deeper levels append and cut their own off.
+  static std::vector<Transform*> copies;
+  const size_t first = copies.size();
+  copies.insert(copies.end(), transform_.children().begin(), transform_.children().end());
+  const size_t end = copies.size();
+  struct CutBack {
+    size_t first;
+    ~CutBack() { copies.resize(first); }
+  } cutBack{first};
+  for (size_t i = first; i < end; ++i) copies[i]->gameObject()->RefreshActive();
 }
 
 bool GameObject::SendMessage(const std::string& method, const std::string& text) {

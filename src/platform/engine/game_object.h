@@ -95,7 +95,8 @@ class GameObject : public Object {
       if (T* found = t->gameObject()->GetComponent<T>()) return found;
     return nullptr;
   }
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  using ComponentList = std::vector<std::unique_ptr<Component>>;
+  const ComponentList& components() const { return components_; }
 
   /// Calls the registered method `method` (see message_registry.h) on every
   /// component of this object that has it; false when none has.
@@ -124,7 +125,7 @@ class GameObject : public Object {
   void OnParentChanged();
 
   Transform transform_{this};
-  std::vector<std::unique_ptr<Component>> components_;
+  ComponentList components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool isTemplate_ = false;

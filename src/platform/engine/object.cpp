@@ -1,5 +1,7 @@
 #include "platform/engine/object.h"
 
+#include "platform/engine/small_block_pool.h"
+
 namespace {
 
 struct Slot {
@@ -52,3 +54,6 @@ Object::~Object() { Table().Release(id_); }
 
 bool Object::IsAlive(ObjectId id) { return Table().Find(id) != nullptr; }
 Object* Object::Resolve(ObjectId id) { return Table().Find(id); }
+
+void* Object::operator new(std::size_t size) { return SmallBlockPool::Allocate(size); }
+void Object::operator delete(void* object, std::size_t size) noexcept { SmallBlockPool::Release(object, size); }

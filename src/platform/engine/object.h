@@ -7,6 +7,7 @@
 // Destroy), so a Ref<T> that still names the id then reads as none. Ids are
 // never reused: a slot's generation grows on every release.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,11 @@ class Object {
   virtual ~Object();
 
   ObjectId id() const { return id_; }
+
+  /// Objects and components come from the engine's block pool: a clone
+  /// made and destroyed during play reuses the blocks of earlier ones.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* object, std::size_t size) noexcept;
 
   /// True while the object with this id has not been freed.
   static bool IsAlive(ObjectId id);

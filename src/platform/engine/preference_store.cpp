@@ -175,7 +175,15 @@ std::string PreferenceStore::LoadString(std::string_view key, std::string_view d
 
 void PreferenceStore::Write(std::string_view key, Change change) {
   auto found = pending_.find(key);
-  if (found == pending_.end()) {
+  if (found == pending_.end() && !spareChanges_.empty()) {
+    // A node of an earlier save, key and text buffers included: the
+    // periodic saves write the same keys again and again.
+    auto node = std::move(spareChanges_.back());
+    spareChanges_.pop_back();
+    node.key().assign(key);
+    node.mapped() = std::move(change);
+    pending_.insert(std::move(node));
+  } else if (found == pending_.end()) {
     pending_.emplace(std::string(key), std::move(change));
   } else {
     found->second = std::move(change);
@@ -274,6 +282,10 @@ bool PreferenceStore::Flush() {
     SetSavingProblem(problem);
     return false;
   }
+  // The written changes' nodes wait for the next save (a bounded number:
+  // the game saves a few dozen keys).
+  while (!pending_.empty() && spareChanges_.size() < kSpareChanges)
+    spareChanges_.push_back(pending_.extract(pending_.begin()));
   pending_.clear();
   pendingDeleteAll_ = false;
   SetSavingProblem("");

@@ -44,6 +44,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -195,6 +196,9 @@ class PreferenceStore {
   sqlite3_stmt* deleteAll_ = nullptr;
 
   std::map<std::string, Change, std::less<>> pending_;
+  /// Nodes of written changes, reused by the next writes.
+  static constexpr size_t kSpareChanges = 64;
+  std::vector<std::map<std::string, Change, std::less<>>::node_type> spareChanges_;
   bool pendingDeleteAll_ = false;
   int transactionDepth_ = 0;
   std::string savingProblem_;

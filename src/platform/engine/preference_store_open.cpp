@@ -66,6 +66,31 @@ bool Fail(sqlite3* db, int rc, OpenFailure& failure) {
 }
 
 // Runs a statement without bound parameters.
+// SQLite takes the pages of its cache from a buffer of its own, set aside
+// once before the library starts. From the heap, the pages of each save
+// were freed at its end and taken again at the next, and the C library
+// shrank and grew the heap around them every time. The store is a few
+// pages; larger files take the rest from the heap as before. Without
+// effect when the library already runs (another part of the program
+// started it first).
+void GivePageCacheItsOwnBuffer() {
+  static const bool done = [] {
+    constexpr int kPageSize = 4096;
+    constexpr int kPages = 48;
+    int header = 0;
+    if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) != SQLITE_OK) return false;
+    const int slot = (kPageSize + header + 7) / 8 * 8;
+    void* buffer = std::malloc(static_cast<size_t>(slot) * kPages);  // kept for the life of the process
+    if (!buffer) return false;
+    if (sqlite3_config(SQLITE_CONFIG_PAGECACHE, buffer, slot, kPages) != SQLITE_OK) {
+      std::free(buffer);
+      return false;
+    }
+    return true;
+  }();
+  (void)done;
+}
+
 bool Execute(sqlite3* db, const char* sql, OpenFailure& failure) {
   int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
   return rc == SQLITE_OK || Fail(db, rc, failure);
@@ -152,7 +177,9 @@ void CreateOwnerOnly(const std::string& path) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {}
+PreferenceStore::PreferenceStore(std::string path, sqlite3* db) : path_(std::move(path)), db_(db) {
+  spareChanges_.reserve(kSpareChanges);
+}
 
 PreferenceStore::~PreferenceStore() {
   Save();
@@ -216,6 +243,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::TryOpen(const std::string& pat
       return nullptr;
     }
   }
+  GivePageCacheItsOwnBuffer();
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   // From here the store owns the handle, so every early return closes it.
@@ -236,10 +264,14 @@ std::unique_ptr<PreferenceStore> PreferenceStore::TryOpen(const std::string& pat
     failure.problem = "the file is read-only";
     return nullptr;
   }
-  // Without shared memory (the browser) the store keeps a rollback journal.
+  // In WAL mode NORMAL syncs at checkpoints only: a crash of the game still
+  // leaves a consistent save, a power cut may lose the last few commits, and
+  // a periodic save no longer waits for the disk. Without shared memory (the
+  // browser) the store keeps a rollback journal.
   const char* journalMode =
       PersistentFiles::SupportsWriteAheadLog() ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE";
-  if (!Execute(db, journalMode, failure) || !Execute(db, kSchema, failure) ||
+  if (!Execute(db, journalMode, failure) || !Execute(db, "PRAGMA synchronous = NORMAL", failure) ||
+      !Execute(db, kSchema, failure) ||
       !store->Prepare(true, failure)) {
     return nullptr;
   }
@@ -261,6 +293,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::TryOpenForReading(const std::s
   const bool logHasContent = fs::file_size(path + "-wal", ec) > 0 && !ec;
   std::string names[] = {immutable, plain};
   if (logHasContent || access(path.c_str(), W_OK) == 0) std::swap(names[0], names[1]);
+  GivePageCacheItsOwnBuffer();
   for (const std::string& name : names) {
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READONLY | (name == plain ? 0 : SQLITE_OPEN_URI);

@@ -68,6 +68,10 @@ class Routine {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception();
+    /// Frames come from the engine's block pool: a routine started on
+    /// every hit costs no heap allocation once the game is warm.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
   };
 
   /// Awaiting a Routine inside another runs it and resumes when it ends.

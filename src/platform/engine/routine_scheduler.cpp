@@ -5,6 +5,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/small_block_pool.h"
 #include "platform/engine/world.h"
 
 namespace {
@@ -12,6 +13,11 @@ namespace {
 // keeps "0.3 s" from missing its frame by a rounding error.
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) { return SmallBlockPool::Allocate(size); }
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  SmallBlockPool::Release(frame, size);
+}
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle done) noexcept {
   promise_type& promise = done.promise();
@@ -61,12 +67,19 @@ void RoutineScheduler::Clear() {
     task->done = true;
   }
   tasks_.clear();
+  spare_.clear();
 }
 
 Coroutine RoutineScheduler::Start(Component* host, Routine routine) {
   if (!routine.valid() || !host) return {};
   EngineCallGuard guard(world_);
-  auto owned = std::make_unique<RoutineTask>();
+  std::unique_ptr<RoutineTask> owned;
+  if (spare_.empty()) {
+    owned = std::make_unique<RoutineTask>();
+  } else {
+    owned = std::move(spare_.back());
+    spare_.pop_back();
+  }
   RoutineTask& task = *owned;
   task.id = ++lastId_;
   task.host = host;
@@ -198,7 +211,18 @@ bool RoutineScheduler::PredicateSays(RoutineTask& task, bool wanted) {
 
 void RoutineScheduler::Compact() {
   if (!needsCompact_) return;
-  std::erase_if(tasks_, [](const std::unique_ptr<RoutineTask>& task) { return task->done; });
+  // Finished tasks are kept for the next routines rather than freed.
+  size_t kept = 0;
+  for (size_t i = 0; i < tasks_.size(); ++i) {
+    if (tasks_[i]->done) {
+      *tasks_[i] = RoutineTask{};
+      spare_.push_back(std::move(tasks_[i]));
+    } else {
+      if (kept != i) tasks_[kept] = std::move(tasks_[i]);
+      ++kept;
+    }
+  }
+  tasks_.resize(kept);
   needsCompact_ = false;
 }
 

@@ -68,6 +68,8 @@ class RoutineScheduler {
 
   World& world_;
   std::vector<std::unique_ptr<RoutineTask>> tasks_;
+  /// Finished tasks, reused by the next Start.
+  std::vector<std::unique_ptr<RoutineTask>> spare_;
   uint64_t lastId_ = 0;
   bool needsCompact_ = false;
 };

@@ -72,7 +72,8 @@ class Transform : public Object {
   bool SetParent(Transform* parent, bool worldPositionStays = true);
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const { return children_.at(index); }
-  const std::vector<Transform*>& children() const { return children_; }
+  using ChildList = std::vector<Transform*>;
+  const ChildList& children() const { return children_; }
   /// Root of the hierarchy this transform is in.
   Transform* root();
   /// True when `other` is this or an ancestor of this.
@@ -94,5 +95,5 @@ class Transform : public Object {
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
+  ChildList children_;
 };

@@ -29,6 +29,9 @@ World::World(std::unique_ptr<Clock> clock, uint32_t seed)
     : previous_(current_), clock_(clock ? std::move(clock) : std::make_unique<ManualClock>()), random_(seed) {
   current_ = this;
   serial_ = ++lastWorldSerial;
+  fixedUpdaters_.hook = Component::kFixedUpdate;
+  updaters_.hook = Component::kUpdate;
+  lateUpdaters_.hook = Component::kLateUpdate;
   startClockNow_ = lastClockNow_ = clock_->Now();
 }
 
@@ -76,8 +79,8 @@ void World::Broadcast(const char* hook, bool activeOnly, Call&& call) {
   }
 }
 
-void World::RunStage(const char* hook, void (*call)(Component*)) {
-  snapshot_.assign(components_.begin(), components_.end());
+void World::RunStage(StageList& stage, const char* hook, void (*call)(Component*)) {
+  snapshot_.assign(stage.components.begin(), stage.components.end());
   for (Component* c : snapshot_) {
     // Null: a component removed from its object earlier this frame.
     if (c && c->started_ && c->isActiveAndEnabled()) CallHook(c, hook, call);
@@ -87,13 +90,37 @@ void World::RunStage(const char* hook, void (*call)(Component*)) {
 void World::RunStartStage() {
   if (unstarted_.empty()) return;
   startSnapshot_.assign(unstarted_.begin(), unstarted_.end());
-  for (Ref<Component>& ref : startSnapshot_) {
-    Component* c = ref.get();
+  // Index walk: a Start may put an earlier-woken component back on the list
+  // ahead of the cursor (ListForStart), which then starts in this frame.
+  for (startCursor_ = 0; startCursor_ < static_cast<ptrdiff_t>(startSnapshot_.size()); ++startCursor_) {
+    Component* c = startSnapshot_[static_cast<size_t>(startCursor_)].component.get();
     if (!c || c->started_ || !c->awoken_ || !c->isActiveAndEnabled()) continue;
     c->started_ = true;
     CallHook(c, "Start", [](Component* x) { x->Start(); });
   }
-  std::erase_if(unstarted_, [](const Ref<Component>& ref) { return !ref || ref->started_; });
+  startCursor_ = -1;
+  std::erase_if(unstarted_, [](const StartEntry& entry) {
+    Component* c = entry.component.get();
+    if (!c || c->started_) return true;
+    if (c->awoken_ && c->isActiveAndEnabled()) return false;
+    c->startListed_ = false;  // back on the list when it can start
+    return true;
+  });
+}
+
+void World::ListForStart(Component* c) {
+  if (c->startListed_ || c->started_ || !c->awoken_) return;
+  c->startListed_ = true;
+  auto byOrder = [](const StartEntry& entry, uint64_t order) { return entry.order < order; };
+  const uint64_t order = c->awakeOrder_;
+  unstarted_.insert(std::lower_bound(unstarted_.begin(), unstarted_.end(), order, byOrder), {order, c});
+  // While the Start stage runs, one woken before the entry it is at starts
+  // next frame, one woken after it still starts in this one.
+  if (startCursor_ >= 0) {
+    auto from = startSnapshot_.begin() + startCursor_ + 1;
+    if (startSnapshot_[static_cast<size_t>(startCursor_)].order < order)
+      startSnapshot_.insert(std::lower_bound(from, startSnapshot_.end(), order, byOrder), {order, c});
+  }
 }
 
 void World::Frame() {
@@ -132,7 +159,7 @@ void World::Frame() {
   while (fixed > 0 && time_.fixedTime + fixed <= time_.time + 1e-9) {
     time_.fixedTime += fixed;
     time_.inFixedStep = true;
-    RunStage("FixedUpdate", [](Component* c) { c->FixedUpdate(); });
+    RunStage(fixedUpdaters_, "FixedUpdate", [](Component* c) { c->FixedUpdate(); });
     for (auto& system : systems_) system->FixedStep(static_cast<float>(fixed));
     time_.inFixedStep = false;
   }
@@ -141,9 +168,9 @@ void World::Frame() {
   for (auto& system : systems_) system->ProcessInput();
 
   // 5-7. Update, routines, LateUpdate.
-  RunStage("Update", [](Component* c) { c->Update(); });
+  RunStage(updaters_, "Update", [](Component* c) { c->Update(); });
   routines_.ResumeDue(false);
-  RunStage("LateUpdate", [](Component* c) { c->LateUpdate(); });
+  RunStage(lateUpdaters_, "LateUpdate", [](Component* c) { c->LateUpdate(); });
 
   // 8-9. Render, end of frame.
   for (auto& system : systems_) system->Render();
@@ -271,6 +298,7 @@ void World::Shutdown() {
   ProcessDestroyQueue();
   DestroyRoots(false);  // all before any system
   components_.clear();
+  for (StageList* stage : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) stage->components.clear();
   objects_.clear();  // what the last pass spawned, without hooks
   routines_.Clear();
   while (!systems_.empty()) systems_.pop_back();

@@ -23,7 +23,9 @@
 //  10. deferred destruction (OnDisable, OnDestroy, then the object is freed
 //      and every Ref to it reads as none); then a requested scene load;
 //      systems' EndFrame; the clock may sleep to honour targetFrameRate
-// Every stage walks a snapshot of the component list in creation order.
+// Every stage walks a snapshot of the component list in creation order
+// (FixedUpdate, Update and LateUpdate only the components whose class has
+// that hook).
 //
 // Hooks that change the scene while the engine walks it:
 // - Between frames a Destroy, or a scene load, waits until the outermost
@@ -205,12 +207,26 @@ class World {
   uint64_t serial() const { return serial_; }
 
  private:
-  void RunStage(const char* hook, void (*call)(Component*));
+  /// The components whose class has one per-frame hook, in creation order.
+  struct StageList {
+    uint8_t hook;
+    std::vector<Component*> components;
+  };
+  void RunStage(StageList& stage, const char* hook, void (*call)(Component*));
+  /// Takes a freed component off the lists of its stages.
+  void UnlistFromStages(Component* component);
   /// Calls a hook on every awake component outside templates (active ones
   /// only on request), over a snapshot that survives destruction.
   template <class Call>
   void Broadcast(const char* hook, bool activeOnly, Call&& call);
   void RunStartStage();
+ public:
+  /// A component that woke earlier and can start now (enabled, or its
+  /// object activated) goes back on the Start stage's list in its place.
+  /// Engine internal: called by Wake and Component::SetEnabled.
+  void ListForStart(Component* component);
+
+ private:
   void ProcessDestroyQueue();
   void DestroyNow(GameObject* object);
   void DestroyComponentNow(Component* component);
@@ -239,13 +255,40 @@ class World {
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  // Their hooks are set by the constructor.
+  StageList fixedUpdaters_{0, {}};
+  StageList updaters_{0, {}};
+  StageList lateUpdaters_{0, {}};
   std::vector<Component*> snapshot_;
-  /// Components not yet started; the Start stage walks only these.
-  std::vector<Ref<Component>> unstarted_;
-  std::vector<Ref<Component>> startSnapshot_;
+  /// Components that may start, in the order they woke; the Start stage
+  /// walks only these. One that cannot start yet (its object went inactive
+  /// or it is disabled) leaves the list and is put back in its place when it
+  /// is enabled again, so the list stays short and the order of Starts is
+  /// the order of waking.
+  struct StartEntry {
+    uint64_t order;
+    Ref<Component> component;
+  };
+  std::vector<StartEntry> unstarted_;
+  std::vector<StartEntry> startSnapshot_;
+  /// The entry the Start stage is at, while it runs (else -1).
+  ptrdiff_t startCursor_ = -1;
+  uint64_t lastAwakeOrder_ = 0;
   bool listsDirty_ = false;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> destroyComponentQueue_;
+  // Working lists kept between frames so that destroying and cloning during
+  // play reuse their capacity.
+  std::vector<Ref<GameObject>> objectBatch_;
+  std::vector<Ref<Component>> componentBatch_;
+  bool processingDestroyQueue_ = false;
+  std::vector<GameObject*> destroySubtree_;
+  bool destroySubtreeInUse_ = false;
+  struct ClonePair {
+    const GameObject* from;
+    GameObject* to;
+  };
+  std::vector<ClonePair> clonePairs_;
 
   std::map<std::string, std::function<void()>> sceneBuilders_;
   std::string activeScene_;

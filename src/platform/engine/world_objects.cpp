@@ -17,7 +17,21 @@ GameObject* World::CreateObject(std::string name, bool isTemplate) {
   return raw;
 }
 
-void World::RegisterComponent(Component* component) { components_.push_back(component); }
+void World::RegisterComponent(Component* component) {
+  components_.push_back(component);
+  const uint8_t hooks = component->frameHooks();
+  for (StageList* stage : {&fixedUpdaters_, &updaters_, &lateUpdaters_})
+    if (hooks & stage->hook) stage->components.push_back(component);
+}
+
+void World::UnlistFromStages(Component* component) {
+  const uint8_t hooks = component->frameHooks();
+  for (StageList* stage : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) {
+    if (!(hooks & stage->hook)) continue;
+    auto it = std::find(stage->components.begin(), stage->components.end(), component);
+    if (it != stage->components.end()) *it = nullptr;
+  }
+}
 
 void World::Wake(GameObject* object) {
   EngineCallGuard guard(*this);
@@ -29,8 +43,12 @@ void World::Wake(GameObject* object) {
       c->awoken_ = true;
       // Only awake components can start; templates and sleeping objects
       // stay off the Start stage's list.
-      unstarted_.push_back(c);
+      c->awakeOrder_ = ++lastAwakeOrder_;
+      c->startListed_ = true;
+      unstarted_.push_back({c->awakeOrder_, c});
       CallHook(c, "Awake", [](Component* x) { x->Awake(); });
+    } else if (!c->started_) {
+      ListForStart(c);  // woken before, taken off the list while it slept
     }
     if (object->activeInHierarchy_ && c->enabled_ && !c->enabledCalled_ && !c->destroyQueued_) {
       c->enabledCalled_ = true;
@@ -71,15 +89,30 @@ void World::QueueDestroy(Component* component) {
 void World::ProcessDestroyQueue() {
   EngineCallGuard guard(*this);
   // OnDestroy may destroy more; loop until nothing is left.
+  // The batches keep their capacity for the next frame; a nested call (a
+  // hook's engine call ending) works on lists of its own.
+  const bool nested = processingDestroyQueue_;
+  processingDestroyQueue_ = true;
+  struct Done {
+    bool& flag;
+    bool value;
+    ~Done() { flag = value; }
+  } done{processingDestroyQueue_, nested};
+  std::vector<Ref<Component>> ownComponents;
+  std::vector<Ref<GameObject>> ownObjects;
+  std::vector<Ref<Component>>& components = nested ? ownComponents : componentBatch_;
+  std::vector<Ref<GameObject>>& objects = nested ? ownObjects : objectBatch_;
   while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
-    std::vector<Ref<Component>> components;
+    components.clear();
     components.swap(destroyComponentQueue_);
     for (Ref<Component>& c : components)
       if (Component* raw = c.get()) DestroyComponentNow(raw);
-    std::vector<Ref<GameObject>> objects;
+    components.clear();
+    objects.clear();
     objects.swap(destroyQueue_);
     for (Ref<GameObject>& o : objects)
       if (GameObject* raw = o.get()) DestroyNow(raw);
+    objects.clear();
   }
   CompactLists();
 }
@@ -94,6 +127,7 @@ void World::DestroyComponentNow(Component* component) {
   if (component->awoken_) CallHook(component, "OnDestroy", [](Component* c) { c->OnDestroy(); });
   auto it = std::find(components_.begin(), components_.end(), component);
   if (it != components_.end()) *it = nullptr;
+  UnlistFromStages(component);
   listsDirty_ = true;
   auto& list = owner->components_;
   list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; }), list.end());
@@ -101,8 +135,23 @@ void World::DestroyComponentNow(Component* component) {
 
 void World::DestroyNow(GameObject* object) {
   EngineCallGuard guard(*this);
-  // The hierarchy as it is now, parents before children.
-  std::vector<GameObject*> subtree{object};
+  // The hierarchy as it is now, parents before children. The list keeps its
+  // capacity for the next destruction; a nested one uses its own.
+  std::vector<GameObject*> own;
+  std::vector<GameObject*>& subtree = destroySubtreeInUse_ ? own : destroySubtree_;
+  const bool nested = destroySubtreeInUse_;
+  destroySubtreeInUse_ = true;
+  struct Done {
+    bool& flag;
+    bool value;
+    std::vector<GameObject*>& list;
+    ~Done() {
+      flag = value;
+      list.clear();
+    }
+  } done{destroySubtreeInUse_, nested, subtree};
+  subtree.clear();
+  subtree.push_back(object);
   for (size_t i = 0; i < subtree.size(); ++i)
     for (Transform* c : subtree[i]->transform_.children()) subtree.push_back(c->gameObject());
   for (GameObject* o : subtree) o->destroyQueued_ = o->dying_ = true;
@@ -142,6 +191,7 @@ void World::FreeObject(GameObject* object) {
   for (auto& c : object->components_) {
     auto it = std::find(components_.begin(), components_.end(), c.get());
     if (it != components_.end()) *it = nullptr;
+    UnlistFromStages(c.get());
   }
   for (auto& slot : objects_) {
     if (slot.get() == object) {
@@ -155,6 +205,7 @@ void World::FreeObject(GameObject* object) {
 void World::CompactLists() {
   if (!listsDirty_) return;
   std::erase(components_, nullptr);
+  for (StageList* stage : {&fixedUpdaters_, &updaters_, &lateUpdaters_}) std::erase(stage->components, nullptr);
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
   listsDirty_ = false;
 }
@@ -174,12 +225,11 @@ GameObject* World::Clone(const GameObject* original, Transform* parent, bool wor
 GameObject* World::CopyHierarchy(const GameObject* original, Transform* parent, bool worldPositionStays,
                                  const Vector3* position) {
   CloneContext context;
-  // Copy the hierarchy without waking anything yet.
-  struct Pair {
-    const GameObject* from;
-    GameObject* to;
-  };
-  std::vector<Pair> pairs;
+  // Copy the hierarchy without waking anything yet. The pairs are done with
+  // before the copy wakes (whose Awake may clone again), so one list serves
+  // every clone.
+  std::vector<ClonePair>& pairs = clonePairs_;
+  pairs.clear();
   auto copyNode = [&](const GameObject* from) {
     auto object = std::make_unique<GameObject>(from->name);
     GameObject* to = object.get();
@@ -199,13 +249,16 @@ GameObject* World::CopyHierarchy(const GameObject* original, Transform* parent, 
   for (size_t i = 0; i < pairs.size(); ++i) {
     const GameObject* from = pairs[i].from;
     GameObject* to = pairs[i].to;
+    // One allocation for the list instead of its growing steps.
+    to->transform_.children_.reserve(from->transform_.children().size());
     for (Transform* child : from->transform_.children()) {
       GameObject* childCopy = copyNode(child->gameObject());
       childCopy->transform_.parent_ = &to->transform_;
       to->transform_.children_.push_back(&childCopy->transform_);
     }
   }
-  for (const Pair& pair : pairs) {
+  for (const ClonePair& pair : pairs) {
+    pair.to->components_.reserve(pair.from->components_.size());
     for (const auto& component : pair.from->components_) {
       std::unique_ptr<Component> copy = component->CloneComponent();
       Component* raw = copy.get();
@@ -230,7 +283,7 @@ GameObject* World::CopyHierarchy(const GameObject* original, Transform* parent, 
       root->transform_.parent_ = parent;
       parent->children_.push_back(&root->transform_);
       root->isTemplate_ = parent->gameObject()->isTemplate_;
-      for (const Pair& pair : pairs) pair.to->isTemplate_ = root->isTemplate_;
+      for (const ClonePair& pair : pairs) pair.to->isTemplate_ = root->isTemplate_;
     }
   }
   if (position) root->transform_.SetPosition(*position);

@@ -34,11 +34,19 @@ GameObject* PickWithCamera(Vector2 screenPoint) {
 
 /// Calls one mouse hook on every active, enabled component of `object`.
 void SendToComponents(GameObject* object, const char* hook, void (*call)(Component*)) {
-  // Copied first: a hook may add components to its own object.
-  std::vector<Ref<Component>> targets;
+  // Copied first: a hook may add components to its own object. The copies
+  // share one list that keeps its capacity (a hook may send again: each
+  // call works on its own part of it).
+  static std::vector<Ref<Component>> targets;
+  const size_t first = targets.size();
   for (const auto& c : object->components()) targets.emplace_back(c.get());
-  for (Ref<Component>& target : targets) {
-    Component* c = target.get();
+  const size_t end = targets.size();
+  struct CutBack {
+    size_t first;
+    ~CutBack() { targets.resize(first); }
+  } cutBack{first};
+  for (size_t i = first; i < end; ++i) {
+    Component* c = targets[i].get();
     if (c && c->isActiveAndEnabled()) World::CallHook(c, hook, call);
   }
 }

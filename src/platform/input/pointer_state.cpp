@@ -115,7 +115,8 @@ void PointerState::Advance() {
     f.touch.deltaPosition = {};
   }
   Vector2 before = position_;
-  std::vector<int64_t> changed;
+  std::vector<int64_t>& changed = changedKeys_;  // kept between frames: no allocation once warm
+  changed.clear();
   while (!queue_.empty()) {
     if (!Apply(queue_.front(), changed)) break;  // the rest waits for the next frame
     queue_.pop_front();

@@ -61,6 +61,7 @@ class PointerState {
   Finger* FindFinger(int64_t rawId);
 
   std::deque<PointerEvent> queue_;
+  std::vector<int64_t> changedKeys_;
   std::vector<Finger> fingers_;
   std::vector<Touch> touches_;
   bool mouseHeld_[kMouseButtons] = {};

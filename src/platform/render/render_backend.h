@@ -30,6 +30,10 @@ class RenderBackend {
   /// Surface size in pixels.
   virtual int width() const = 0;
   virtual int height() const = 0;
+  /// False for a backend that will not look at the frame's list (a null
+  /// backend of a headless run): the renderers are then not asked for
+  /// their items at all.
+  virtual bool needsDrawList() const { return true; }
   /// The text rasteriser, for backends that draw text; nullptr otherwise.
   virtual TextCache* textCache() { return nullptr; }
   /// The window asked to close (always false without a window).

@@ -19,10 +19,12 @@ void RenderSystem::BeginFrame() { backend_->BeginFrame(); }
 
 void RenderSystem::Render() {
   list_.Clear();
-  for (Renderer* renderer : RendererRegistry::Current().renderers())
-    if (renderer->isActiveAndEnabled()) renderer->Submit(list_);
-  for (ScreenPass* pass : passes_) pass->Submit(list_);
-  list_.Sort();
+  if (backend_->needsDrawList()) {
+    for (Renderer* renderer : RendererRegistry::Current().renderers())
+      if (renderer->isActiveAndEnabled()) renderer->Submit(list_);
+    for (ScreenPass* pass : passes_) pass->Submit(list_);
+    list_.Sort();
+  }
 
   view_ = RenderView{};
   if (Camera* camera = Camera::main()) {

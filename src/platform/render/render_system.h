@@ -3,7 +3,8 @@
 // DrawList, lets every listed world renderer (see renderer.h) and then every
 // registered ScreenPass (the UI canvases) append their items, sorts the list
 // (world first, then screen items by layer; see draw_list.h) and hands it to
-// the backend with the main camera's view.
+// the backend with the main camera's view. A backend that does not need the
+// list (see RenderBackend::needsDrawList) gets an empty one.
 //
 // Owned by the World (world.AddSystem<RenderSystem>(backend)); main thread.
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <thread>
 
 #include "platform/render/draw_list.h"
 #include "platform/render/pixel_canvas.h"
@@ -18,6 +19,12 @@
 namespace {
 
 using render_detail::Clamp01;
+
+// The canvas rows one thread draws, first to last inclusive.
+struct Rows {
+  int first;
+  int last;
+};
 
 // The map from the item's target space (world units or screen pixels) to
 // canvas pixels.
@@ -111,7 +118,7 @@ bool StepRange(float v0, float dv, float lo, float hi, int& k0, int& k1) {
   return k0 <= k1;
 }
 
-void DrawShape(const DrawItem& item, const Affine2D& m, PixelCanvas& canvas) {
+void DrawShape(const DrawItem& item, const Affine2D& m, PixelCanvas& canvas, Rows rows) {
   if (item.color.a <= 0) return;
   if (item.fill != FillMethod::None && item.fillAmount <= 0) return;
   float w = std::sqrt(m.a * m.a + m.b * m.b);  // pixel length of the unit square's x side
@@ -130,8 +137,8 @@ void DrawShape(const DrawItem& item, const Affine2D& m, PixelCanvas& canvas) {
     }
   int x0 = std::max(0, static_cast<int>(std::floor(minX - 1)));
   int x1 = std::min(canvas.width() - 1, static_cast<int>(std::ceil(maxX + 1)));
-  int y0 = std::max(0, static_cast<int>(std::floor(minY - 1)));
-  int y1 = std::min(canvas.height() - 1, static_cast<int>(std::ceil(maxY + 1)));
+  int y0 = std::max(rows.first, static_cast<int>(std::floor(minY - 1)));
+  int y1 = std::min(rows.last, static_cast<int>(std::ceil(maxY + 1)));
   if (x0 > x1 || y0 > y1) return;
 
   Affine2D inv = m.Inverse();
@@ -226,7 +233,7 @@ void DrawShape(const DrawItem& item, const Affine2D& m, PixelCanvas& canvas) {
   }
 }
 
-void DrawLine(const DrawItem& item, const Affine2D& p, float unitsToPixels, PixelCanvas& canvas) {
+void DrawLine(const DrawItem& item, const Affine2D& p, float unitsToPixels, PixelCanvas& canvas, Rows rows) {
   Vector3 a3 = p.Apply(item.from), b3 = p.Apply(item.to);
   Vector2 a = a3.xy(), b = b3.xy();
   float w0 = std::max(0.0f, item.fromWidth * unitsToPixels),
@@ -242,8 +249,8 @@ void DrawLine(const DrawItem& item, const Affine2D& p, float unitsToPixels, Pixe
   float reach = 0.5f * std::max(w0, w1) + 1;
   int x0 = std::max(0, static_cast<int>(std::floor(std::min(a.x, b.x) - reach)));
   int x1 = std::min(canvas.width() - 1, static_cast<int>(std::ceil(std::max(a.x, b.x) + reach)));
-  int y0 = std::max(0, static_cast<int>(std::floor(std::min(a.y, b.y) - reach)));
-  int y1 = std::min(canvas.height() - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + reach)));
+  int y0 = std::max(rows.first, static_cast<int>(std::floor(std::min(a.y, b.y) - reach)));
+  int y1 = std::min(rows.last, static_cast<int>(std::ceil(std::max(a.y, b.y) + reach)));
   if (x0 > x1 || y0 > y1) return;
   Vector2 dir = d / len;
   for (int y = y0; y <= y1; ++y) {
@@ -265,17 +272,20 @@ void DrawLine(const DrawItem& item, const Affine2D& p, float unitsToPixels, Pixe
   }
 }
 
-void DrawText(const DrawItem& item, const Affine2D& m, float unitsToPixels, TextCache* cache,
-              PixelCanvas& canvas) {
-  if (!cache || item.text.empty() || item.color.a <= 0) return;
+// The mask of a text item, from the cache (main thread only).
+TextMask MaskOf(const DrawItem& item, float unitsToPixels, TextCache* cache) {
+  if (!cache || item.text.empty() || item.color.a <= 0) return {};
   int pixelSize = static_cast<int>(std::lround(item.fontSize * unitsToPixels));
-  if (pixelSize < 1) return;
+  if (pixelSize < 1) return {};
   pixelSize = std::min(pixelSize, 512);
   auto lines =
       item.align == TextAlign::Left
           ? TextCache::LineAlign::Left
           : (item.align == TextAlign::Right ? TextCache::LineAlign::Right : TextCache::LineAlign::Center);
-  TextMask mask = cache->Get(item.text, pixelSize, lines);
+  return cache->Get(item.text, pixelSize, lines);
+}
+
+void DrawText(const DrawItem& item, const Affine2D& m, const TextMask& mask, PixelCanvas& canvas, Rows rows) {
   if (!mask.coverage) return;
   Vector3 centre = m.Apply({0, 0, 0});
   float halfWidth = 0.5f * std::sqrt(m.a * m.a + m.b * m.b);
@@ -285,8 +295,8 @@ void DrawText(const DrawItem& item, const Affine2D& m, float unitsToPixels, Text
   // Whole pixels keep the glyphs as crisp as they were rasterised.
   int ox = static_cast<int>(std::lround(left));
   int oy = static_cast<int>(std::lround(centre.y - 0.5f * static_cast<float>(mask.height)));
-  int sx0 = std::max(0, -ox), sy0 = std::max(0, -oy);
-  int sx1 = std::min(mask.width, canvas.width() - ox), sy1 = std::min(mask.height, canvas.height() - oy);
+  int sx0 = std::max(0, -ox), sy0 = std::max(rows.first - oy, 0);
+  int sx1 = std::min(mask.width, canvas.width() - ox), sy1 = std::min(mask.height, rows.last + 1 - oy);
   Rgb rgb = ToRgb(item.color);
   int alpha = static_cast<int>(Clamp01(item.color.a) * 256.0f + 0.5f);
   for (int sy = sy0; sy < sy1; ++sy) {
@@ -303,23 +313,74 @@ void DrawText(const DrawItem& item, const Affine2D& m, float unitsToPixels, Text
 
 }  // namespace
 
+SoftwareRasterizer::SoftwareRasterizer(TextCache* text, int threads)
+    : text_(text), workers_(threads >= 0 ? threads : DefaultHelperThreads()) {}
+
+SoftwareRasterizer::~SoftwareRasterizer() = default;
+
+int SoftwareRasterizer::DefaultHelperThreads() {
+  // A few bands are enough for a phone-sized frame; more threads than that
+  // mostly wait on each other.
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 0, 5);
+}
+
 void SoftwareRasterizer::Draw(const DrawList& list, const RenderView& view, PixelCanvas& canvas) {
-  canvas.Clear(view.backgroundColor);
-  for (const DrawItem& item : list.items()) DrawItemOn(item, view, canvas);
+  // The text masks are looked up here, on the calling thread, in list
+  // order; the bands then only read them. A frame with more labels than
+  // the cache holds could evict an early mask while fetching a later one,
+  // so it is drawn in one band, fetching as it goes.
+  const bool fetchFirst = text_ == nullptr || list.size() < text_->capacity();
+  masks_.clear();
+  if (fetchFirst) {
+    for (const DrawItem& item : list.items()) {
+      TextMask mask;
+      if (item.kind == DrawKind::Text) mask = MaskOf(item, TargetToPixels(item.space, view, canvas).a, text_);
+      masks_.push_back(mask);
+    }
+  }
+  const Color background = view.backgroundColor;
+  const int height = canvas.height();
+  // Bands of whole rows; a few more bands than threads even out the work.
+  const int bands = fetchFirst ? std::min(height, workers_.threadCount() * 3) : 1;
+  auto drawBand = [&](int band) {
+    const Rows rows{height * band / bands, height * (band + 1) / bands - 1};
+    const uint32_t clear = PixelCanvas::Pack(background);
+    for (int y = rows.first; y <= rows.last; ++y) std::fill_n(canvas.row(y), canvas.width(), clear);
+    const std::vector<DrawItem>& items = list.items();
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (fetchFirst) DrawOn(items[i], masks_[i], view, canvas, rows.first, rows.last);
+      else DrawItemOn(items[i], view, canvas);
+    }
+  };
+  if (bands == 1 && !fetchFirst) {
+    canvas.Clear(background);
+    for (const DrawItem& item : list.items()) DrawItemOn(item, view, canvas);
+    return;
+  }
+  workers_.Run(bands, drawBand);
 }
 
 void SoftwareRasterizer::DrawItemOn(const DrawItem& item, const RenderView& view, PixelCanvas& canvas) {
+  TextMask mask;
+  if (item.kind == DrawKind::Text) mask = MaskOf(item, TargetToPixels(item.space, view, canvas).a, text_);
+  DrawOn(item, mask, view, canvas, 0, canvas.height() - 1);
+}
+
+void SoftwareRasterizer::DrawOn(const DrawItem& item, const TextMask& mask, const RenderView& view,
+                                PixelCanvas& canvas, int firstRow, int lastRow) {
+  const Rows rows{firstRow, lastRow};
   Affine2D toPixels = TargetToPixels(item.space, view, canvas);
   float unitsToPixels = toPixels.a;
   switch (item.kind) {
     case DrawKind::Shape:
-      DrawShape(item, toPixels * item.transform, canvas);
+      DrawShape(item, toPixels * item.transform, canvas, rows);
       break;
     case DrawKind::Line:
-      DrawLine(item, toPixels, unitsToPixels, canvas);
+      DrawLine(item, toPixels, unitsToPixels, canvas, rows);
       break;
     case DrawKind::Text:
-      DrawText(item, toPixels * item.transform, unitsToPixels, text_, canvas);
+      DrawText(item, toPixels * item.transform, mask, canvas, rows);
       break;
   }
 }

@@ -6,24 +6,46 @@
 // World items go through the view (camera position and half-height);
 // screen items are pixels, origin bottom left. Text is drawn upright at the
 // item's box: rotation of a text box is not applied.
+//
+// A frame is drawn in horizontal bands side by side on a few threads: every
+// band draws every item clipped to its rows, so the picture is the same
+// pixel for pixel as one drawn in one pass. Text masks are fetched from the
+// cache on the calling thread first.
 
+#include <vector>
+
+#include "platform/render/raster_workers.h"
 #include "platform/render/render_view.h"
+#include "platform/render/text_cache.h"
 
 class DrawList;
 struct DrawItem;
 class PixelCanvas;
-class TextCache;
 
 class SoftwareRasterizer {
  public:
-  /// `text` may be null (text is then skipped).
-  explicit SoftwareRasterizer(TextCache* text) : text_(text) {}
+  /// `text` may be null (text is then skipped). `threads`: helper threads
+  /// besides the caller; negative picks from the machine's cores (0 draws
+  /// on the caller alone).
+  explicit SoftwareRasterizer(TextCache* text, int threads = -1);
+  ~SoftwareRasterizer();
 
   /// Clears the canvas to the background, then draws every item in list order.
   void Draw(const DrawList& list, const RenderView& view, PixelCanvas& canvas);
   /// Draws one item (already in list order) without clearing.
   void DrawItemOn(const DrawItem& item, const RenderView& view, PixelCanvas& canvas);
+  /// Threads that draw a frame, the caller's included.
+  int threadCount() const { return workers_.threadCount(); }
+  /// The helper threads a rasteriser gets by default.
+  static int DefaultHelperThreads();
 
  private:
+  /// Draws one item on rows firstRow..lastRow with its text mask (if any).
+  void DrawOn(const DrawItem& item, const TextMask& mask, const RenderView& view, PixelCanvas& canvas,
+              int firstRow, int lastRow);
+
   TextCache* text_;
+  RasterWorkers workers_;
+  /// The text mask of every item of the frame being drawn (empty for others).
+  std::vector<TextMask> masks_;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <list>
 #include <unordered_map>
 #include <vector>
@@ -42,7 +43,11 @@ struct Entry {
 struct TextCache::Impl {
   size_t capacity = 0;
   std::string fontPath;
+  /// Opened at the first text: the font file works.
   TTF_Font* font = nullptr;
+  /// One open font per pixel size. Changing one font's size would empty
+  /// its glyph cache, and labels of several sizes alternate all the time.
+  std::vector<std::pair<int, TTF_Font*>> fontsBySize;
   bool ttfStarted = false;
   bool warned = false;
   uint64_t rasterized = 0;
@@ -54,7 +59,9 @@ struct TextCache::Impl {
   bool OpenFont() {
     if (font) return true;
     if (warned) return false;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
+    // Every cache starts the library itself: SDL_ttf counts the starts, and
+    // the first cache to go must not stop it under the others' fonts.
+    if (!ttfStarted && TTF_Init() != 0) {
       Log::Warning(std::string("Text is not drawn: the font library did not start: ") + TTF_GetError());
       warned = true;
       return false;
@@ -72,19 +79,32 @@ struct TextCache::Impl {
     return true;
   }
 
+  TTF_Font* FontOfSize(int size) {
+    for (const auto& [fontSize, sized] : fontsBySize)
+      if (fontSize == size) return sized;
+    TTF_Font* sized = TTF_OpenFont(fontPath.c_str(), size);
+    if (!sized) {
+      // Out of memory or handles: the first font still draws, as before.
+      TTF_SetFontSize(font, size);
+      return font;
+    }
+    fontsBySize.emplace_back(size, sized);
+    return sized;
+  }
+
   void Rasterize(Entry& entry) {
     scratch.assign(entry.text);
-    TTF_SetFontSize(font, entry.size);
+    TTF_Font* sized = FontOfSize(entry.size);
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* rendered = nullptr;
     if (scratch.find('\n') == std::string::npos) {
-      rendered = TTF_RenderUTF8_Blended(font, scratch.c_str(), white);
+      rendered = TTF_RenderUTF8_Blended(sized, scratch.c_str(), white);
     } else {
       TTF_SetFontWrappedAlign(
-          font, entry.align == 0 ? TTF_WRAPPED_ALIGN_LEFT
+          sized, entry.align == 0 ? TTF_WRAPPED_ALIGN_LEFT
                                  : (entry.align == 1 ? TTF_WRAPPED_ALIGN_CENTER : TTF_WRAPPED_ALIGN_RIGHT));
       rendered =
-          TTF_RenderUTF8_Blended_Wrapped(font, scratch.c_str(), white, 0);  // 0: break at newlines only
+          TTF_RenderUTF8_Blended_Wrapped(sized, scratch.c_str(), white, 0);  // 0: break at newlines only
     }
     if (!rendered) return;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -112,6 +132,7 @@ TextCache::TextCache(size_t capacity, std::string fontPath) : impl_(std::make_un
 }
 
 TextCache::~TextCache() {
+  for (const auto& sized : impl_->fontsBySize) TTF_CloseFont(sized.second);
   if (impl_->font) TTF_CloseFont(impl_->font);
   // TTF_Init counts its starts, so each cache's TTF_Quit balances its own.
   if (impl_->ttfStarted) TTF_Quit();
@@ -129,18 +150,35 @@ TextMask TextCache::Get(std::string_view text, int pixelSize, LineAlign lineAlig
     return {e.width, e.height, e.coverage.empty() ? nullptr : e.coverage.data()};
   }
   if (!m.OpenFont()) return {};
-  while (m.entries.size() >= m.capacity) {
+  while (m.entries.size() > m.capacity) {
     const Entry& last = m.entries.back();
     m.index.erase(Key{last.text, last.size, last.align});
     m.entries.pop_back();
   }
-  m.entries.emplace_front();
+  // A full cache reuses its least recently used entry, index node and
+  // buffers included, so a label changing its number allocates nothing.
+  decltype(m.index)::node_type node;
+  if (m.entries.size() == m.capacity) {
+    const Entry& last = m.entries.back();
+    node = m.index.extract(Key{last.text, last.size, last.align});
+    m.entries.splice(m.entries.begin(), m.entries, std::prev(m.entries.end()));
+  } else {
+    m.entries.emplace_front();
+  }
   Entry& e = m.entries.front();
   e.text.assign(text);
   e.size = pixelSize;
   e.align = align;
+  e.width = e.height = 0;
+  e.coverage.clear();
   m.Rasterize(e);
-  m.index.emplace(Key{e.text, e.size, e.align}, m.entries.begin());
+  if (node) {
+    node.key() = Key{e.text, e.size, e.align};
+    node.mapped() = m.entries.begin();
+    m.index.insert(std::move(node));
+  } else {
+    m.index.emplace(Key{e.text, e.size, e.align}, m.entries.begin());
+  }
   return {e.width, e.height, e.coverage.empty() ? nullptr : e.coverage.data()};
 }
 

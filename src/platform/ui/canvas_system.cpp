@@ -216,7 +216,7 @@ bool CanvasSystem::TreeStillHolds(Transform* node, size_t& cursor) const {
   }
   uint32_t switches = 0;
   if (!PackSwitches(lookup, switches) || switches != seen.graphicSwitches) return false;
-  const std::vector<Transform*>& children = node->children();
+  const Transform::ChildList& children = node->children();
   if (children.size() != seen.childCount) return false;
   for (Transform* child : children)
     if (!TreeStillHolds(child, cursor)) return false;
