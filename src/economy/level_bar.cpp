@@ -80,23 +80,27 @@ Amount LevelBar::GetCoinsForLevel() {
 void LevelBar::OnUpgrade() {
   // The new level, the reset bar and the bonus reach the save together:
   // the level-up panel stops time, so no periodic save runs while it is open.
-  PreferenceStore::Transaction levelUp(PlayerPrefs::Store());
-  SetShown(upgradeEffect, true);
-  SetShown(upgradePanel, true);
-  SetShown(upgradeButton, false);
-  if (Statistics::_instance) Statistics::_instance->AddMoney(GetCoinsForLevel());
-  SetFill(0);
-  destroyedBlocks = 0;
-  ShowLevel();
-  PlayerPrefs::SetInt(Statistics::kDestroyedBlocksKey, 0);
-  PlayerPrefs::SetInt(kCurrentLevelKey, level);
-  allBlocksToUpgrade = BlocksToUpgrade(level);
-  if (Statistics::_instance) {
-    for (const Ref<Level>& row : Statistics::_instance->levels)
-      if (row && row->type == Level::Type::completeLevel) row->progression += 1;
-    Statistics::_instance->WriteMoney();
-    Statistics::_instance->WriteQuestProgress();
+  {
+    PreferenceStore::Transaction levelUp(PlayerPrefs::Store());
+    SetShown(upgradeEffect, true);
+    SetShown(upgradePanel, true);
+    SetShown(upgradeButton, false);
+    if (Statistics::_instance) Statistics::_instance->AddMoney(GetCoinsForLevel());
+    SetFill(0);
+    destroyedBlocks = 0;
+    ShowLevel();
+    PlayerPrefs::SetInt(Statistics::kDestroyedBlocksKey, 0);
+    PlayerPrefs::SetInt(kCurrentLevelKey, level);
+    allBlocksToUpgrade = BlocksToUpgrade(level);
+    if (Statistics::_instance) {
+      for (const Ref<Level>& row : Statistics::_instance->levels)
+        if (row && row->type == Level::Type::completeLevel) row->progression += 1;
+      Statistics::_instance->WriteMoney();
+      Statistics::_instance->WriteQuestProgress();
+    }
   }
+  // Told once the level-up is in the save.
+  onLevelUp.Invoke(level);
 }
 
 void LevelBar::OnGameOver() {

@@ -14,6 +14,7 @@
 
 #include "economy/amount.h"
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 #include "platform/engine/ref.h"
 
 class GameObject;
@@ -61,6 +62,8 @@ class LevelBar : public Behaviour<LevelBar> {
   Ref<GameObject> share;
   /// A share was started and has not yet paid its gift.
   bool sharing = false;
+  /// Raised after each level-up has been saved, with the new level.
+  Event<int32_t> onLevelUp;
 
   /// Registers `_instance`.
   void Awake() override;

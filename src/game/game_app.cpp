@@ -39,6 +39,7 @@
 #include "platform/services/clipboard_share_sheet.h"
 #include "platform/services/startup_alert.h"
 #include "platform/ui/canvas_system.h"
+#include "services/vpn_checker_controller.h"
 
 
 namespace {
@@ -350,5 +351,10 @@ void GameApp::PrintSummary(const LoopFigures& loop) {
   run.wallSeconds = loop.wallSeconds;
   std::fputs(summary_->Format(run).c_str(), stdout);
   if (line_.frameStats) std::fputs(frameStats_.Format(HeapCounter::IsCounting()).c_str(), stdout);
+  if (line_.headless && Settings::Current().GetBool("vpnGateHeadless", false)) {
+    const std::vector<VpnCheckerController*> gates = FindObjectsOfTypeAll<VpnCheckerController>();
+    const bool passed = !gates.empty() && gates.front()->isTestPassed();
+    std::fputs(passed ? "vpn gate: passed\n" : "vpn gate: blocked\n", stdout);
+  }
   std::fflush(stdout);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "game/text_asset_loader.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/physics/physics_2d.h"
 
@@ -40,5 +41,6 @@ void BuildMainScene(const GameContent& content) {
 
 void RegisterGameScenes(const std::string& assetsDir) {
   auto content = std::make_shared<const GameContent>(GameContent::Load(assetsDir));
+  TextAssetLoader::RegisterAll(assetsDir);
   SceneManager::RegisterScene("main", [content] { BuildMainScene(*content); });
 }

@@ -14,6 +14,7 @@
 #include "game/pause_button.h"
 #include "game/quest_row_text.h"
 #include "game/scene_builder.h"
+#include "services/korv_facebook_login_button.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -251,7 +252,7 @@ void SceneBuilder::BuildOfflineWindow() {
 void SceneBuilder::BuildSettingsWindow() {
   const UiTheme& theme = ui_.theme();
   const GameTexts& t = content_.texts;
-  GameObject* window = ui_.Window(canvas_, "Settings Panel", {420, 320});
+  GameObject* window = ui_.Window(canvas_, "Settings Panel", {420, 380});
   settingsHolder_ = window->transform()->parent()->gameObject();
   Transform* w = window->transform();
   ui_.Label(w, "Title", UiRect::TopStrip(50, 20), t.settingsTitle, 32, theme.text);
@@ -277,6 +278,15 @@ void SceneBuilder::BuildSettingsWindow() {
   });
   ui_.Label(w, "Slow", UiRect::At({0.5f, 1}, {-130, -172}, {80, 20}), t.settingsSlow, 14, theme.textDim);
   ui_.Label(w, "Fast", UiRect::At({0.5f, 1}, {130, -172}, {80, 20}), t.settingsFast, 14, theme.textDim);
+
+  // The social login; its button goes for good after the first login.
+  GameObject* login = ui_.Node(w, "Login", UiRect::At({0.5f, 0}, {0, 112}, {260, 48}));
+  Button* loginButton = ui_.MakeButton(login->transform(), "Login Button", UiRect::Fill(), theme.card, "Log in", 20,
+                                       theme.text);
+  Ref<KorvFacebookLoginButton> loginControl = login->AddComponent<KorvFacebookLoginButton>();
+  loginButton->onClick.Add([loginControl] {
+    if (loginControl) loginControl->Login();
+  });
 
   Button* close = ui_.MakeButton(w, "Close", UiRect::At({0.5f, 0}, {0, 40}, {220, 56}), theme.accent, t.settingsClose,
                                  20, theme.text);

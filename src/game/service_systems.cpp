@@ -11,6 +11,8 @@
 #include "platform/services/desktop_advertising_id_service.h"
 #include "platform/services/desktop_analytics_service.h"
 #include "platform/services/desktop_consent_plugin.h"
+#include "platform/services/desktop_native_dialogs.h"
+#include "platform/services/desktop_social_login.h"
 #include "platform/services/desktop_plugin_bridge.h"
 #include "platform/services/desktop_reachability.h"
 #include "platform/services/desktop_remote_config_service.h"
@@ -80,6 +82,11 @@ void ServiceSystems::AddTo(World& world, const Options& options) {
   auto& log = world.AddSystem<AnalyticsEventLog>(analytics);
   world.AddSystem<DesktopAnalyticsService>(log);
   world.AddSystem<UsageAnalytics>(&log);
+
+  DesktopNativeDialogs::Options dialogs;
+  dialogs.headless = options.headless;
+  world.AddSystem<DesktopNativeDialogs>(dialogs);
+  world.AddSystem<DesktopSocialLogin>();
 
   auto& bridge = world.AddSystem<DesktopPluginBridge>();
   DesktopConsentPlugin::Options consent;

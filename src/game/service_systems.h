@@ -1,7 +1,9 @@
 #pragma once
 // ServiceSystems: adds the desktop's outside services to a World — network
 // reachability, the advertising identifier, the analytics event log with
-// the analytics service and the engine's usage analytics, the plugin bridge
+// the analytics service and the engine's usage analytics, the native
+// dialogs (drawn in the window; headless, logged and dismissed), the social
+// login, the plugin bridge
 // with the consent plugin, and the remote configuration.
 //
 // Everything they keep goes into the data directory (the consent answer,

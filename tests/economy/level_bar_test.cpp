@@ -107,6 +107,23 @@ TEST_F(LevelBarTest, FullBarRaisesTheLevelPaysTheBonusAndStopsTime) {
   }
 }
 
+TEST_F(LevelBarTest, EachLevelUpIsAnnouncedOnceWithTheNewLevel) {
+  BuildScene();
+  world->Frame();
+  std::vector<int32_t> announced;
+  std::vector<int32_t> savedThen;
+  bar->onLevelUp.Add([&](int32_t level) {
+    announced.push_back(level);
+    savedThen.push_back(PlayerPrefs::GetInt("CURRENT_LEVEL", -1));
+  });
+  bar->destroyedBlocks = LevelBar::BlocksToUpgrade(bar->level);
+  world->Frame();
+  world->RunFrames(3);  // the open level-up panel takes no second level-up
+  EXPECT_EQ(announced, (std::vector<int32_t>{1}));
+  EXPECT_EQ(savedThen, (std::vector<int32_t>{1}));
+  Time::SetTimeScale(1);
+}
+
 TEST_F(LevelBarTest, TimeStaysStoppedUntilTheContinueButton) {
   BuildScene();
   world->Frame();

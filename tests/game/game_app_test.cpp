@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "game/command_line.h"
 #include "game/game_app.h"
+#include "platform/services/installed_applications.h"
 
 namespace {
 
@@ -106,6 +108,29 @@ TEST_F(GameAppRun, AnUnknownSceneIsRefused) {
   AppRun run = RunGame({"--headless", "--scene", "nowhere", "--data-dir", dir.string()});
   EXPECT_EQ(run.code, 2);
   EXPECT_EQ(run.out, "");
+}
+
+TEST_F(GameAppRun, AskedForHeadlessTheVpnGateEndsTheSummaryAndAListedApplicationStopsTheRun) {
+  std::filesystem::create_directories(dir / "apps");
+  const std::string apps = "installedApplicationsDir=" + (dir / "apps").string();
+  InstalledApplications::SetCurrent(nullptr);  // made afresh from the run's settings
+  AppRun open = RunGame({"--headless", "--autoplay", "--frames", "600", "--set", "vpnGateHeadless=true", "--set", apps});
+  ASSERT_EQ(open.code, 0) << open.out;
+  EXPECT_EQ(Lines(open.out)["frames"], "600");
+  EXPECT_TRUE(open.out.ends_with("vpn gate: passed\n")) << open.out;
+
+  // A listed VPN application and no server to vouch for the device.
+  std::ofstream(dir / "apps" / "net.openvpn.openvpn.desktop") << "[Desktop Entry]\n";
+  InstalledApplications::SetCurrent(nullptr);
+  AppRun blocked =
+      RunGame({"--headless", "--autoplay", "--frames", "600", "--set", "vpnGateHeadless=true", "--set", apps});
+  InstalledApplications::SetCurrent(nullptr);
+  EXPECT_TRUE(blocked.out.ends_with("vpn gate: blocked\n")) << blocked.out;
+  EXPECT_LT(std::stoi(Lines(blocked.out)["frames"]), 600);
+
+  // Not asked for, a headless run has no gate at all.
+  AppRun plain = RunGame({"--headless", "--autoplay", "--frames", "60", "--set", apps});
+  EXPECT_EQ(plain.out.find("vpn gate"), std::string::npos);
 }
 
 }  // namespace
