@@ -43,7 +43,7 @@ set(CANNONFALL_ASSETS_PATH /assets)
 # Desktop sources on what the browser has not (libcurl, threads, network
 # interfaces); their browser counterparts are the *_web.cpp files beside them.
 set(CANNONFALL_DESKTOP_ONLY_SOURCES
-    "^platform/(net/(curl_http_client|curl_request|blocking_http|file_download)|services/desktop_reachability)\\.cpp$")
+    "^platform/(net/(curl_http_client|curl_request|blocking_http|file_download)|services/(desktop_reachability|desktop_remote_config_requests))\\.cpp$")
 
 # The page: index.html loads index.js, which loads index.wasm and index.data
 # (assets/ at /assets, the font at /fonts).

@@ -37,6 +37,9 @@ const consentAccept = { x: 375, y: 620 };
 // The barrel stands on the cannon's base; blocks are looked for above it.
 const cannon = { x: 270, top: 660, bottom: 740 };
 
+// What the server hands out as remote configuration.
+const remoteValues = { rewarded_count_1: '7' };
+
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 let server;
@@ -46,7 +49,10 @@ let profile;
 
 before(async () => {
   profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cannonfall-chromium-'));
-  server = spawn(serverProgram, ['--port', '0', '--db', path.join(profile, 'stats.db'), '--site', site], {
+  const remoteConfig = path.join(profile, 'remote_config.json');
+  fs.writeFileSync(remoteConfig, JSON.stringify(remoteValues));
+  const serverArgs = ['--port', '0', '--db', path.join(profile, 'stats.db'), '--site', site];
+  server = spawn(serverProgram, [...serverArgs, '--remote-config', remoteConfig], {
     stdio: ['ignore', 'pipe', 'ignore'],
   });
   address = await new Promise((resolve, reject) => {
@@ -75,6 +81,13 @@ async function openPage(query = '') {
   await page.goto(address + query);
   await page.waitForFunction(() => typeof Module !== 'undefined' && Module.framesRun > 0, { timeout: 60000 });
   return page;
+}
+
+// Every line the page writes to its console, as it comes.
+function collectConsole(page) {
+  const lines = [];
+  page.on('console', (message) => lines.push(message.text()));
+  return lines;
 }
 
 async function screenshot(page) {
@@ -285,4 +298,28 @@ test('a fixed-seed minute of autoplay gives the same summary twice, and the desk
   });
   assert.equal(figures(first), figures(native));
   console.log(`# browser autoplay, seed 7:\n${first.replace(/^/gm, '#   ')}`);
+});
+
+test('the remote configuration the server hands out reaches the game in the page', async () => {
+  const page = await browser.newPage();
+  const lines = collectConsole(page);
+  await page.setViewport(viewport);
+  await page.goto(address);
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.framesRun > 0, { timeout: 60000 });
+  // The answer comes in a later frame; the values it activates are kept in
+  // the data directory for the next start.
+  const end = Date.now() + 30000;
+  while (!lines.some((line) => /Remote data loaded and ready|Fetch failed|Fetch throttled/.test(line))) {
+    if (Date.now() > end) assert.fail(`no remote configuration in 30 s; the page logged:\n${lines.join('\n')}`);
+    await sleep(200);
+  }
+  const cache = JSON.parse(
+    await page.evaluate(() => new TextDecoder().decode(Module.FS.readFile('/data/remote_config.json'))),
+  );
+  await page.close();
+  assert.deepEqual(cache.values, remoteValues);
+  const log = lines.join('\n');
+  assert.match(log, /Remote data loaded and ready/);
+  assert.doesNotMatch(log, /thread constructor failed/);
+  assert.doesNotMatch(log, /Remote configuration: no answer/);
 });

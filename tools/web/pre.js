@@ -21,6 +21,9 @@
   });
   var dataDir = '/data';
   if (!headless) args.push('--data-dir', dataDir);
+  // A player's page talks to the server that serves it: the statistics and
+  // the remote configuration come from the page's own origin.
+  if (!headless && /^https?:$/.test(location.protocol)) args.push('--set', 'statsServerHost=' + location.origin);
   Module.arguments = args;
   Module.canvas = document.getElementById('canvas');
   Module.headless = headless;
