@@ -1,8 +1,8 @@
 // The C library's names of the functions in PortableMath, for our own
 // std:: calls and for the physics library, which was built against them.
 // Defined in the program, they take the place of the C library's for every
-// caller. This file includes no C library header: its declarations carry
-// exception specifications that differ between libraries.
+// caller. This file includes no C library header: the libraries' own
+// declarations differ in whether they are marked noexcept.
 
 #include "platform/engine/portable_math.h"
 
