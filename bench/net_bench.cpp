@@ -9,20 +9,15 @@
 #include "allocation_counter.h"
 #include "platform/net/curl_http_client.h"
 #include "platform/net/url.h"
+#include "support/loopback_listener.h"
 
 namespace {
 
 // Takes connections on the loopback and never answers them.
 int SilentPort(int& fd) {
-  fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  listen(fd, 256);
-  socklen_t size = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  return ntohs(address.sin_port);
+  int port = 0;
+  fd = ListenOnLoopback(256, port);
+  return port;
 }
 
 void BM_BeginFrameWithRequestsInFlight(benchmark::State& state) {

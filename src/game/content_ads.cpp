@@ -1,5 +1,9 @@
 #include "game/content_ads.h"
 
+#include <cstdint>
+#include <string>
+
+#include "game/content_distinct_list.h"
 #include "game/content_node.h"
 #include "platform/engine/vector2.h"
 
@@ -8,62 +12,64 @@ namespace {
 /// Longest delay or countdown a file may ask for: a day.
 constexpr float kLongest = 86400;
 
-AdsContent::RemoteTiming ReadTiming(const ContentNode& node, float min, float max, float fallback) {
+AdNetworks::AdsBreakTimingSettings ReadTiming(const ContentNode& node, float min, float max, float fallback) {
   node.ExpectOnly({"value", "remote", "remoteKey"});
-  AdsContent::RemoteTiming timing;
+  AdNetworks::AdsBreakTimingSettings timing;
   timing.timing = node.Number("value", min, max, fallback);
   timing.isRemote = node.Flag("remote", false);
-  timing.key = node.Text("remoteKey", "");
+  timing.keyRemote = node.Text("remoteKey", "");
   return timing;
 }
 
-AdsContent::PopupTimings ReadTimings(const ContentNode& node) {
+AdNetworks::AdsBreakTimingsSettings ReadTimings(const ContentNode& node) {
   node.ExpectOnly({"countdownSeconds", "startingCount"});
-  AdsContent::PopupTimings timings;
+  AdNetworks::AdsBreakTimingsSettings timings;
   if (node.Has("countdownSeconds")) timings.timeToShow = ReadTiming(node.Member("countdownSeconds"), 0, 60, 2.5f);
   if (node.Has("startingCount")) timings.startingCount = ReadTiming(node.Member("startingCount"), 0, 60, 3);
   return timings;
 }
 
-void ReadUnit(const ContentNode& node, bool isDefault, AdsContent::Unit& unit) {
+template <typename Unit>
+void ReadUnit(const ContentNode& node, bool isDefault, Unit& unit) {
   // A default unit is the one without a name; custom units are found by theirs.
   unit.name = isDefault ? node.Text("name", "") : node.Text("name");
   unit.identifier = node.Text("identifier", "");
 }
 
-AdsContent::Banner ReadBanner(const ContentNode& node, bool isDefault) {
+AdNetworks::BannerUnitSettings ReadBanner(const ContentNode& node, bool isDefault) {
   node.ExpectOnly({"name", "identifier", "edge", "showOnLoad"});
-  AdsContent::Banner banner;
+  AdNetworks::BannerUnitSettings banner;
   ReadUnit(node, isDefault, banner);
-  banner.top = node.Choice("edge", {"bottom", "top"}, 0) == 1;
-  banner.showOnLoad = node.Flag("showOnLoad", false);
+  const bool top = node.Choice("edge", {"bottom", "top"}, 0) == 1;
+  banner.adPosition = top ? AdNetworks::BannerPosition::Top : AdNetworks::BannerPosition::Bottom;
+  banner.isShowOnLoad = node.Flag("showOnLoad", false);
   return banner;
 }
 
-void ReadDelayed(const ContentNode& node, bool isDefault, AdsContent::Delayed& unit) {
+void ReadDelayed(const ContentNode& node, bool isDefault, AdNetworks::DelayedUnitSettings& unit) {
   ReadUnit(node, isDefault, unit);
-  unit.adsBreakPopup = node.Flag("adsBreakPopup", false);
+  unit.isShowAdsBreakPopup = node.Flag("adsBreakPopup", false);
   if (node.Has("popupTimings")) {
-    unit.customTimings = true;
-    unit.timings = ReadTimings(node.Member("popupTimings"));
+    unit.isAdsBreakCustomTimings = true;
+    unit.adsBreakTimings = ReadTimings(node.Member("popupTimings"));
   }
 }
 
-AdsContent::Delayed ReadRewarded(const ContentNode& node, bool isDefault) {
+AdNetworks::RewardedUnitSettings ReadRewarded(const ContentNode& node, bool isDefault) {
   node.ExpectOnly({"name", "identifier", "adsBreakPopup", "popupTimings"});
-  AdsContent::Delayed unit;
+  AdNetworks::RewardedUnitSettings unit;
   ReadDelayed(node, isDefault, unit);
   return unit;
 }
 
-AdsContent::Interstitial ReadInterstitial(const ContentNode& node, bool isDefault) {
+AdNetworks::InterstitialUnitSettings ReadInterstitial(const ContentNode& node, bool isDefault) {
   node.ExpectOnly({"name", "identifier", "adsBreakPopup", "popupTimings", "intervals"});
-  AdsContent::Interstitial unit;
+  AdNetworks::InterstitialUnitSettings unit;
   ReadDelayed(node, isDefault, unit);
   if (node.Has("intervals")) {
     ContentNode rule = node.Member("intervals");
     rule.ExpectOnly({"betweenAds", "remote", "remoteKey", "first", "remoteFirst", "remoteKeyFirst"});
-    AdsContent::Intervals& i = unit.intervals;
+    AdNetworks::IntervalsSettingsRecord& i = unit.intervals;
     i.delayBetweenAds = rule.Number("betweenAds", 0, kLongest, 0);
     i.isRemote = rule.Flag("remote", false);
     i.remoteKeyCustom = rule.Text("remoteKey", "");
@@ -76,21 +82,16 @@ AdsContent::Interstitial ReadInterstitial(const ContentNode& node, bool isDefaul
 }
 
 template <typename T, typename ReadOne>
-AdsContent::Units<T> ReadUnits(const ContentNode& document, std::string_view key, ReadOne read) {
+AdNetworks::UnitsSettings<T> ReadUnits(const ContentNode& document, std::string_view key, ReadOne read) {
   ContentNode node = document.Member(key);
   node.ExpectOnly({"default", "custom"});
-  AdsContent::Units<T> units;
+  AdNetworks::UnitsSettings<T> units;
   units.defaultUnit = read(node.Member("default"), true);
   if (!node.Has("custom")) return units;
-  ContentNode list = node.List("custom", 0, 32);
-  for (size_t i = 0; i < list.Count(); ++i) {
-    ContentNode item = list.Item(i);
-    T unit = read(item, false);
-    // Requests find a custom unit by its name: a second one of the same name could never be reached.
-    for (const T& earlier : units.custom)
-      if (earlier.name == unit.name) item.Fail("name", "'" + unit.name + "' is used by an earlier unit");
-    units.custom.push_back(std::move(unit));
-  }
+  // Requests find a custom unit by its name.
+  units.customUnits = ReadDistinctList<T>(
+      node.List("custom", 0, 32), [&](const ContentNode& item) { return read(item, false); },
+      [](const T& unit) { return QuotedName(unit.name); }, "name", "is used by an earlier unit");
   return units;
 }
 
@@ -123,15 +124,10 @@ SimulatedAdNetworkSettings ReadNetwork(const ContentNode& node) {
   network.offlineCode = static_cast<int32_t>(node.Whole("offlineCode", INT32_MIN, INT32_MAX, network.offlineCode));
   if (node.Has("default")) network.fallback = ReadBehaviour(node.Member("default"), false);
   if (node.Has("units")) {
-    ContentNode list = node.List("units", 0, 64);
-    for (size_t i = 0; i < list.Count(); ++i) {
-      ContentNode item = list.Item(i);
-      SimulatedAdUnitBehaviour unit = ReadBehaviour(item, true);
-      for (const SimulatedAdUnitBehaviour& earlier : network.units)
-        if (earlier.identifier == unit.identifier)
-          item.Fail("identifier", "'" + unit.identifier + "' is described by an earlier entry");
-      network.units.push_back(std::move(unit));
-    }
+    network.units = ReadDistinctList<SimulatedAdUnitBehaviour>(
+        node.List("units", 0, 64), [](const ContentNode& item) { return ReadBehaviour(item, true); },
+        [](const SimulatedAdUnitBehaviour& unit) { return QuotedName(unit.identifier); }, "identifier",
+        "is described by an earlier entry");
   }
   return network;
 }
@@ -141,26 +137,28 @@ SimulatedAdNetworkSettings ReadNetwork(const ContentNode& node) {
 AdsContent AdsContent::Read(const ContentNode& document) {
   document.ExpectOnly({"autoInitialize", "log", "bannerOverlay", "banners", "interstitials", "rewarded", "popup",
                        "simulatedNetwork"});
-  AdsContent ads;
+  AdsContent content;
+  AdNetworks::AdvertisingSettings& ads = content.advertising;
   ads.autoInitialize = document.Flag("autoInitialize");
-  ads.log = document.Flag("log", true);
+  ads.isLog = document.Flag("log", true);
   if (document.Has("bannerOverlay")) {
     ContentNode overlay = document.Member("bannerOverlay");
     overlay.ExpectOnly({"show", "always"});
-    ads.bannerOverlay = overlay.Flag("show");
-    ads.bannerOverlayAlways = overlay.Flag("always", ads.bannerOverlayAlways);
+    ads.isShowBannerOverlay = overlay.Flag("show");
+    ads.isShowBannerOverlayAlways = overlay.Flag("always", ads.isShowBannerOverlayAlways);
   }
-  ads.banners = ReadUnits<Banner>(document, "banners", ReadBanner);
-  ads.interstitials = ReadUnits<Interstitial>(document, "interstitials", ReadInterstitial);
-  ads.rewarded = ReadUnits<Delayed>(document, "rewarded", ReadRewarded);
+  ads.banners = ReadUnits<AdNetworks::BannerUnitSettings>(document, "banners", ReadBanner);
+  ads.interstitials = ReadUnits<AdNetworks::InterstitialUnitSettings>(document, "interstitials", ReadInterstitial);
+  ads.rewardedVideos = ReadUnits<AdNetworks::RewardedUnitSettings>(document, "rewarded", ReadRewarded);
   if (document.Has("popup")) {
     ContentNode popup = document.Member("popup");
     popup.ExpectOnly({"legacy", "legacySeconds", "legacyTicks", "timings"});
-    ads.popupLegacy = popup.Flag("legacy", ads.popupLegacy);
-    ads.popupLegacySeconds = popup.Number("legacySeconds", 0, 60, ads.popupLegacySeconds);
-    ads.popupLegacyTicks = static_cast<int32_t>(popup.Whole("legacyTicks", 0, 60, ads.popupLegacyTicks));
-    if (popup.Has("timings")) ads.popupTimings = ReadTimings(popup.Member("timings"));
+    AdNetworks::AdsBreakPopupSettings& p = ads.popup;
+    p.isSetLegacy = popup.Flag("legacy", p.isSetLegacy);
+    p.timeAdsBreakCounting = popup.Number("legacySeconds", 0, 60, p.timeAdsBreakCounting);
+    p.adsBreakCountingTicks = static_cast<int>(popup.Whole("legacyTicks", 0, 60, p.adsBreakCountingTicks));
+    if (popup.Has("timings")) p.timings = ReadTimings(popup.Member("timings"));
   }
-  ads.network = ReadNetwork(document.Member("simulatedNetwork"));
-  return ads;
+  content.network = ReadNetwork(document.Member("simulatedNetwork"));
+  return content;
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "game/content_distinct_list.h"
 #include "game/content_error.h"
 #include "game/content_node.h"
 
@@ -72,15 +73,9 @@ std::vector<BlockKind> BlockKind::ReadAll(const ContentNode& document) {
   document.ExpectOnly({"blocks"});
   // Waves draw their rarer kinds from entry 1 on, so there must be one.
   ContentNode list = document.List("blocks", 2, 32);
-  std::vector<BlockKind> kinds;
-  for (size_t i = 0; i < list.Count(); ++i) {
-    ContentNode node = list.Item(i);
-    BlockKind kind = ReadKind(node);
-    for (const BlockKind& earlier : kinds)
-      if (earlier.name == kind.name) node.Fail("name", "'" + kind.name + "' is used by an earlier block kind");
-    kinds.push_back(std::move(kind));
-  }
-  return kinds;
+  return ReadDistinctList<BlockKind>(
+      list, ReadKind, [](const BlockKind& kind) { return QuotedName(kind.name); }, "name",
+      "is used by an earlier block kind");
 }
 
 namespace {

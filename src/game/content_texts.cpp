@@ -1,5 +1,6 @@
 #include "game/content_texts.h"
 
+#include "game/content_distinct_list.h"
 #include "game/content_node.h"
 
 GameTexts GameTexts::Read(const ContentNode& document) {
@@ -104,13 +105,6 @@ std::vector<QuestRow> QuestRow::ReadAll(const ContentNode& document) {
   document.ExpectOnly({"quests"});
   // The panel has room for 16 rows.
   ContentNode list = document.List("quests", 1, 16);
-  std::vector<QuestRow> rows;
-  for (size_t i = 0; i < list.Count(); ++i) {
-    ContentNode node = list.Item(i);
-    QuestRow row = ReadRow(node);
-    for (const QuestRow& earlier : rows)
-      if (earlier.id == row.id) node.Fail("id", std::to_string(row.id) + " is used by an earlier quest");
-    rows.push_back(std::move(row));
-  }
-  return rows;
+  return ReadDistinctList<QuestRow>(
+      list, ReadRow, [](const QuestRow& row) { return std::to_string(row.id); }, "id", "is used by an earlier quest");
 }

@@ -48,6 +48,12 @@ namespace {
 /// The game's version, written to the log at start-up.
 constexpr const char* kGameVersion = "0.1.0";
 
+/// Wall-clock time for a host that paces the frames itself.
+class UncappedRealClock : public RealClock {
+ public:
+  void EndFrame(double, int) override {}
+};
+
 /// Without a window the terminal shows warnings and errors only; every
 /// line still goes to the log file.
 class WarningsToStderr : public LogSink {
@@ -181,11 +187,39 @@ bool GameApp::StopRule::Done(long long frame, double time, double step) const {
 }
 
 int GameApp::Run() {
+  if (std::optional<int> failure = Start()) return *failure;
+  while (Frame()) {
+  }
+  return Finish();
+}
+
+std::optional<int> GameApp::Start() {
   if (std::optional<int> failure = SetUp()) {
     world_.reset();
-    return *failure;
+    return failure;
   }
-  const LoopFigures loop = Loop();
+  // Without a window something must end the run: 600 frames unless told otherwise.
+  stop_.frames = line_.frames.value_or(line_.headless && !line_.seconds ? 600 : -1);
+  stop_.seconds = line_.seconds.value_or(-1);
+  // Room for every headless frame, so keeping the figures allocates nothing.
+  if (line_.frameStats)
+    frameStats_.Reserve(
+        static_cast<size_t>(std::max<double>(static_cast<double>(stop_.frames), stop_.seconds * 60 + 1)));
+  started_ = std::chrono::steady_clock::now();
+  frame_ = 0;
+  drawing_ = !line_.headless;
+  return std::nullopt;
+}
+
+bool GameApp::Frame() {
+  if (finished_) return false;
+  if (RunFrame()) return true;
+  finished_ = true;
+  return false;
+}
+
+int GameApp::Finish() {
+  const LoopFigures loop{frame_, std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count()};
   const bool screenshotSaved = SaveScreenshot();
   PrintSummary(loop);
   // The quit hooks save what the run earned.
@@ -216,6 +250,7 @@ std::optional<int> GameApp::SetUp() {
   // fast as the machine allows and the same every time for one seed.
   std::unique_ptr<Clock> clock;
   if (headless) clock = std::make_unique<ManualClock>(1.0 / 60.0);
+  else if (hostPacesFrames_) clock = std::make_unique<UncappedRealClock>();
   else clock = std::make_unique<RealClock>();
   world_ = std::make_unique<World>(std::move(clock), line_.seed);
   // Headless frames draw nothing; a screenshot draws only the last one.
@@ -268,47 +303,37 @@ std::optional<int> GameApp::SetUp() {
   return std::nullopt;
 }
 
-GameApp::LoopFigures GameApp::Loop() {
-  // Without a window something must end the run: 600 frames unless told otherwise.
-  StopRule stop;
-  stop.frames = line_.frames.value_or(line_.headless && !line_.seconds ? 600 : -1);
-  stop.seconds = line_.seconds.value_or(-1);
+bool GameApp::RunFrame() {
   World& world = *world_;
-  const auto started = std::chrono::steady_clock::now();
-  long long frame = 0;
-  bool drawing = !line_.headless;
-  // Room for every headless frame, so keeping the figures allocates nothing.
-  if (line_.frameStats)
-    frameStats_.Reserve(static_cast<size_t>(std::max<double>(static_cast<double>(stop.frames), stop.seconds * 60 + 1)));
-  for (; !world.quitRequested() && !systems_.render->backend().quitRequested(); ++frame) {
-    const double time = world.time().unscaledTime;
-    const double step = world.time().unscaledDeltaTime > 0 ? world.time().unscaledDeltaTime : 1.0 / 60.0;
-    if (stop.Done(frame, time, step)) break;
-    if (int signal = QuitSignals::Received()) {
-      Log::Info(std::string("Quitting on ") + QuitSignals::Name(signal));
-      break;
-    }
-    const bool last = stop.Done(frame + 1, time + step, step);
-    if (last && !drawing && !line_.screenshot.empty()) {
-      systems_.render->SetBackend(RenderBackend::Create("software", line_.width, line_.height));
-      systems_.render->AddScreenPass(systems_.canvases);
-      drawing = true;
-    }
-    if (!line_.frameStats) {
-      world.Frame();
-      continue;
-    }
-    // Only play counts: the frames after the first wave is in.
-    const bool counted = summary_->counts().waves > 0;
-    const long long allocationsBefore = HeapCounter::Allocations();
-    const auto frameStart = std::chrono::steady_clock::now();
-    world.Frame();
-    const auto frameEnd = std::chrono::steady_clock::now();
-    if (counted)
-      frameStats_.Record(std::chrono::duration<double, std::micro>(frameEnd - frameStart).count(),
-                         HeapCounter::Allocations() - allocationsBefore);
+  if (world.quitRequested() || systems_.render->backend().quitRequested()) return false;
+  const double time = world.time().unscaledTime;
+  const double step = world.time().unscaledDeltaTime > 0 ? world.time().unscaledDeltaTime : 1.0 / 60.0;
+  if (stop_.Done(frame_, time, step)) return false;
+  if (int signal = QuitSignals::Received()) {
+    Log::Info(std::string("Quitting on ") + QuitSignals::Name(signal));
+    return false;
   }
-  return {frame, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count()};
+  const bool last = stop_.Done(frame_ + 1, time + step, step);
+  if (last && !drawing_ && !line_.screenshot.empty()) {
+    systems_.render->SetBackend(RenderBackend::Create("software", line_.width, line_.height));
+    systems_.render->AddScreenPass(systems_.canvases);
+    drawing_ = true;
+  }
+  ++frame_;
+  if (!line_.frameStats) {
+    world.Frame();
+    return true;
+  }
+  // Only play counts: the frames after the first wave is in.
+  const bool counted = summary_->counts().waves > 0;
+  const long long allocationsBefore = HeapCounter::Allocations();
+  const auto frameStart = std::chrono::steady_clock::now();
+  world.Frame();
+  const auto frameEnd = std::chrono::steady_clock::now();
+  if (counted)
+    frameStats_.Record(std::chrono::duration<double, std::micro>(frameEnd - frameStart).count(),
+                       HeapCounter::Allocations() - allocationsBefore);
+  return true;
 }
 
 bool GameApp::SaveScreenshot() {

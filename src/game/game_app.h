@@ -17,6 +17,7 @@
 // directory cannot be used or another game holds it; 2 for bad settings,
 // content or scene.
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,6 +40,20 @@ class GameApp {
   ~GameApp();
   /// Runs the game; returns the process exit code.
   int Run();
+
+  /// The run in steps, for a host that owns the frame loop (the browser
+  /// runs Frame from its animation frames): Start sets up, or gives the
+  /// exit code when the run cannot start; Frame runs one frame and is false
+  /// once the run is over; Finish saves the screenshot, prints the summary,
+  /// shuts the world down and gives the exit code.
+  std::optional<int> Start();
+  bool Frame();
+  int Finish();
+  /// True for a run without a window (the manual clock).
+  bool headless() const { return line_.headless; }
+  /// The host waits for the display between frames (a browser's animation
+  /// frames), so the clock must not sleep to cap the frame rate. Before Start.
+  void SetHostPacesFrames(bool paced) { hostPacesFrames_ = paced; }
 
   /// The scene played when --scene is not given.
   static std::string DefaultScene();
@@ -75,8 +90,9 @@ class GameApp {
   /// Settings, preferences, the world and its systems, the scene, the
   /// summary and the bot; an exit code when the run cannot start.
   std::optional<int> SetUp();
-  /// Runs frames until the window closes, the game quits or the stop rule says so.
-  LoopFigures Loop();
+  /// Runs one frame unless the window closed, the game quit, a quit signal
+  /// came or the stop rule says the run is over; false then.
+  bool RunFrame();
   /// Saves the last frame when --screenshot asks for it; false when it fails.
   bool SaveScreenshot();
   void PrintSummary(const LoopFigures& loop);
@@ -92,4 +108,11 @@ class GameApp {
   GameSummary* summary_ = nullptr;
   /// Frame times and allocations, kept with --frame-stats.
   FrameStats frameStats_;
+  bool hostPacesFrames_ = false;
+  // Where the loop stands.
+  StopRule stop_;
+  long long frame_ = 0;
+  bool drawing_ = false;
+  bool finished_ = false;
+  std::chrono::steady_clock::time_point started_;
 };

@@ -4,7 +4,7 @@
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
 #include "platform/input/input_system.h"
-#include "platform/net/curl_http_client.h"
+#include "platform/net/platform_http_client.h"
 #include "platform/physics/physics_world_2d.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sdl_window_backend.h"
@@ -23,7 +23,7 @@ PlatformSystems PlatformSystems::AddTo(World& world, const std::string& renderBa
   systems.render->AddScreenPass(systems.canvases);
   systems.audio = &world.AddSystem<AudioSystem>(AudioSystem::CreateBackend(audioBackend));
   if (networkBackend == "curl")
-    systems.http = &world.AddSystem<CurlHttpClient>(HttpOptions::FromSettings(Settings::Current()));
+    systems.http = &world.AddSystem<PlatformHttpClient>(HttpOptions::FromSettings(Settings::Current()));
   systems.ads = &world.AddSystem<SimulatedAdNetwork>();
   // Loads fail while the machine is offline, as the world's reachability
   // (added with the services) tells; a world without one counts as online.

@@ -34,7 +34,8 @@ struct PlatformSystems {
 
   /// Adds every system. `renderBackend` is "window", "software" or "null";
   /// `audioBackend` is "sdl" or "null"; `networkBackend` is "curl" (the
-  /// game, window and headless, with the http* settings) or "none" (tests,
+  /// game, window and headless, with the http* settings; in the browser
+  /// build the browser's fetch takes its place) or "none" (tests,
   /// which add a ScriptedHttpClient when they need one). A window that cannot
   /// open falls back to the offscreen renderer, a missing sound device to
   /// silence.

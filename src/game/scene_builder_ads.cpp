@@ -25,65 +25,8 @@
 #include "platform/ui/text.h"
 #include "play/resolve_bug.h"
 
-namespace {
-
-AdNetworks::AdsBreakTimingSettings Timing(const AdsContent::RemoteTiming& t) { return {t.timing, t.isRemote, t.key}; }
-
-AdNetworks::AdsBreakTimingsSettings Timings(const AdsContent::PopupTimings& t) {
-  return {Timing(t.timeToShow), Timing(t.startingCount)};
-}
-
-template <typename Out>
-void CopyDelayed(const AdsContent::Delayed& in, Out& out) {
-  out.name = in.name;
-  out.identifier = in.identifier;
-  out.isShowAdsBreakPopup = in.adsBreakPopup;
-  out.isAdsBreakCustomTimings = in.customTimings;
-  out.adsBreakTimings = Timings(in.timings);
-}
-
-AdNetworks::BannerUnitSettings Banner(const AdsContent::Banner& in) {
-  AdNetworks::BannerUnitSettings out;
-  out.name = in.name;
-  out.identifier = in.identifier;
-  out.adPosition = in.top ? AdNetworks::BannerPosition::Top : AdNetworks::BannerPosition::Bottom;
-  out.isShowOnLoad = in.showOnLoad;
-  return out;
-}
-
-AdNetworks::InterstitialUnitSettings Interstitial(const AdsContent::Interstitial& in) {
-  AdNetworks::InterstitialUnitSettings out;
-  CopyDelayed(in, out);
-  const AdsContent::Intervals& i = in.intervals;
-  out.intervals = {i.delayBetweenAds, i.isRemote, i.remoteKeyCustom, i.delayFirst, i.isRemoteFirst,
-                   i.remoteKeyFirstCustom};
-  return out;
-}
-
-AdNetworks::RewardedUnitSettings Rewarded(const AdsContent::Delayed& in) {
-  AdNetworks::RewardedUnitSettings out;
-  CopyDelayed(in, out);
-  return out;
-}
-
-}  // namespace
-
 AdNetworks::AdvertisingSettings SceneBuilder::AdvertisingSettingsOf(const AdsContent& ads) {
-  AdNetworks::AdvertisingSettings s;
-  s.banners.defaultUnit = Banner(ads.banners.defaultUnit);
-  for (const auto& unit : ads.banners.custom) s.banners.customUnits.push_back(Banner(unit));
-  s.interstitials.defaultUnit = Interstitial(ads.interstitials.defaultUnit);
-  for (const auto& unit : ads.interstitials.custom) s.interstitials.customUnits.push_back(Interstitial(unit));
-  s.rewardedVideos.defaultUnit = Rewarded(ads.rewarded.defaultUnit);
-  for (const auto& unit : ads.rewarded.custom) s.rewardedVideos.customUnits.push_back(Rewarded(unit));
-  s.popup.isSetLegacy = ads.popupLegacy;
-  s.popup.timeAdsBreakCounting = ads.popupLegacySeconds;
-  s.popup.adsBreakCountingTicks = ads.popupLegacyTicks;
-  s.popup.timings = Timings(ads.popupTimings);
-  s.autoInitialize = ads.autoInitialize;
-  s.isShowBannerOverlay = ads.bannerOverlay;
-  s.isShowBannerOverlayAlways = ads.bannerOverlayAlways;
-  s.isLog = ads.log;
+  AdNetworks::AdvertisingSettings s = ads.advertising;
   // The service's own identifiers are settings, never content; their names
   // mark them as secrets, so no settings dump shows them either.
   s.googleAppId = Settings::Current().GetString("adsAppKey", "");

@@ -143,7 +143,8 @@ Routine VpnCheckerController::RequestServer() {
       *answer = response.ok() ? ParseResponse(response.body) : ServerResponseData{};
     });
   }
-  while (!answer->has_value()) co_await NextFrame();
+  auto answered = [answer] { return answer->has_value(); };
+  co_await WaitUntil(answered);
   isRetrievingData = false;
   _severData = **answer;
   isDataRetrieved = true;

@@ -145,7 +145,9 @@ TEST_F(GameProcessTest, AQuitSignalEndsTheRunCleanlyAndTheSaveHoldsWhatItEarned)
 
 TEST_F(GameProcessTest, ASecondGameOnTheSameDataDirectoryIsRefused) {
   GameProcess first(LongRun(), Outputs("first"));
-  ASSERT_TRUE(WaitForLog("starting")) << first.err();
+  // Well into play, so its quit handlers are in place for the SIGTERM below
+  // (the "starting" line comes before they are installed).
+  ASSERT_TRUE(WaitForLog("####GetCoinsForLevel 1")) << first.err();
   const std::string before = ReadFile(data_ / "prefs.sqlite");
 
   GameProcess second({"--headless", "--frames", "10", "--data-dir", data_.string()}, Outputs("second"));

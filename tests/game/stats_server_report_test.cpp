@@ -35,6 +35,7 @@
 #include "services/firebase_remote_config_controller.h"
 #include "services/network_stats_sender.h"
 #include "tools/server_process.h"
+#include "support/loopback_listener.h"
 
 namespace {
 
@@ -47,15 +48,7 @@ class FailingServer {
  public:
   enum class Mode { Error500, Silent };
   explicit FailingServer(Mode mode) : mode_(mode) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener_, 8);
-    socklen_t size = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
+    listener_ = ListenOnLoopback(8, port_);
     thread_ = std::thread([this] { Serve(); });
   }
   ~FailingServer() {

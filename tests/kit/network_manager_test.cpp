@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tools/server_process.h"
+#include "support/loopback_listener.h"
 
 namespace {
 
@@ -80,15 +81,7 @@ TEST_F(NetworkManagerTest, SaveLinkToFileLeavesExactlyTheBodyOverALongerFileAndN
 class OneShotServer {
  public:
   OneShotServer() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(fd_, 1);
-    socklen_t size = sizeof address;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
+    fd_ = ListenOnLoopback(1, port_);
     thread_ = std::thread([this] {
       int client = accept(fd_, nullptr, nullptr);
       char buffer[4096];

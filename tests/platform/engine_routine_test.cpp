@@ -2,6 +2,7 @@
 // resuming a dead or sleeping host.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,90 @@ TEST_F(RoutineTest, APredicateThatThrowsOrStopsItsRoutineEndsItAndTheFrameGoesOn
   EXPECT_EQ(said, (std::vector<std::string>{"tick@1", "tick@2"}));
   EXPECT_EQ(world.routines().activeCount(), 1u);
   EXPECT_EQ(Time::frameCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A member routine waiting on a predicate that reads its own locals and
+// its object, and shares a token the way an answer from another thread is
+// shared: the test holds the token too and sees every copy released once.
+class Waiter : public Behaviour<Waiter> {
+ public:
+  std::vector<std::string>* log = nullptr;
+  bool ready = false;
+  Routine WaitForReady(std::shared_ptr<int> token) {
+    std::string label = "ready";
+    auto isReady = [&, token] { return ready && *token == 1 && !label.empty(); };
+    co_await WaitUntil(isReady);
+    log->push_back(label);
+  }
+  Routine WaitForReadyThenAFrame(std::shared_ptr<int> token) {
+    std::string label = "after a frame";
+    auto notYet = [&, token] { return !ready || *token != 1 || label.empty(); };
+    co_await WaitWhile(notYet);
+    co_await NextFrame();
+    log->push_back(label);
+  }
+};
+
+// GCC destroys an owning closure written inline in a co_await twice; such a
+// predicate must be named first, and a named one is taken as it is.
+using OwningPredicate = decltype([token = std::make_shared<int>()] { return *token == 1; });
+#if defined(__GNUC__) && !defined(__clang__)
+static_assert(!PredicateSafeToPassInline<OwningPredicate>);
+#endif
+static_assert(PredicateSafeToPassInline<OwningPredicate&>);
+static_assert(PredicateSafeToPassInline<decltype([] { return true; })>);
+
+enum class WaiterEnd { Ready, Stopped, HostDestroyed, HostDeactivated, OwnerDestroyed };
+
+struct WaiterCase {
+  const char* name;
+  WaiterEnd end;
+  bool hostedElsewhere;
+  bool thenAFrame;
+};
+
+TEST_F(RoutineTest, AMemberRoutinesPredicateIsReleasedOnceWithItsRoutineHoweverItEnds) {
+  const WaiterCase cases[] = {
+      {"ends when ready", WaiterEnd::Ready, false, false},
+      {"ends a frame after ready", WaiterEnd::Ready, false, true},
+      {"ends when ready on another host", WaiterEnd::Ready, true, true},
+      {"stopped while waiting", WaiterEnd::Stopped, false, false},
+      {"host destroyed while waiting", WaiterEnd::HostDestroyed, false, false},
+      {"host destroyed while waiting on it", WaiterEnd::HostDestroyed, true, false},
+      {"host deactivated while waiting", WaiterEnd::HostDeactivated, false, true},
+      {"owner destroyed while waiting elsewhere", WaiterEnd::OwnerDestroyed, true, false},
+  };
+  for (const WaiterCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    said.clear();
+    auto token = std::make_shared<int>(1);
+    auto* waiter = GameObject::Create("waiter")->AddComponent<Waiter>();
+    waiter->log = &said;
+    Component* runner = c.hostedElsewhere ? static_cast<Component*>(GameObject::Create("runner")->AddComponent<Host>())
+                                          : waiter;
+    Coroutine started =
+        runner->StartCoroutine(c.thenAFrame ? waiter->WaitForReadyThenAFrame(token) : waiter->WaitForReady(token));
+    world.Frame();
+    EXPECT_GT(token.use_count(), 1);
+    switch (c.end) {
+      case WaiterEnd::Ready: waiter->ready = true; break;
+      case WaiterEnd::Stopped: runner->StopCoroutine(started); break;
+      case WaiterEnd::HostDestroyed: Destroy(runner->gameObject()); break;
+      case WaiterEnd::HostDeactivated: runner->gameObject()->SetActive(false); break;
+      case WaiterEnd::OwnerDestroyed: Destroy(waiter->gameObject()); break;
+    }
+    world.RunFrames(3);
+    EXPECT_EQ(world.routines().activeCount(), 0u);
+    EXPECT_EQ(token.use_count(), 1);
+    if (c.end == WaiterEnd::Ready)
+      EXPECT_EQ(said, (std::vector<std::string>{c.thenAFrame ? "after a frame" : "ready"}));
+    else
+      EXPECT_TRUE(said.empty());
+  }
 }
 
 }  // namespace

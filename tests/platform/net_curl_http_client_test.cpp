@@ -14,6 +14,7 @@
 #include "platform/net/curl_http_client.h"
 #include "platform/services/process_runner.h"
 #include "tools/server_process.h"
+#include "support/loopback_listener.h"
 
 namespace {
 
@@ -21,15 +22,7 @@ namespace {
 class SilentListener {
  public:
   SilentListener() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(fd_, 8);
-    socklen_t size = sizeof address;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
+    fd_ = ListenOnLoopback(8, port_);
   }
   ~SilentListener() { close(fd_); }
   int port() const { return port_; }

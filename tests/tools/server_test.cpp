@@ -1,6 +1,9 @@
 // cannonfall-server, started as a developer starts it, on a loopback port.
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -151,6 +154,50 @@ TEST_F(StatsServerTest, RemoteValuesAreServedAsTexts) {
   EXPECT_EQ(Get("/remote-config").status, 500);
 }
 
+// The browser build's page may come from this server (--site) or from
+// another origin: the browser then reads the answers only with the
+// cross-origin headers, which the reports with their advertising ids never get.
+TEST(StatsServerSite, ServesThePageAndAnswersOtherOriginsButNotWithTheReports) {
+  TemporaryFolder folder;
+  std::filesystem::create_directories(folder / "site");
+  WriteFile(folder / "site/index.html", "<!doctype html><title>Cannonfall</title>");
+  WriteFile(folder / "site/index.wasm", std::string("\0asm", 4));
+  ServerProcess server({"--db", folder / "stats.db", "--site", folder / "site"});
+  httplib::Client client(server.origin());
+  const httplib::Headers fromPage = {{"Origin", "http://192.0.2.1:8080"}};
+
+  auto page = client.Get("/", fromPage);
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  EXPECT_NE(page->body.find("Cannonfall"), std::string::npos);
+  auto wasm = client.Get("/index.wasm");
+  ASSERT_TRUE(wasm);
+  EXPECT_EQ(wasm->get_header_value("Content-Type"), "application/wasm");
+  auto outside = client.Get("/../stats.db");
+  ASSERT_TRUE(outside);
+  EXPECT_EQ(outside->status, 404);
+
+  auto summary = client.Get("/games/summary", fromPage);
+  ASSERT_TRUE(summary);
+  EXPECT_EQ(summary->status, 200);
+  EXPECT_EQ(summary->get_header_value("Access-Control-Allow-Origin"), "*");
+  auto preflight = client.Options("/analytics", {{"Origin", "http://192.0.2.1:8080"},
+                                                {"Access-Control-Request-Method", "POST"},
+                                                {"Access-Control-Request-Headers", "Content-Type"}});
+  ASSERT_TRUE(preflight);
+  EXPECT_EQ(preflight->status, 204);
+  EXPECT_NE(preflight->get_header_value("Access-Control-Allow-Methods").find("POST"), std::string::npos);
+  EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Headers"), "Content-Type");
+
+  auto reports = client.Get("/games/reports", fromPage);
+  ASSERT_TRUE(reports);
+  EXPECT_FALSE(reports->has_header("Access-Control-Allow-Origin"));
+  auto reportsPreflight = client.Options("/games/reports", fromPage);
+  ASSERT_TRUE(reportsPreflight);
+  EXPECT_EQ(reportsPreflight->status, 403);
+  EXPECT_FALSE(reportsPreflight->has_header("Access-Control-Allow-Origin"));
+}
+
 TEST(StatsServerCommandLine, BadInputIsNamedAndEndsWithAnError) {
   TemporaryFolder folder;
   WriteFile(folder / "allow.txt", "com.a.game device-1\ncom.b.game\n");
@@ -172,6 +219,7 @@ TEST(StatsServerCommandLine, BadInputIsNamedAndEndsWithAnError) {
       {{"--port", "0", "--db", folder / "s.db", "--remote-config", folder / "remote.json"},
        "not a JSON object"},
       {{"--port", "0", "--db", folder / "no-such-dir/s.db"}, "cannot open the database"},
+      {{"--port", "0", "--db", folder / "s.db", "--site", folder / "no-such-site"}, "is not a directory"},
   };
   for (const Case& c : cases) {
     ServerProcess::Ended ended = ServerProcess::RunToEnd(c.args);

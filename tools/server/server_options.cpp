@@ -16,12 +16,13 @@ int ParsePort(const std::string& text) {
 
 const char* ServerOptions::Usage() {
   return "usage: cannonfall-server --port N --db FILE [--host ADDRESS] [--remote-config FILE] [--allow-list "
-         "FILE]\n"
+         "FILE] [--site DIR]\n"
          "  --port N              port to listen on; 0 picks a free one\n"
          "  --db FILE             SQLite database of the reports (made if absent)\n"
          "  --host ADDRESS        address to listen on (default 127.0.0.1)\n"
          "  --remote-config FILE  JSON object of remote values served at /remote-config\n"
-         "  --allow-list FILE     lines \"PACKAGE ADVERTISING_ID\" of devices vouched for\n";
+         "  --allow-list FILE     lines \"PACKAGE ADVERTISING_ID\" of devices vouched for\n"
+         "  --site DIR            serve the files of DIR at / (the browser build's page)\n";
 }
 
 ServerOptions ServerOptions::Parse(const std::vector<std::string>& args) {
@@ -46,6 +47,8 @@ ServerOptions ServerOptions::Parse(const std::vector<std::string>& args) {
       options.remoteConfigPath = value();
     else if (name == "--allow-list")
       options.allowListPath = value();
+    else if (name == "--site")
+      options.sitePath = value();
     else
       throw UsageError("unknown argument \"" + name + "\"");
   }

@@ -2,7 +2,7 @@
 // ServerOptions: the command line of cannonfall-server.
 //
 //   cannonfall-server --port N --db FILE [--host ADDRESS]
-//                     [--remote-config FILE] [--allow-list FILE]
+//                     [--remote-config FILE] [--allow-list FILE] [--site DIR]
 //
 // --port 0 lets the system pick a free port. The server listens on the
 // loopback unless --host names another address.
@@ -23,6 +23,7 @@ struct ServerOptions {
   std::string databasePath;
   std::string remoteConfigPath;  ///< empty: no remote values
   std::string allowListPath;     ///< empty: no device is vouched for
+  std::string sitePath;          ///< empty: no page served
   bool help = false;
 
   /// Reads the arguments after the program name. Throws UsageError.

@@ -139,6 +139,20 @@ std::string StatsServer::RemoteValuesJson(const std::string& path) {
 void StatsServer::Register(httplib::Server& server) {
   server.set_payload_max_length(kMaxBodyBytes);
 
+  // The game in a browser may come from another origin than this server
+  // (./web serve, a phone on the network): it may read every answer but the
+  // reports, which carry advertising ids and stay for loopback tools.
+  server.set_post_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+    if (request.path != "/games/reports") response.set_header("Access-Control-Allow-Origin", "*");
+  });
+  server.Options(R"(/.*)", [](const httplib::Request& request, httplib::Response& response) {
+    if (request.path == "/games/reports") return Refuse(response, 403, "not for other origins");
+    response.set_header("Access-Control-Allow-Methods", "GET, POST");
+    response.set_header("Access-Control-Allow-Headers", "Content-Type");
+    response.set_header("Access-Control-Max-Age", "600");
+    response.status = 204;
+  });
+
   server.Get("/games/progress", [this](const httplib::Request& request, httplib::Response& response) {
     std::string error;
     auto pairs = PairsOf(request, error);

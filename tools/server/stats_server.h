@@ -10,6 +10,10 @@
 //   POST /analytics                      a batch of events, one JSON object a line
 //   GET  /c/s?package=..&gaid=..         {"isValidUser": true|false} from the allow list
 //
+// Every answer but /games/reports carries "Access-Control-Allow-Origin: *",
+// and OPTIONS answers the browsers' preflight, so the game's page may come
+// from another origin. With --site the server also serves the page.
+//
 // Nothing from a request is trusted: queries are decoded strictly and a
 // malformed one is a 400 with nothing stored; values reach SQL only as bound
 // parameters; request lines over 8 KiB and bodies over 1 MiB are refused.

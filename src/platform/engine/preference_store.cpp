@@ -6,6 +6,7 @@
 
 #include <limits>
 
+#include "platform/engine/persistent_files.h"
 #include "platform/engine/log.h"
 
 namespace {
@@ -288,6 +289,8 @@ bool PreferenceStore::Flush() {
   pending_.clear();
   pendingDeleteAll_ = false;
   SetSavingProblem("");
+  // In the browser the committed file is copied to its persistent storage.
+  if (!IsInMemory()) PersistentFiles::Flush();
   return true;
 }
 

@@ -4,9 +4,11 @@
 //
 // Writes. Outside a transaction every write is one upsert in its own
 // transaction, synced to disk before the setter returns (a few milliseconds
-// of wall time; bench/preference_store_bench.cpp measures it). Writes that belong together (money with the upgrade it
-// paid for) go between BeginTransaction and CommitTransaction, or inside a
-// PreferenceStore::Transaction: they reach the file together at the
+// of wall time; bench/preference_store_bench.cpp measures it; in the
+// browser, where the file lives in memory, each commit is then copied to
+// the browser's storage, see PersistentFiles). Writes that belong
+// together (money with the upgrade it paid for) go between BeginTransaction
+// and CommitTransaction, or inside a PreferenceStore::Transaction: they reach the file together at the
 // outermost commit or not at all, so a crash never keeps one without the
 // other. Until then reads already see them.
 //
@@ -27,8 +29,8 @@
 // preferences in memory; nothing is written over a save it could not read.
 // New files and directories are made readable by their owner only.
 //
-// The file runs in WAL mode with a busy timeout: another process on the same
-// file waits for the lock instead of failing.
+// On the desktop the file runs in WAL mode with a busy timeout: another
+// process on the same file waits for the lock instead of failing.
 // Each entry carries its type; reading it as another type gives the caller's
 // default, exactly as an absent key does. The Load* helpers also check the
 // range and warn, naming the key, when a stored value is unusable.

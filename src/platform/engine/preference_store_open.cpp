@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "platform/engine/log.h"
+#include "platform/engine/persistent_files.h"
 #include "platform/engine/preference_store.h"
 
 namespace fs = std::filesystem;
@@ -265,8 +266,11 @@ std::unique_ptr<PreferenceStore> PreferenceStore::TryOpen(const std::string& pat
   }
   // In WAL mode NORMAL syncs at checkpoints only: a crash of the game still
   // leaves a consistent save, a power cut may lose the last few commits, and
-  // a periodic save no longer waits for the disk.
-  if (!Execute(db, "PRAGMA journal_mode = WAL", failure) || !Execute(db, "PRAGMA synchronous = NORMAL", failure) ||
+  // a periodic save no longer waits for the disk. Without shared memory (the
+  // browser) the store keeps a rollback journal.
+  const char* journalMode =
+      PersistentFiles::SupportsWriteAheadLog() ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE";
+  if (!Execute(db, journalMode, failure) || !Execute(db, "PRAGMA synchronous = NORMAL", failure) ||
       !Execute(db, kSchema, failure) ||
       !store->Prepare(true, failure)) {
     return nullptr;

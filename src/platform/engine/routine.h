@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "platform/engine/object.h"
@@ -141,11 +142,34 @@ inline RoutineWaitAwaiter WaitForSeconds(float seconds) { return {RoutineWait::G
 inline RoutineWaitAwaiter WaitForSecondsRealtime(float seconds) { return {RoutineWait::RealSeconds, seconds, nullptr}; }
 /// Resumes at the end of the current frame, after rendering.
 inline RoutineWaitAwaiter WaitForEndOfFrame() { return {RoutineWait::EndOfFrame, 0, nullptr}; }
+
+// GCC destroys the temporaries of a co_await expression a second time when
+// the routine resumes: a closure written inline in
+// `co_await WaitUntil([answer] { ... })` releases its shared_ptr twice and
+// frees what the routine still uses. A predicate passed as a temporary must
+// therefore own nothing (capture references, `this` or plain values); one
+// that owns something is named first, which GCC destroys once:
+//   auto answered = [answer] { return answer->has_value(); };
+//   co_await WaitUntil(answered);
+template <class Predicate>
+concept PredicateSafeToPassInline =
+#if defined(__GNUC__) && !defined(__clang__)
+    std::is_lvalue_reference_v<Predicate> || std::is_trivially_destructible_v<std::remove_cvref_t<Predicate>>;
+#else
+    true;
+#endif
+
 /// Resumes on the first frame (checked after Update) where the predicate holds.
-inline RoutineWaitAwaiter WaitUntil(std::function<bool()> predicate) {
-  return {RoutineWait::Until, 0, std::move(predicate)};
+template <class Predicate>
+  requires PredicateSafeToPassInline<Predicate>
+RoutineWaitAwaiter WaitUntil(Predicate&& predicate) {
+  // Built here, not at the call, so that no std::function is a temporary
+  // of the caller's co_await expression.
+  return {RoutineWait::Until, 0, std::function<bool()>(std::forward<Predicate>(predicate))};
 }
 /// Resumes on the first frame (checked after Update) where the predicate fails.
-inline RoutineWaitAwaiter WaitWhile(std::function<bool()> predicate) {
-  return {RoutineWait::While, 0, std::move(predicate)};
+template <class Predicate>
+  requires PredicateSafeToPassInline<Predicate>
+RoutineWaitAwaiter WaitWhile(Predicate&& predicate) {
+  return {RoutineWait::While, 0, std::function<bool()>(std::forward<Predicate>(predicate))};
 }

@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <functional>
@@ -189,23 +188,3 @@ size_t TextCache::capacity() const { return impl_->capacity; }
 const std::string& TextCache::fontPath() const { return impl_->fontPath; }
 bool TextCache::hasFont() const { return impl_->OpenFont(); }
 
-std::string TextCache::FindFont(const std::string& pattern) {
-  std::string path;
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return path;
-  FcPattern* query = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-  if (query) {
-    FcConfigSubstitute(config, query, FcMatchPattern);
-    FcDefaultSubstitute(query);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(config, query, &result)) {
-      FcChar8* file = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-        path = reinterpret_cast<const char*>(file);
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(query);
-  }
-  FcConfigDestroy(config);
-  return path;
-}

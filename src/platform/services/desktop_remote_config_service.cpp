@@ -32,53 +32,36 @@ DesktopRemoteConfigService::DesktopRemoteConfigService(Options options) : option
   LoadCache();
 }
 
-DesktopRemoteConfigService::~DesktopRemoteConfigService() { WaitForWorkers(); }
-
-void DesktopRemoteConfigService::WaitForWorkers() {
-  std::vector<std::thread> running;
-  {
-    std::lock_guard hold(workersLock_);
-    running.swap(workers_);
-  }
-  for (std::thread& worker : running) worker.join();
-}
-
-void DesktopRemoteConfigService::StartWorker(std::function<void()> work) {
-  std::lock_guard hold(workersLock_);
-  workers_.emplace_back(std::move(work));
-}
-
-void DesktopRemoteConfigService::CheckAndFixDependenciesAsync(DependencyDone done) {
-  // The desktop needs nothing beyond the game itself.
-  StartWorker([done = std::move(done)] { done(DependencyStatus::Available); });
-}
-
-void DesktopRemoteConfigService::FetchAsync(std::chrono::seconds cacheExpiration, TaskDone done) {
-  StartWorker([this, cacheExpiration, done = std::move(done)] { Fetch(cacheExpiration, done); });
-}
-
-void DesktopRemoteConfigService::Fetch(std::chrono::seconds cacheExpiration, const TaskDone& done) {
-  const Clock::time_point now = options_.now();
+bool DesktopRemoteConfigService::StartFetch(std::chrono::seconds cacheExpiration, Clock::time_point now,
+                                            const TaskDone& done) {
   {
     std::lock_guard hold(fetchLock_);
     if (succeeded_ && cacheExpiration.count() > 0 && now < lastSuccess_ + cacheExpiration) {
       done(TaskState::Completed);  // the values fetched last are fresh enough
-      return;
+      return false;
     }
     if (attempted_ && now < lastAttempt_ + options_.minimumFetchInterval) {
       tables_.FetchFailed(FetchFailureReason::Throttled, lastAttempt_ + options_.minimumFetchInterval);
       done(TaskState::Faulted);
-      return;
+      return false;
     }
     attempted_ = true;
     lastAttempt_ = now;
   }
-  if (options_.url.empty() || !options_.get) {
-    tables_.FetchFailed(FetchFailureReason::Error);
-    done(TaskState::Faulted);
-    return;
+  if (options_.url.empty()) {
+    FailFetch(done);
+    return false;
   }
-  const HttpResponse response = options_.get(options_.url);
+  return true;
+}
+
+void DesktopRemoteConfigService::FailFetch(const TaskDone& done) {
+  tables_.FetchFailed(FetchFailureReason::Error);
+  done(TaskState::Faulted);
+}
+
+void DesktopRemoteConfigService::FinishFetch(const HttpResponse& response, Clock::time_point now,
+                                             const TaskDone& done) {
   std::optional<RemoteConfigTables::Values> values;
   if (response.ok())
     values = ReadValues(nlohmann::json::parse(response.body, nullptr, /*allow_exceptions=*/false));
@@ -88,8 +71,7 @@ void DesktopRemoteConfigService::Fetch(std::chrono::seconds cacheExpiration, con
                                      (response.error.empty() ? "HTTP " + std::to_string(response.status)
                                                              : response.error) +
                                      ")");
-    tables_.FetchFailed(FetchFailureReason::Error);
-    done(TaskState::Faulted);
+    FailFetch(done);
     return;
   }
   {

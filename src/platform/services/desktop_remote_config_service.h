@@ -8,9 +8,12 @@
 // succeeds. Fetches closer together than the minimum fetch interval fail as
 // throttled. Completions run on the worker thread, as the interface says;
 // the destructor waits for workers still running (the GET has its own time-out).
+// In the browser build there are no workers: the fetch goes through the
+// world's HttpClient and completes on the main thread.
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -53,6 +56,12 @@ class DesktopRemoteConfigService : public RemoteConfigService {
 
  private:
   void Fetch(std::chrono::seconds cacheExpiration, const TaskDone& done);
+  /// Answers a fetch the cache or the throttle settle, or one with nowhere
+  /// to ask; true when a request is to go out.
+  bool StartFetch(std::chrono::seconds cacheExpiration, Clock::time_point now, const TaskDone& done);
+  /// Takes the answer to the request StartFetch let out at `now`.
+  void FinishFetch(const HttpResponse& response, Clock::time_point now, const TaskDone& done);
+  void FailFetch(const TaskDone& done);
   void LoadCache();
   void SaveCache(const RemoteConfigTables::Values& values, Clock::time_point fetchTime);
   void StartWorker(std::function<void()> work);
@@ -66,4 +75,6 @@ class DesktopRemoteConfigService : public RemoteConfigService {
   bool succeeded_ = false;
   std::mutex workersLock_;
   std::vector<std::thread> workers_;
+  /// Answers that come after the service is gone see it expired.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
