@@ -100,7 +100,8 @@ Routine GameManager::FirstLaunch() {
   // The message counts its eight seconds from when the player can see it
   // (the splash may still cover the interface); no wave comes before.
   Ref<GameObject> message = tutorialMsg;
-  co_await WaitUntil([message] { return !message || message->activeInHierarchy(); });
+  const auto shown = [message] { return !message || message->activeInHierarchy(); };
+  co_await WaitUntil(shown);
   co_await WaitForSeconds(8);
   if (tutorialMsg) tutorialMsg->SetActive(false);
   firstLaunch = false;

@@ -81,7 +81,9 @@ TEST_P(SceneLayout, KeepsTheFieldNineBySixteenInsideTheWindow) {
 
   // The bars are the quiet colour; the picture is not.
   const Color bar = backend()->frame().ColorAt(0, 0);
-  if (fit.x > 0 || fit.y > 0) EXPECT_NEAR(bar.b, PortraitFit::kBarColor.b, 0.01f);
+  if (fit.x > 0 || fit.y > 0) {
+    EXPECT_NEAR(bar.b, PortraitFit::kBarColor.b, 0.01f);
+  }
 }
 
 TEST_P(SceneLayout, EveryLabelFitsItsRectangle) {
