@@ -23,10 +23,7 @@ class DangerCues : public MainSceneFixture {
  protected:
   void SetUp() override {
     MainSceneFixture::SetUp();
-    world->RunFrames(4 * 60);
-    // No wave or ball of the game itself moves the counters under the test.
-    GameManager::_instance->Pause(true);
-    world->RunFrames(90);
+    SkipSplashAndHoldTheGame();
     danger = GameObject::Find("Game")->GetComponent<DangerFeedback>();
     ASSERT_NE(danger, nullptr);
     home = danger->levelBar->anchoredPosition();

@@ -14,10 +14,7 @@ class HitFeedbackScene : public MainSceneFixture {
  protected:
   void SetUp() override {
     MainSceneFixture::SetUp();
-    world->RunFrames(4 * 60);
-    // No wave or ball of the game itself moves the counters under the test.
-    GameManager::_instance->Pause(true);
-    world->RunFrames(90);
+    SkipSplashAndHoldTheGame();
     feedback = GameObject::Find("Hit Effects")->GetComponent<HitFeedback>();
     ASSERT_NE(feedback, nullptr);
     cameraHome = feedback->view->transform()->localPosition;

@@ -19,12 +19,6 @@ class PanelRules : public MainSceneFixture {
   GameObject* OfflinePanel() {
     return Statistics::_instance->offlineIncomeText->transform()->parent()->parent()->gameObject();
   }
-  void Press(const std::string& name) {
-    GameObject* object = GameObject::Find(name);
-    ASSERT_NE(object, nullptr) << name;
-    object->GetComponent<Button>()->Press();
-    world->RunFrames(2);
-  }
   bool Paused() const { return GameManager::_instance && GameManager::_instance->isPaused; }
   /// Past the splash, with the waves running.
   void Play() {

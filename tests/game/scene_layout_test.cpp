@@ -49,14 +49,6 @@ class SceneLayout : public MainSceneFixture, public testing::WithParamInterface<
     return wide;
   }
 
-  void Press(const std::string& name) {
-    GameObject* object = GameObject::Find(name);
-    ASSERT_NE(object, nullptr) << name;
-    Button* button = object->GetComponent<Button>();
-    ASSERT_NE(button, nullptr) << name;
-    button->Press();
-    world->RunFrames(2);
-  }
 };
 
 TEST_P(SceneLayout, KeepsTheFieldNineBySixteenInsideTheWindow) {

@@ -77,13 +77,7 @@ class MainScene : public MainSceneFixture {
  protected:
   /// Past the splash: the interface is shown.
   void RunPastSplash() { world->RunGameSeconds(3.2); }
-  void Press(const std::string& name) {
-    GameObject* object = GameObject::Find(name);
-    ASSERT_NE(object, nullptr) << name;
-    ASSERT_NE(object->GetComponent<Button>(), nullptr) << name;
-    object->GetComponent<Button>()->Press();
-    world->RunFrames(1);
-  }
+  void Press(const std::string& name) { MainSceneFixture::Press(name, 1); }
 };
 
 TEST_F(MainScene, EveryComponentHasItsSceneData) {

@@ -43,14 +43,6 @@ class SceneScreenshot : public MainSceneFixture {
   }
   Color Pixel(int x, int yFromTop) { return backend()->canvas().ColorAt(x, yFromTop); }
   static float Brightness(Color c) { return (c.r + c.g + c.b) / 3; }
-  void Press(const std::string& name) {
-    GameObject* object = GameObject::Find(name);
-    ASSERT_NE(object, nullptr) << name;
-    Button* button = object->GetComponent<Button>();
-    ASSERT_NE(button, nullptr) << name;
-    button->Press();
-    world->RunFrames(2);
-  }
 };
 
 TEST_F(SceneScreenshot, DrawsEveryStateOfTheScene) {
