@@ -163,7 +163,7 @@ struct HeavyField {
     if (ADs::_instance) Destroy(ADs::_instance.get());
     for (BannerInset* inset : FindObjectsOfType<BannerInset>()) Destroy(inset);
     const GameContent content = GameContent::Load(GameContent::DefaultAssetsDir());
-    if (game.systems.ads) game.systems.ads->DestroyBanner(content.ads.banners.defaultUnit.identifier);
+    if (game.systems.ads) game.systems.ads->DestroyBanner(content.ads.advertising.banners.defaultUnit.identifier);
   }
 
   /// Blocks get their hit points back before they can burst, staying in the
