@@ -24,9 +24,15 @@ void DangerFeedback::LateUpdate() {
   lastCount_ = count;
   warning_ = IsWarning(count);
 
-  const float now = Time::unscaledTime();
   const float dt = Time::unscaledDeltaTime();
   cueLeft_ = cueLeft_ > dt ? cueLeft_ - dt : 0;
+  // At rest (no cue, no warning) the look was written when it came to rest:
+  // most frames of a game write nothing.
+  const bool moving = cueLeft_ > 0 || warning_;
+  if (!moving && atRest_) return;
+  atRest_ = !moving;
+
+  const float now = Time::unscaledTime();
   const float cue = cueLeft_ / kCueTime;  // 1 at the drop, 0 when done
 
   if (bottomEdge) {

@@ -7,7 +7,8 @@
 // in its warning state: a red glow pulses over it.
 //
 // Runs on real time, so the cues finish under a stopped game clock, and
-// touches only colours and one position: no allocation per frame.
+// touches only colours and one position, and only while a cue or the
+// warning runs: no allocation per frame, no work in a frame at rest.
 
 #include <cstdint>
 
@@ -49,5 +50,7 @@ class DangerFeedback : public Behaviour<DangerFeedback> {
   int32_t lastCount_ = 0;
   bool warning_ = false;
   float cueLeft_ = 0;
+  /// Whether the resting look (no flash, no glow, the bar home) is written.
+  bool atRest_ = false;
   Vector2 barHome_;
 };

@@ -54,7 +54,8 @@ void HitFeedback::LateUpdate() {
 }
 
 void HitFeedback::Shake() {
-  if (!view) return;
+  // Nothing to take back and nothing to shake: most frames stop here.
+  if (!view || (shakeLeft_ <= 0 && shakeOffset_ == Vector3())) return;
   Transform* camera = view->transform();
   // Take back last frame's offset first, so the camera's own place is kept
   // whoever else moves it.
@@ -69,7 +70,7 @@ void HitFeedback::Shake() {
 }
 
 void HitFeedback::FlyCoins() {
-  if (!counter || flights_.empty()) return;
+  if (!counter || coinsFlying() == 0) return;
   const Vector3 target3 = counter->transform()->position();
   const Vector2 target{target3.x, target3.y};
   for (size_t i = 0; i < flights_.size(); ++i) {

@@ -283,6 +283,8 @@ void SceneBuilder::BuildHitEffects() {
   auto particles = [](GameObject* object, const std::string& spriteName, SpriteShape shape) {
     ParticleSystem* p = object->AddComponent<ParticleSystem>();
     p->playOnAwake = false;
+    // Looks only: a seeded game plays the same with or without them.
+    p->ownRandom = true;
     p->sortingOrder = kOrderExplosion + 1;
     SpriteLook look;
     look.shape = shape;
