@@ -18,14 +18,9 @@ void HitFeedback::Start() {
 void HitFeedback::OnDestroy() { Block::onHit.Remove(token_); }
 
 void HitFeedback::OnHit(Vector3 position, bool destroyed) {
-  if (sparks) {
-    sparks->transform()->SetPosition(position);
-    sparks->Emit(destroyed ? kSparksPerBurst : kSparksPerHit);
-  }
-  if (flash) {
-    flash->transform()->SetPosition(position);
-    flash->Emit(1);
-  }
+  // The particles live in world space: the systems stay put and emit where the hit is.
+  if (ParticleSystem* s = sparks.get()) s->EmitAt(position.xy(), destroyed ? kSparksPerBurst : kSparksPerHit);
+  if (ParticleSystem* f = flash.get()) f->EmitAt(position.xy(), 1);
   if (!destroyed) return;
   shakeLeft_ = kShakeTime;
   LaunchCoin(position);

@@ -3,6 +3,7 @@
 // the money counter and lands.
 #include "game/hit_feedback.h"
 #include "platform/engine/game_object.h"
+#include "platform/render/draw_list.h"
 #include "play/block.h"
 #include "play/game_manager.h"
 #include "scene_fixture.h"
@@ -33,6 +34,13 @@ TEST_F(HitFeedbackScene, ASurvivedHitSparksWithoutShakeOrCoin) {
   world->RunFrames(1);
   EXPECT_GT(feedback->sparks->particleCount(), 0);
   EXPECT_GT(feedback->flash->particleCount(), 0);
+  // Where the block was hit, a frame later.
+  DrawList drawn;
+  feedback->sparks->Submit(drawn);
+  feedback->flash->Submit(drawn);
+  ASSERT_GT(drawn.size(), 0u);
+  for (const DrawItem& item : drawn.items())
+    EXPECT_LT(Vector2::Distance({item.transform.tx, item.transform.ty}, {0.5f, 1}), 0.2f);
   EXPECT_EQ(feedback->shakeLeft(), 0);
   EXPECT_EQ(feedback->coinsFlying(), 0);
   world->RunFrames(30);

@@ -31,12 +31,16 @@ void ParticleSystem::Clear() {
 
 void ParticleSystem::Emit(int count) {
   if (count <= 0 || maxParticles <= 0) return;
+  EmitAt(transform()->position().xy(), count);
+}
+
+void ParticleSystem::EmitAt(Vector2 origin, int count) {
+  if (count <= 0 || maxParticles <= 0) return;
   // The pool is sized once; later bursts reuse it.
   if (static_cast<int>(pool_.size()) != maxParticles) {
     pool_.resize(maxParticles);
     aliveCount_ = std::min(aliveCount_, maxParticles);
   }
-  Vector2 origin = transform()->position().xy();
   int room = maxParticles - aliveCount_;
   count = std::min(count, room);
   for (int i = 0; i < count; ++i) {

@@ -52,6 +52,9 @@ class ParticleSystem : public Behaviour<ParticleSystem, Renderer> {
 
   /// Emits `count` particles now, from the object's position.
   void Emit(int count);
+  /// Emits `count` particles now from `origin` (world units), leaving the
+  /// object where it is: one system serves hits all over the field.
+  void EmitAt(Vector2 origin, int count);
   /// Starts a burst of burstCount particles at the next Update.
   void Play();
   /// Removes every live particle and any pending burst.
