@@ -1,7 +1,7 @@
 #pragma once
 // FieldCoverPause: nothing hides danger. While any of `panels` (windows and
-// tabs that cover the play field) is shown, the waves hold
-// through the game's own pause; when the last one closes, the game goes on
+// tabs that cover the play field, the splash) is shown, or the VPN gate's
+// overlay stands over the field, the waves hold through the game's own pause; when the last one closes, the game goes on
 // — unless the player had paused it before, in which case it stays paused.
 
 #include <vector>
@@ -9,11 +9,15 @@
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ref.h"
+#include "services/vpn_checker_controller.h"
 
 class FieldCoverPause : public Behaviour<FieldCoverPause> {
  public:
   /// Scene data: the panels that cover the field.
   std::vector<Ref<GameObject>> panels;
+  /// Scene data: the VPN gate, when the scene has one; its overlay (made
+  /// by the gate when it first needs it) covers the field until the test passes.
+  Ref<VpnCheckerController> vpnGate;
 
   /// A panel open from the start holds the waves from the first frame.
   void Start() override { LateUpdate(); }

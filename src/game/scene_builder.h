@@ -66,6 +66,7 @@ class SettingsButton;
 class SoundManager;
 class Statistics;
 class Transform;
+class VpnCheckerController;
 
 /// Registers the scene "main" with the current World, built from the content
 /// under `assetsDir` (loaded and checked now; throws ContentError).
@@ -89,6 +90,8 @@ class SceneBuilder {
   static constexpr float kTabHeight = 46;
   /// Where the video offers' column stands, from the screen's left edge.
   static constexpr float kVideoOffersX = 350;
+  /// Font size of the money counter's full form, in reference pixels.
+  static constexpr int kMoneyFullSize = 19;
 
   /// The advertising manager's settings from ads.json and the settings' service identifiers.
   static AdNetworks::AdvertisingSettings AdvertisingSettingsOf(const AdsContent& ads);
@@ -137,6 +140,8 @@ class SceneBuilder {
   void BuildPanelRules();
   /// Sparks, flash, shake and flying coins of a hit (scene_builder_templates.cpp).
   void BuildHitEffects();
+  /// The level-up and boss-defeated moments (scene_builder_moments.cpp).
+  void BuildMoments();
   GameObject* Rays(Transform* parent, Color color);
   Transform* MakeCanvas(const std::string& name, int sortingOrder);
 
@@ -169,6 +174,9 @@ class SceneBuilder {
   GameObject* upgradeHolder_ = nullptr;
   GameObject* questPanel_ = nullptr;
   GameObject* offlinePanel_ = nullptr;
+  GameObject* splash_ = nullptr;
+  /// None when the scene stands without the gate (a run without a window).
+  VpnCheckerController* vpnGate_ = nullptr;
   Image* levelBarWarning_ = nullptr;
   RectTransform* moneyCoin_ = nullptr;
 };

@@ -115,13 +115,21 @@ void SceneBuilder::BuildHud() {
   });
   levelBar_->share = share->gameObject();
 
-  // Middle: money, short and grouped.
-  Image* coin = ui_.Circle(hud_, "Coin", UiRect::At({0.5f, 1}, {-86, -38}, {26, 26}), theme.gold);
+  // Middle: money, short and in full. The full form groups its digits
+  // with points (1.234.567); so that it never reads as a decimal it stands
+  // on a dark pill of its own with a coin before it, in the gold of money,
+  // large enough that the groups of three are plain to see.
+  Image* coin = ui_.Circle(hud_, "Coin", UiRect::At({0.5f, 1}, {-86, -36}, {26, 26}), theme.gold);
   coin->raycastTarget = false;
   moneyCoin_ = coin->gameObject()->GetComponent<RectTransform>();
-  ui_.Label(hud_, "Coin mark", UiRect::At({0.5f, 1}, {-86, -38}, {26, 26}), "$", 17, theme.textOnGold);
-  stats_->moneySuffixText = ui_.Label(hud_, "Money", UiRect::At({0.5f, 1}, {0, -38}, {150, 44}), "0", 36, theme.text);
-  stats_->moneyText = ui_.Label(hud_, "Money full", UiRect::At({0.5f, 1}, {0, -72}, {200, 20}), "0", 15, theme.textDim);
+  ui_.Label(hud_, "Coin mark", UiRect::At({0.5f, 1}, {-86, -36}, {26, 26}), "$", 17, theme.textOnGold);
+  stats_->moneySuffixText = ui_.Label(hud_, "Money", UiRect::At({0.5f, 1}, {0, -36}, {150, 42}), "0", 36, theme.text);
+  Image* pill = ui_.Box(hud_, "Money full pill", UiRect::At({0.5f, 1}, {0, -75}, {244, 28}), theme.barBack, 0.5f);
+  pill->raycastTarget = false;
+  ui_.Circle(pill->transform(), "Money full coin", UiRect::At({0, 0.5f}, {0, 0.5f}, {5, 0}, {18, 18}), theme.gold)->raycastTarget =
+      false;
+  stats_->moneyText = ui_.Label(pill->transform(), "Money full", UiRect::Row(0.5f, 27, 8, 0, 26), "0", kMoneyFullSize,
+                                theme.gold);
 
   // The level bar.
   levelBar_->lv1 = ui_.Label(hud_, "Level", UiRect::At({0, 1}, {0, 0.5f}, {18, -108}, {126, 30}), "LEVEL  0", 19,
