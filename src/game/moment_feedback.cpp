@@ -23,6 +23,20 @@ constexpr size_t kBossBlocksReserved = 128;
 
 }  // namespace
 
+void MomentFeedback::Awake() {
+  hitToken_ = Block::onHit.Add([this](Vector3, bool destroyed) {
+    if (destroyed) OnBlockDestroyed();
+  });
+}
+
+void MomentFeedback::OnDestroy() { Block::onHit.Remove(hitToken_); }
+
+void MomentFeedback::OnBlockDestroyed() {
+  // The destroyed block is still there, with its hit points used up.
+  for (size_t i = 0; i < bossBlocks_.size(); ++i)
+    if (Block* block = bossBlocks_[i].get(); block && block->hp <= Amount(0)) bossHpSeen_[i] = 0;
+}
+
 void MomentFeedback::Start() {
   if (LevelBar::_instance) lastLevel_ = LevelBar::_instance->level;
   // Sized once, before the first moment.
@@ -86,9 +100,8 @@ void MomentFeedback::WatchBoss() {
   if (!bossStanding_) return;
   float left = 0;
   for (size_t i = 0; i < bossBlocks_.size(); ++i) {
-    // A block gone counts with the hit points it had when last seen: a
-    // destroying hit is seen (the block goes at the end of its frame), a
-    // block that left at the bottom kept its own.
+    // A block gone counts with the hit points it had when last seen: none
+    // after a destroying hit, its own when it left at the bottom.
     if (Block* block = bossBlocks_[i].get()) {
       bossHpSeen_[i] = std::fmax(0.0f, block->hp.ToFloat());
       bossLastSeenAt_ = block->transform()->position();
@@ -152,7 +165,7 @@ void MomentFeedback::Show(Kind kind, Vector2 origin) {
 
 void MomentFeedback::Animate(float dt) {
   const float age = kMomentTime - timeLeft_;
-  if (flash) flash->color.a = 0.6f * std::fmax(0.0f, 1 - age / kFlashTime);
+  if (flash) flash->color.a = 0.45f * std::fmax(0.0f, 1 - age / kFlashTime);
   const float fade = std::fmin(1.0f, timeLeft_ / kFadeTime);  // 1 until the last stretch, then to 0
   if (banner) {
     // Pops up past its size, settles, and fades at the end.

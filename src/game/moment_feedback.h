@@ -7,8 +7,9 @@
 // It watches, and changes nothing of the game: a level-up is the level bar's
 // level rising; a boss is down when the hit points its blocks have left fall
 // below a hundredth of what they started with (the game's own rule for a
-// fallen boss). A block that leaves at the bottom keeps the hit points it
-// had, so a boss that got away is no moment.
+// fallen boss). A block counts as emptied when a hit destroys it (told by
+// Block::onHit, while the block is still there); a block that leaves at the
+// bottom keeps the hit points it had, so a boss that got away is no moment.
 //
 // Runs on real time, so the moment plays out over the level-up window that
 // has stopped the game. The confetti is a fixed set of interface images
@@ -22,6 +23,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/color.h"
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/vector2.h"
 #include "platform/engine/vector3.h"
@@ -61,7 +63,9 @@ class MomentFeedback : public Behaviour<MomentFeedback> {
   AudioClipRef levelUpSound;
   AudioClipRef bossDownSound;
 
+  void Awake() override;
   void Start() override;
+  void OnDestroy() override;
   void LateUpdate() override;
 
   /// Starts a moment now; the confetti leaves from `origin` (screen pixels).
@@ -78,6 +82,7 @@ class MomentFeedback : public Behaviour<MomentFeedback> {
     float spin = 0;    // degrees per second
   };
 
+  EventToken hitToken_ = 0;
   Kind kind_ = Kind::None;
   float timeLeft_ = 0;
   std::vector<Piece> pieces_;
@@ -92,6 +97,8 @@ class MomentFeedback : public Behaviour<MomentFeedback> {
 
   void WatchLevel();
   void WatchBoss();
+  /// A hit destroyed a block: if it is one of the boss's, it has nothing left.
+  void OnBlockDestroyed();
   /// Whether the boss bar now lists other blocks than the ones under watch.
   bool BossChanged() const;
   void Animate(float dt);

@@ -124,11 +124,11 @@ void SceneBuilder::BuildHud() {
   moneyCoin_ = coin->gameObject()->GetComponent<RectTransform>();
   ui_.Label(hud_, "Coin mark", UiRect::At({0.5f, 1}, {-86, -36}, {26, 26}), "$", 17, theme.textOnGold);
   stats_->moneySuffixText = ui_.Label(hud_, "Money", UiRect::At({0.5f, 1}, {0, -36}, {150, 42}), "0", 36, theme.text);
-  Image* pill = ui_.Box(hud_, "Money full pill", UiRect::At({0.5f, 1}, {0, -75}, {244, 28}), theme.barBack, 0.5f);
+  Image* pill = ui_.Box(hud_, "Money full pill", UiRect::At({0.5f, 1}, {0, -75}, {252, 28}), theme.barBack, 0.5f);
   pill->raycastTarget = false;
   ui_.Circle(pill->transform(), "Money full coin", UiRect::At({0, 0.5f}, {0, 0.5f}, {5, 0}, {18, 18}), theme.gold)->raycastTarget =
       false;
-  stats_->moneyText = ui_.Label(pill->transform(), "Money full", UiRect::Row(0.5f, 27, 8, 0, 26), "0", kMoneyFullSize,
+  stats_->moneyText = ui_.Label(pill->transform(), "Money full", UiRect::Row(0.5f, 26, 4, 0, 26), "0", kMoneyFullSize,
                                 theme.gold);
 
   // The level bar.

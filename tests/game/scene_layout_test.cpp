@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "economy/level_bar.h"
+#include "economy/statistics.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/portrait_fit.h"
 #include "platform/render/text_cache.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "scene_fixture.h"
 
 namespace scene_test {
@@ -86,6 +89,31 @@ TEST_P(SceneLayout, EveryLabelFitsItsRectangle) {
   Press("Upgrades tab");
   Press("Settings");
   EXPECT_EQ(OverflowingLabels(), std::vector<std::string>()) << "in the settings";
+}
+
+TEST_P(SceneLayout, TheMoneyInFullAndTheLevelUpBannerFitAndStayReadable) {
+  world->RunFrames(4 * 60);
+  // Thirteen digits in full, and a level with two: the longest the counter
+  // and the banner meet in a long game.
+  Statistics::_instance->AddMoney(Amount(int64_t{1234567890123}));
+  LevelBar* bar = LevelBar::_instance.get();
+  bar->level = 98;
+  bar->destroyedBlocks = LevelBar::BlocksToUpgrade(bar->level);
+  world->RunFrames(1);
+  // The level-up's bonus came on top: thirteen digits still, in five groups.
+  const std::string full = Statistics::_instance->moneyText->text;
+  ASSERT_EQ(full.size(), std::string("1.234.567.890.123").size()) << full;
+  EXPECT_EQ(OverflowingLabels(), std::vector<std::string>());
+
+  // Drawn at its own size: the groups of three stay plain to see.
+  const float scale = static_cast<float>(backend()->fit().height) / SceneBuilder::kReferenceHeight;
+  bool drawn = false;
+  for (const DrawItem& item : systems.render->drawList().items()) {
+    if (item.kind != DrawKind::Text || std::string(item.text) != full) continue;
+    drawn = true;
+    EXPECT_GE(item.fontSize, SceneBuilder::kMoneyFullSize * scale * 0.95f);
+  }
+  EXPECT_TRUE(drawn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SceneLayout,
