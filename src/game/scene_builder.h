@@ -92,6 +92,8 @@ class SceneBuilder {
   static constexpr float kVideoOffersX = 350;
   /// Font size of the money counter's full form, in reference pixels.
   static constexpr int kMoneyFullSize = 19;
+  /// Groups of three the full form can show: ten hold the largest amount.
+  static constexpr int kMoneyGroups = 10;
 
   /// The advertising manager's settings from ads.json and the settings' service identifiers.
   static AdNetworks::AdvertisingSettings AdvertisingSettingsOf(const AdsContent& ads);

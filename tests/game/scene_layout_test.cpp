@@ -1,6 +1,7 @@
 // The main scene at window sizes of every shape: the picture stays 9:16 and
 // centred in the window, the field shows the same width of the world, and
 // no interface label is wider than its rectangle at the size it asks for.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -105,15 +106,29 @@ TEST_P(SceneLayout, TheMoneyInFullAndTheLevelUpBannerFitAndStayReadable) {
   ASSERT_EQ(full.size(), std::string("1.234.567.890.123").size()) << full;
   EXPECT_EQ(OverflowingLabels(), std::vector<std::string>());
 
-  // Drawn at its own size: the groups of three stay plain to see.
+  // Its groups of three are drawn at their own size, in order, with a clear
+  // gap between each and the next: it cannot be taken for a decimal.
   const float scale = static_cast<float>(backend()->fit().height) / SceneBuilder::kReferenceHeight;
-  bool drawn = false;
-  for (const DrawItem& item : systems.render->drawList().items()) {
-    if (item.kind != DrawKind::Text || std::string(item.text) != full) continue;
-    drawn = true;
-    EXPECT_GE(item.fontSize, SceneBuilder::kMoneyFullSize * scale * 0.95f);
+  std::vector<std::string> groups;
+  for (size_t start = 0; start <= full.size();) {
+    const size_t end = std::min(full.find('.', start), full.size());
+    groups.push_back(full.substr(start, end - start));
+    start = end + 1;
   }
-  EXPECT_TRUE(drawn);
+  ASSERT_EQ(groups.size(), 5u);
+  TextCache* text = backend()->textCache();
+  float lastRight = -1e9f;
+  size_t next = 0;
+  for (const DrawItem& item : systems.render->drawList().items()) {
+    if (next == groups.size()) break;
+    if (item.kind != DrawKind::Text || item.color.a <= 0 || std::string(item.text) != groups[next]) continue;
+    EXPECT_GE(item.fontSize, SceneBuilder::kMoneyFullSize * scale * 0.95f) << groups[next];
+    const float half = static_cast<float>(text->Get(item.text, static_cast<int>(std::lround(item.fontSize))).width) / 2;
+    EXPECT_GE(item.transform.tx - half - lastRight, 0.3f * item.fontSize) << "the gap before " << groups[next];
+    lastRight = item.transform.tx + half;
+    ++next;
+  }
+  EXPECT_EQ(next, groups.size()) << "every group drawn, left to right";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SceneLayout,
