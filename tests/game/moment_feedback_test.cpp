@@ -6,6 +6,8 @@
 
 #include "economy/level_bar.h"
 #include "game/moment_feedback.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/null_audio_backend.h"
 #include "platform/engine/game_object.h"
 #include "play/block.h"
 #include "play/boss_progression.h"
@@ -30,6 +32,15 @@ class Moments : public MainSceneFixture {
     int shown = 0;
     for (const Ref<RectTransform>& piece : moment->confetti) shown += piece && piece->gameObject()->activeSelf() ? 1 : 0;
     return shown;
+  }
+
+  /// Times the clip of that name was played so far.
+  int Played(const std::string& clip) {
+    auto* null = dynamic_cast<NullAudioBackend*>(&systems.audio->backend());
+    if (!null) return -1;
+    int count = 0;
+    for (const NullAudioBackend::PlayRecord& play : null->plays()) count += play.clipName == clip ? 1 : 0;
+    return count;
   }
 
   /// The moment is on screen: banner, flash and confetti.
@@ -61,6 +72,7 @@ TEST_F(Moments, ALevelUpShowsItsMomentOverTheStoppedGameAndThenGoes) {
   bar->destroyedBlocks = LevelBar::BlocksToUpgrade(bar->level);
   world->RunFrames(1);
   ExpectShown(MomentFeedback::Kind::LevelUp, "LEVEL 1");
+  EXPECT_EQ(Played("levelup"), 1);
   ASSERT_TRUE(bar->upgradePanel->activeSelf()) << "the level-up window stops the game";
 
   // The confetti flies although the game's clock stands still.
@@ -102,6 +114,7 @@ TEST_F(Moments, ABossShowsItsMomentOnlyWhenItIsDestroyed) {
     } else {
       ExpectGone();
     }
+    EXPECT_EQ(Played("bossdown"), 1) << "once, for the boss that was destroyed";
     RunPastTheMoment();
     ExpectGone();
     // Whatever opened over the game is closed before the next case.
