@@ -19,4 +19,5 @@ void FieldCoverPause::LateUpdate() {
     if (pausedByCover_ && gm->isPaused) gm->Pause(false);
     pausedByCover_ = false;
   }
+  if (pauseButton) pauseButton->Update();
 }

@@ -9,6 +9,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ref.h"
+#include "game/pause_button.h"
 #include "services/vpn_checker_controller.h"
 
 class FieldCoverPause : public Behaviour<FieldCoverPause> {
@@ -18,6 +19,9 @@ class FieldCoverPause : public Behaviour<FieldCoverPause> {
   /// Scene data: the VPN gate, when the scene has one; its overlay (made
   /// by the gate when it first needs it) covers the field until the test passes.
   Ref<VpnCheckerController> vpnGate;
+  /// Scene data: the pause button, whose "PAUSED" caption follows the
+  /// pause at once (no frame of it after the splash lifts).
+  Ref<PauseButton> pauseButton;
 
   /// A panel open from the start holds the waves from the first frame.
   void Start() override { LateUpdate(); }

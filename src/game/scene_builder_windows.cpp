@@ -398,6 +398,7 @@ void SceneBuilder::BuildPanelRules() {
   FieldCoverPause* cover = managers_->AddComponent<FieldCoverPause>();
   cover->panels = {splash_, offlinePanel_, settingsHolder_, questPanel_};
   cover->vpnGate = vpnGate_;
+  cover->pauseButton = pauseButton_;
   // The windows that open by themselves show one at a time: a level-up
   // first, then a game over, then the welcome-back reward.
   PanelQueue* queue = managers_->AddComponent<PanelQueue>();

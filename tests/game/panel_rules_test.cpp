@@ -5,6 +5,7 @@
 
 #include "economy/level_bar.h"
 #include "economy/statistics.h"
+#include "game/pause_button.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/transform.h"
@@ -98,9 +99,18 @@ TEST_F(PanelRules, TheSplashHoldsTheFirstWaveOnALaterLaunch) {
   world->RunFrames(2 * 60);
   EXPECT_EQ(GameManager::_instance->prevWaveCenter->position().y, entered) << "it has not moved under the splash";
 
-  world->RunFrames(2 * 60);
+  // The frame the splash goes, the game goes on, without a glimpse of the "PAUSED" caption.
+  std::vector<PauseButton*> pause = FindObjectsOfTypeAll<PauseButton>();
+  ASSERT_EQ(pause.size(), 1u);
+  GameObject* caption = pause[0]->pausedCaption.get();
+  ASSERT_NE(caption, nullptr);
+  GameObject* splash = GameObject::Find("Splash");
+  ASSERT_NE(splash, nullptr);
+  for (int frame = 0; frame < 2 * 60 && splash->activeSelf(); ++frame) world->RunFrames(1);
+  ASSERT_FALSE(splash->activeSelf());
   EXPECT_FALSE(Paused()) << "after the splash";
-  world->RunFrames(30);
+  EXPECT_FALSE(caption->activeSelf());
+  world->RunFrames(90);
   EXPECT_LT(GameManager::_instance->prevWaveCenter->position().y, entered) << "it falls once the splash is gone";
 }
 
