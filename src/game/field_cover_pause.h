@@ -1,15 +1,16 @@
 #pragma once
 // FieldCoverPause: nothing hides danger. While any of `panels` (windows and
 // tabs that cover the play field, the splash) is shown, or the VPN gate's
-// overlay stands over the field, the waves hold through the game's own pause; when the last one closes, the game goes on
-// — unless the player had paused it before, in which case it stays paused.
+// overlay stands over the field, the waves hold through the game's own
+// pause; when the last one goes, the game goes on — unless the player had
+// paused it before, in which case it stays paused.
 
 #include <vector>
 
+#include "game/pause_button.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ref.h"
-#include "game/pause_button.h"
 #include "services/vpn_checker_controller.h"
 
 class FieldCoverPause : public Behaviour<FieldCoverPause> {

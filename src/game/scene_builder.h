@@ -36,6 +36,9 @@
 //   every window's button closes its window;
 // - the tabs (buttonGroup) switch the dock between the upgrade cards and
 //   the quest panel;
+// - the splash and the VPN gate's overlay hold the waves like the covering
+//   panels (FieldCoverPause); a level-up and a fallen boss get a moment of
+//   their own above the windows (MomentFeedback, scene_builder_moments.cpp);
 // - block numbers are drawn white by BlockLabel over the block's own,
 //   undrawn, label (which the block recolours as it fades);
 // - the level-up window's second button doubles the bonus through a
