@@ -7,8 +7,8 @@
 void FieldCoverPause::LateUpdate() {
   GameManager* gm = GameManager::_instance.get();
   if (!gm) return;
-  const bool covered = std::any_of(panels.begin(), panels.end(),
-                                   [](const Ref<GameObject>& p) { return p && p->activeInHierarchy(); });
+  const auto shown = [](const Ref<GameObject>& p) { return p && p->activeInHierarchy(); };
+  const bool covered = std::any_of(panels.begin(), panels.end(), shown) || (vpnGate && shown(vpnGate->_panel));
   if (covered == covered_) return;
   covered_ = covered;
   if (covered) {
@@ -19,4 +19,5 @@ void FieldCoverPause::LateUpdate() {
     if (pausedByCover_ && gm->isPaused) gm->Pause(false);
     pausedByCover_ = false;
   }
+  if (pauseButton) pauseButton->Update();
 }

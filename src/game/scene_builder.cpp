@@ -34,6 +34,7 @@ void SceneBuilder::Build() {
   BuildSplash();
   BuildPanelRules();
   BuildHitEffects();
+  BuildMoments();
 }
 
 void BuildMainScene(const GameContent& content) {

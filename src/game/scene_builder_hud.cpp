@@ -8,6 +8,7 @@
 #include "economy/level_bar.h"
 #include "economy/statistics.h"
 #include "game/mute_mark.h"
+#include "game/grouped_amount_label.h"
 #include "game/pause_button.h"
 #include "game/scene_builder.h"
 #include "platform/engine/game_object.h"
@@ -115,13 +116,35 @@ void SceneBuilder::BuildHud() {
   });
   levelBar_->share = share->gameObject();
 
-  // Middle: money, short and grouped.
-  Image* coin = ui_.Circle(hud_, "Coin", UiRect::At({0.5f, 1}, {-86, -38}, {26, 26}), theme.gold);
+  // Middle: money, short and in full. The full form groups its digits
+  // with points (1.234.567); so that it never reads as a decimal, its groups
+  // stand apart with a round mark low between them (GroupedAmountLabel), in
+  // the gold of money on a dark pill of its own with a coin before it.
+  Image* coin = ui_.Circle(hud_, "Coin", UiRect::At({0.5f, 1}, {-86, -36}, {26, 26}), theme.gold);
   coin->raycastTarget = false;
   moneyCoin_ = coin->gameObject()->GetComponent<RectTransform>();
-  ui_.Label(hud_, "Coin mark", UiRect::At({0.5f, 1}, {-86, -38}, {26, 26}), "$", 17, theme.textOnGold);
-  stats_->moneySuffixText = ui_.Label(hud_, "Money", UiRect::At({0.5f, 1}, {0, -38}, {150, 44}), "0", 36, theme.text);
-  stats_->moneyText = ui_.Label(hud_, "Money full", UiRect::At({0.5f, 1}, {0, -72}, {200, 20}), "0", 15, theme.textDim);
+  ui_.Label(hud_, "Coin mark", UiRect::At({0.5f, 1}, {-86, -36}, {26, 26}), "$", 17, theme.textOnGold);
+  stats_->moneySuffixText = ui_.Label(hud_, "Money", UiRect::At({0.5f, 1}, {0, -36}, {150, 42}), "0", 36, theme.text);
+  Image* pill = ui_.Box(hud_, "Money full pill", UiRect::At({0.5f, 1}, {0, -75}, {252, 28}), theme.barBack, 0.5f);
+  pill->raycastTarget = false;
+  ui_.Circle(pill->transform(), "Money full coin", UiRect::At({0, 0.5f}, {0, 0.5f}, {5, 0}, {18, 18}), theme.gold)->raycastTarget =
+      false;
+  const UiRect digitsArea = UiRect::Row(0.5f, 26, 4, 0, 26);
+  stats_->moneyText = ui_.Label(pill->transform(), "Money full", digitsArea, "0", kMoneyFullSize, theme.gold);
+  GameObject* digits = ui_.Node(pill->transform(), "Money full groups", digitsArea);
+  GroupedAmountLabel* grouped = digits->AddComponent<GroupedAmountLabel>();
+  grouped->source = stats_->moneyText;
+  // The font's digits are 0.7 of its size wide.
+  grouped->digitWidth = 0.7f * kMoneyFullSize;
+  grouped->gapWidth = 0.45f * kMoneyFullSize;
+  for (int i = 0; i < kMoneyGroups; ++i) {
+    grouped->groups.emplace_back(ui_.Label(digits->transform(), "Money group", UiRect::At({0.5f, 0.5f}, {0, 0}, {40, 26}),
+                                           "", kMoneyFullSize, theme.gold));
+    if (i + 1 == kMoneyGroups) break;
+    Image* mark = ui_.Circle(digits->transform(), "Money group mark", UiRect::At({0.5f, 0.5f}, {0, -6}, {4, 4}), theme.gold);
+    mark->raycastTarget = false;
+    grouped->marks.emplace_back(mark);
+  }
 
   // The level bar.
   levelBar_->lv1 = ui_.Label(hud_, "Level", UiRect::At({0, 1}, {0, 0.5f}, {18, -108}, {126, 30}), "LEVEL  0", 19,

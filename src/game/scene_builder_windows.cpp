@@ -388,14 +388,17 @@ void SceneBuilder::BuildSplash() {
   LoadingScreen* loading = splash->gameObject()->AddComponent<LoadingScreen>();
   loading->game = canvas_->gameObject();
   canvas_->gameObject()->SetActive(false);
+  splash_ = splash->gameObject();
 }
 
 void SceneBuilder::BuildPanelRules() {
-  // A level-up and a game over stop time themselves; the welcome-back
-  // reward, the settings and the quest tab (which covers the whole field)
-  // hold the waves.
+  // A level-up and a game over stop time themselves; the splash, the
+  // welcome-back reward, the settings, the quest tab (which covers the
+  // whole field) and the VPN gate's overlay hold the waves.
   FieldCoverPause* cover = managers_->AddComponent<FieldCoverPause>();
-  cover->panels = {offlinePanel_, settingsHolder_, questPanel_};
+  cover->panels = {splash_, offlinePanel_, settingsHolder_, questPanel_};
+  cover->vpnGate = vpnGate_;
+  cover->pauseButton = pauseButton_;
   // The windows that open by themselves show one at a time: a level-up
   // first, then a game over, then the welcome-back reward.
   PanelQueue* queue = managers_->AddComponent<PanelQueue>();

@@ -5,10 +5,14 @@
 
 #include "economy/level_bar.h"
 #include "economy/statistics.h"
+#include "game/pause_button.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/settings.h"
+#include "platform/engine/transform.h"
 #include "platform/ui/button.h"
 #include "play/game_manager.h"
 #include "scene_fixture.h"
+#include "services/vpn_checker_controller.h"
 
 namespace scene_test {
 namespace {
@@ -82,6 +86,74 @@ TEST_F(PanelRules, AGamePausedByThePlayerStaysPausedAfterThePanelCloses) {
   GameManager::_instance->Pause(true);
   Press("Settings");
   Press("Settings");
+  EXPECT_TRUE(Paused());
+}
+
+TEST_F(PanelRules, TheSplashHoldsTheFirstWaveOnALaterLaunch) {
+  // Not the first launch: no tutorial holds the waves, the splash must.
+  world->RunFrames(10);
+  ASSERT_FALSE(GameManager::_instance->firstLaunch);
+  ASSERT_TRUE(GameManager::_instance->prevWaveCenter) << "the first wave is there";
+  EXPECT_TRUE(Paused()) << "under the splash";
+  const float entered = GameManager::_instance->prevWaveCenter->position().y;
+  world->RunFrames(2 * 60);
+  EXPECT_EQ(GameManager::_instance->prevWaveCenter->position().y, entered) << "it has not moved under the splash";
+
+  // The frame the splash goes, the game goes on, without a glimpse of the "PAUSED" caption.
+  std::vector<PauseButton*> pause = FindObjectsOfTypeAll<PauseButton>();
+  ASSERT_EQ(pause.size(), 1u);
+  GameObject* caption = pause[0]->pausedCaption.get();
+  ASSERT_NE(caption, nullptr);
+  GameObject* splash = GameObject::Find("Splash");
+  ASSERT_NE(splash, nullptr);
+  for (int frame = 0; frame < 2 * 60 && splash->activeSelf(); ++frame) world->RunFrames(1);
+  ASSERT_FALSE(splash->activeSelf());
+  EXPECT_FALSE(Paused()) << "after the splash";
+  EXPECT_FALSE(caption->activeSelf());
+  world->RunFrames(90);
+  EXPECT_LT(GameManager::_instance->prevWaveCenter->position().y, entered) << "it falls once the splash is gone";
+}
+
+class GatedPanelRules : public PanelRules {
+ protected:
+  void SetUp() override {
+    saved = Settings::Current();
+    Settings asked = saved;
+    asked.Set("vpnGateHeadless", true);
+    Settings::SetCurrent(asked);
+    PanelRules::SetUp();
+  }
+  void TearDown() override {
+    PanelRules::TearDown();
+    Settings::SetCurrent(saved);
+  }
+  /// The VPN gate's overlay; the gate makes it before the first frame.
+  GameObject* Overlay() {
+    std::vector<VpnCheckerController*> gates = FindObjectsOfTypeAll<VpnCheckerController>();
+    return gates.size() == 1 ? gates[0]->_panel.get() : nullptr;
+  }
+  Settings saved;
+};
+
+TEST_F(GatedPanelRules, TheVpnOverlayHoldsTheWavesWhileItStands) {
+  Play();
+  GameObject* overlay = Overlay();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_FALSE(overlay->activeSelf()) << "no VPN here: the test passed";
+  // The gate tests again (a return to the foreground) and its overlay stands over the field.
+  overlay->SetActive(true);
+  world->RunFrames(2);
+  EXPECT_TRUE(Paused());
+  overlay->SetActive(false);
+  world->RunFrames(2);
+  EXPECT_FALSE(Paused()) << "the test passed: the waves go on";
+
+  // A pause the player made stays theirs.
+  GameManager::_instance->Pause(true);
+  overlay->SetActive(true);
+  world->RunFrames(2);
+  overlay->SetActive(false);
+  world->RunFrames(2);
   EXPECT_TRUE(Paused());
 }
 

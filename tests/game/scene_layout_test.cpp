@@ -1,15 +1,19 @@
 // The main scene at window sizes of every shape: the picture stays 9:16 and
 // centred in the window, the field shows the same width of the world, and
 // no interface label is wider than its rectangle at the size it asks for.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "economy/level_bar.h"
+#include "economy/statistics.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/portrait_fit.h"
 #include "platform/render/text_cache.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "scene_fixture.h"
 
 namespace scene_test {
@@ -86,6 +90,45 @@ TEST_P(SceneLayout, EveryLabelFitsItsRectangle) {
   Press("Upgrades tab");
   Press("Settings");
   EXPECT_EQ(OverflowingLabels(), std::vector<std::string>()) << "in the settings";
+}
+
+TEST_P(SceneLayout, TheMoneyInFullAndTheLevelUpBannerFitAndStayReadable) {
+  world->RunFrames(4 * 60);
+  // Thirteen digits in full, and a level with two: the longest the counter
+  // and the banner meet in a long game.
+  Statistics::_instance->AddMoney(Amount(int64_t{1234567890123}));
+  LevelBar* bar = LevelBar::_instance.get();
+  bar->level = 98;
+  bar->destroyedBlocks = LevelBar::BlocksToUpgrade(bar->level);
+  world->RunFrames(1);
+  // The level-up's bonus came on top: thirteen digits still, in five groups.
+  const std::string full = Statistics::_instance->moneyText->text;
+  ASSERT_EQ(full.size(), std::string("1.234.567.890.123").size()) << full;
+  EXPECT_EQ(OverflowingLabels(), std::vector<std::string>());
+
+  // Its groups of three are drawn at their own size, in order, with a clear
+  // gap between each and the next: it cannot be taken for a decimal.
+  const float scale = static_cast<float>(backend()->fit().height) / SceneBuilder::kReferenceHeight;
+  std::vector<std::string> groups;
+  for (size_t start = 0; start <= full.size();) {
+    const size_t end = std::min(full.find('.', start), full.size());
+    groups.push_back(full.substr(start, end - start));
+    start = end + 1;
+  }
+  ASSERT_EQ(groups.size(), 5u);
+  TextCache* text = backend()->textCache();
+  float lastRight = -1e9f;
+  size_t next = 0;
+  for (const DrawItem& item : systems.render->drawList().items()) {
+    if (next == groups.size()) break;
+    if (item.kind != DrawKind::Text || item.color.a <= 0 || std::string(item.text) != groups[next]) continue;
+    EXPECT_GE(item.fontSize, SceneBuilder::kMoneyFullSize * scale * 0.95f) << groups[next];
+    const float half = static_cast<float>(text->Get(item.text, static_cast<int>(std::lround(item.fontSize))).width) / 2;
+    EXPECT_GE(item.transform.tx - half - lastRight, 0.3f * item.fontSize) << "the gap before " << groups[next];
+    lastRight = item.transform.tx + half;
+    ++next;
+  }
+  EXPECT_EQ(next, groups.size()) << "every group drawn, left to right";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, SceneLayout,

@@ -270,7 +270,8 @@ TEST_F(MainScene, TheBeamColliderSpansTheDrawnBeam) {
 }
 
 TEST_F(MainScene, RunsWavesAndFiresWithoutErrors) {
-  world->RunGameSeconds(12);
+  // Three seconds of splash, which holds the waves, then play.
+  world->RunGameSeconds(3 + 12);
   EXPECT_EQ(Errors(), "");
   EXPECT_FALSE(GameManager::_instance->blocks.empty());
   EXPECT_GE(GameManager::_instance->waveNum, 1);
@@ -449,10 +450,12 @@ TEST_F(MainScene, TheDebugKeyClearsTheField) {
 }
 
 TEST_F(MainScene, TheRecallButtonSendsTheBallsBack) {
-  world->RunGameSeconds(3.5);
+  // Past the splash, which holds the game.
+  world->RunGameSeconds(3 + 3.5);
   Player* player = Player::_instance.get();
   ASSERT_GT(player->ballsInGame, 0);
-  Press("Recall");
+  // Looked at before the next frame, when the cannon may fire a fresh ball.
+  MainSceneFixture::Press("Recall", 0);
   for (const auto& ball : player->ballPool)
     if (ball->activeSelf()) {
       EXPECT_TRUE(ball->GetComponent<CircleCollider2D>()->isTrigger());

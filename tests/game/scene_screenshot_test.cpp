@@ -72,6 +72,9 @@ TEST_F(SceneScreenshot, DrawsEveryStateOfTheScene) {
   std::sort(listed.begin(), listed.end(),
             [](Block* a, Block* b) { return a->transform()->position().y < b->transform()->position().y; });
   if (listed.size() > 2) {
+    // Enough on the level bar that the block at the bottom costs its
+    // points without ending the run (the waves only start after the splash).
+    LevelBar::_instance->destroyedBlocks = std::max(LevelBar::_instance->destroyedBlocks, 20);
     listed[0]->DestroyBlock();
     listed[1]->HitBottom();
   }
@@ -98,6 +101,11 @@ TEST_F(SceneScreenshot, DrawsEveryStateOfTheScene) {
   GameManager::_instance->DestroyAllBlocks();
   world->RunGameSeconds(4.0);
   Save("boss");
+  // Its fall: every block of the boss destroyed by a hit.
+  for (const auto& b : std::vector<Ref<GameObject>>(gm->blocks))
+    if (Block* block = b ? b->GetComponent<Block>() : nullptr) block->HitByBallDamage(block->hp + Amount(1));
+  world->RunFrames(8);
+  Save("bossdown");
 
   // The wave-clear display, as when the boss's last block is gone.
   std::vector<MoveDown*> movers = FindObjectsOfType<MoveDown>();
