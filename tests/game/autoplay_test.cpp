@@ -151,7 +151,9 @@ TEST_F(AutoplayRun, TenMinutesOfPlayKeepTheGameWhole) {
   // another ad (the bot watches many videos) closed within the between-ads
   // delay: then the network's own rule, not a broken flow, keeps it off.
   EXPECT_TRUE(Logged("### [ADS]: Show Interstitial ..."));
-  if (counts.interstitialsShown == 0) EXPECT_TRUE(Logged("Showing NOT ALLOWED BY INTERVALS"));
+  if (counts.interstitialsShown == 0) {
+    EXPECT_TRUE(Logged("Showing NOT ALLOWED BY INTERVALS"));
+  }
   EXPECT_GE(counts.rewardedCompleted, 1);
   EXPECT_TRUE(counts.bannerShown);
   EXPECT_GE(actions.adCloses, counts.interstitialsShown);

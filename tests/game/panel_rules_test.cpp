@@ -12,6 +12,7 @@
 #include "platform/ui/button.h"
 #include "play/game_manager.h"
 #include "scene_fixture.h"
+#include "support/settings_override.h"
 #include "services/vpn_checker_controller.h"
 
 namespace scene_test {
@@ -116,23 +117,13 @@ TEST_F(PanelRules, TheSplashHoldsTheFirstWaveOnALaterLaunch) {
 
 class GatedPanelRules : public PanelRules {
  protected:
-  void SetUp() override {
-    saved = Settings::Current();
-    Settings asked = saved;
-    asked.Set("vpnGateHeadless", true);
-    Settings::SetCurrent(asked);
-    PanelRules::SetUp();
-  }
-  void TearDown() override {
-    PanelRules::TearDown();
-    Settings::SetCurrent(saved);
-  }
+  /// The gate asks even without a window.
+  SettingsOverride gate{"vpnGateHeadless", true};
   /// The VPN gate's overlay; the gate makes it before the first frame.
   GameObject* Overlay() {
     std::vector<VpnCheckerController*> gates = FindObjectsOfTypeAll<VpnCheckerController>();
     return gates.size() == 1 ? gates[0]->_panel.get() : nullptr;
   }
-  Settings saved;
 };
 
 TEST_F(GatedPanelRules, TheVpnOverlayHoldsTheWavesWhileItStands) {
