@@ -2,7 +2,9 @@
 // (the advertising included: the manager, ADs, the banner and the simulated
 // ad network, as the game runs them):
 //   - one frame at its heaviest — two waves on screen, 55 balls in flight, a
-//     laser beam always running — with the null renderer (as the headless
+//     laser beam always running, sparks and a flash at every hit; also with
+//     the feedback of destroys and of blocks at the bottom running (Busy) —
+//     with the null renderer (as the headless
 //     app runs it: no draw list is built; and with the world and the
 //     interface turned into the null backend's list) and with the offscreen
 //     software renderer;
@@ -23,6 +25,7 @@
 
 #include "allocation_counter.h"
 #include "economy/ads.h"
+#include "economy/level_bar.h"
 #include "economy/statistics.h"
 #include "game/banner_inset.h"
 #include "game/content_library.h"
@@ -163,7 +166,7 @@ struct HeavyField {
     if (ADs::_instance) Destroy(ADs::_instance.get());
     for (BannerInset* inset : FindObjectsOfType<BannerInset>()) Destroy(inset);
     const GameContent content = GameContent::Load(GameContent::DefaultAssetsDir());
-    if (game.systems.ads) game.systems.ads->DestroyBanner(content.ads.banners.defaultUnit.identifier);
+    if (game.systems.ads) game.systems.ads->DestroyBanner(content.ads.advertising.banners.defaultUnit.identifier);
   }
 
   /// Blocks get their hit points back before they can burst, staying in the
@@ -192,13 +195,38 @@ struct HeavyField {
   }
 };
 
+/// The feedback of a busy moment on top of the heavy frame: a destroy every
+/// sixth frame (its burst, the view's shake, a coin flying to the counter), a
+/// block at the bottom every half second (the edge's flash, the bar's shake,
+/// the buzz) and the level bar's warning glow all the time. The blocks stay
+/// whole, so the field is the same frame after frame; the destroy is the
+/// event a block raises as it bursts.
+class BusyCues {
+ public:
+  void Step(long long frame) {
+    LevelBar* bar = LevelBar::_instance.get();
+    const std::vector<Ref<GameObject>>& blocks = GameManager::_instance->blocks;
+    if (frame % 6 == 0 && !blocks.empty()) {
+      const Ref<GameObject>& block = blocks[static_cast<size_t>(frame / 6) % blocks.size()];
+      if (block) Block::onHit.Invoke(block->transform()->position(), true);
+    }
+    // One block from the end of the run: a drop of the counter is a block at
+    // the bottom, and it comes back before the next.
+    if (bar) bar->destroyedBlocks = frame % 30 == 0 ? 0 : 3;
+  }
+};
+
 void HeavyFrame(benchmark::State& state, const char* backend, bool drawInterface, bool withAds = true,
-                int width = 540, int height = 960) {
+                int width = 540, int height = 960, bool busy = false) {
   HeavyField field(backend, drawInterface, withAds, width, height);
   Player* player = Player::_instance.get();
+  BusyCues cues;
+  if (busy)
+    for (long long i = 0; i < 120; ++i, field.Step()) cues.Step(i);  // warm: every coin has flown
   long long frames = 0, ballFrames = 0;
   long long before = AllocationCount();
   for (auto _ : state) {
+    if (busy) cues.Step(frames);
     field.Step();
     ++frames;
     ballFrames += player->ballsInGame;
@@ -225,7 +253,16 @@ void BM_HeavyFrameNullWithInterface(benchmark::State& state) { HeavyFrame(state,
 void BM_HeavyFrameSoftware(benchmark::State& state) { HeavyFrame(state, "software", true); }
 // A phone-sized screen.
 void BM_HeavyFrameSoftware1080(benchmark::State& state) { HeavyFrame(state, "software", true, true, 1080, 1920); }
+// The same frames with the feedback of destroys and of blocks at the bottom running.
+void BM_HeavyFrameNullBusy(benchmark::State& state) { HeavyFrame(state, "null", false, true, 540, 960, true); }
+void BM_HeavyFrameSoftwareBusy(benchmark::State& state) { HeavyFrame(state, "software", true, true, 540, 960, true); }
+void BM_HeavyFrameSoftware1080Busy(benchmark::State& state) {
+  HeavyFrame(state, "software", true, true, 1080, 1920, true);
+}
 BENCHMARK(BM_HeavyFrameNull)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeavyFrameNullBusy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeavyFrameSoftwareBusy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeavyFrameSoftware1080Busy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeavyFrameNullWithoutAds)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeavyFrameNullWithInterface)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeavyFrameSoftware)->Unit(benchmark::kMicrosecond);

@@ -196,6 +196,8 @@ void Statistics::Buy(const Upgrade& upgrade) {
   Show(upgrade);
   PlayerPrefs::SetInt(upgrade.key, level);
   WriteMoney();
+  // A price the money no longer reaches turns grey at once, not at the next check.
+  UpgradeButtonDisableCheck();
 }
 
 void Statistics::Update() {

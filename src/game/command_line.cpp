@@ -12,16 +12,30 @@ bool ParseNumber(const std::string& text, T& out) {
   return result.ec == std::errc() && result.ptr == end;
 }
 
+/// "WxH": whole numbers from the smallest size the interface stays readable
+/// at up to a large screen.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  int w = 0, h = 0;
+  if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+  if (w < CommandLine::kMinWidth || h < CommandLine::kMinHeight) return false;
+  if (w > CommandLine::kMaxSize || h > CommandLine::kMaxSize) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 }  // namespace
 
 const char* CommandLine::Usage() {
-  return "usage: cannonfall [--headless] [--autoplay] [--frames N] [--seconds N] [--seed N]\n"
+  return "usage: cannonfall [--headless] [--autoplay] [--frames N] [--seconds N] [--seed N] [--size WxH]\n"
          "                  [--screenshot FILE] [--data-dir DIR] [--set KEY=VALUE]... [--scene NAME]\n"
          "                  [--frame-stats] [--help]\n";
 }
 
 const char* CommandLine::Help() {
-  return "usage: cannonfall [--headless] [--autoplay] [--frames N] [--seconds N] [--seed N]\n"
+  return "usage: cannonfall [--headless] [--autoplay] [--frames N] [--seconds N] [--seed N] [--size WxH]\n"
          "                  [--screenshot FILE] [--data-dir DIR] [--set KEY=VALUE]... [--scene NAME]\n"
          "                  [--frame-stats] [--help]\n"
          "\n"
@@ -30,6 +44,8 @@ const char* CommandLine::Help() {
          "  --frames N          stop after N frames (0 to 60000000)\n"
          "  --seconds N         stop after N seconds of play (0 to 1000000)\n"
          "  --seed N            the random seed (default 1)\n"
+         "  --size WxH          the window's size, or the headless screen's (default 540x960,\n"
+         "                      270x480 to 7680x7680; the game keeps its 9:16 picture inside)\n"
          "  --screenshot FILE   save the last frame as a PNG\n"
          "  --data-dir DIR      where the saved game and the log live\n"
          "                      (default ~/.local/share/cannonfall)\n"
@@ -83,6 +99,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       if (!value(text)) return std::nullopt;
       if (!ParseNumber(text, line.seed)) {
         error = "--seed needs a whole number, not '" + text + "'";
+        return std::nullopt;
+      }
+    } else if (arg == "--size") {
+      if (!value(text)) return std::nullopt;
+      if (!ParseSize(text, line.width, line.height)) {
+        error = "--size needs WIDTHxHEIGHT in pixels, from " + std::to_string(kMinWidth) + "x" +
+                std::to_string(kMinHeight) + " to " + std::to_string(kMaxSize) + "x" + std::to_string(kMaxSize) +
+                ", not '" + text + "'";
         return std::nullopt;
       }
     } else if (arg == "--screenshot") {

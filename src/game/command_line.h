@@ -7,6 +7,7 @@
 //   --frames N            stop after N frames
 //   --seconds N           stop after N seconds of game time
 //   --seed N              random seed (default 1)
+//   --size WxH            the window's size, or the headless screen's
 //   --screenshot FILE     save a PNG of the last frame
 //   --data-dir DIR        where the preference store lives
 //   --set KEY=VALUE       override a setting (repeatable)
@@ -27,7 +28,15 @@ struct CommandLine {
   /// The most frames that --frames accepts (kMaxSeconds at 60 frames a second).
   static constexpr long long kMaxFrames = 60'000'000;
 
+  /// --size limits: the smallest size the interface stays readable at, and
+  /// the largest side.
+  static constexpr int kMaxSize = 7680;
+  static constexpr int kMinWidth = 270;
+  static constexpr int kMinHeight = 480;
+
   bool help = false;
+  int width = 540;
+  int height = 960;
   bool headless = false;
   bool autoplay = false;
   std::optional<long long> frames;

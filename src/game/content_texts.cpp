@@ -5,7 +5,7 @@
 
 GameTexts GameTexts::Read(const ContentNode& document) {
   document.ExpectOnly({"splash", "tutorial", "perfectWave", "penalty", "boss", "paused", "tabs", "upgrades", "levelUp", "videos",
-                       "gameOver", "offline", "settings", "quests"});
+                       "gameOver", "offline", "settings", "quests", "moments"});
   GameTexts t;
   ContentNode splash = document.Member("splash");
   splash.ExpectOnly({"title", "subtitle"});
@@ -67,6 +67,10 @@ GameTexts GameTexts::Read(const ContentNode& document) {
   t.questsCollect = quests.Text("collect");
   t.questsLocked = quests.Text("locked");
   t.questsDone = quests.Text("done");
+  ContentNode moments = document.Member("moments");
+  moments.ExpectOnly({"levelUp", "bossDown"});
+  t.momentLevelUp = moments.Text("levelUp");
+  t.momentBossDown = moments.Text("bossDown");
   return t;
 }
 

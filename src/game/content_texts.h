@@ -58,6 +58,9 @@ struct GameTexts {
   /// Followed by the unlock level.
   std::string questsLocked;
   std::string questsDone;
+  /// The banners of a level-up (followed by the new level) and of a boss defeated.
+  std::string momentLevelUp;
+  std::string momentBossDown;
 
   /// Reads and checks texts.json.
   static GameTexts Read(const ContentNode& document);

@@ -29,6 +29,7 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/settings.h"
+#include "platform/render/portrait_fit.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/audio/audio_system.h"
@@ -253,9 +254,12 @@ std::optional<int> GameApp::SetUp() {
   else clock = std::make_unique<RealClock>();
   world_ = std::make_unique<World>(std::move(clock), line_.seed);
   // Headless frames draw nothing; a screenshot draws only the last one.
-  if (headless) Screen::Set(540, 960);
+  if (headless) {
+    const PortraitFit fit = PortraitFit::Of(line_.width, line_.height);
+    Screen::Set(fit.width, fit.height);
+  }
   systems_ = headless ? AddHeadlessSystems(*world_, Application::persistentDataPath())
-                      : PlatformSystems::AddTo(*world_, "window", "sdl", "curl");
+                      : PlatformSystems::AddTo(*world_, "window", "sdl", "curl", line_.width, line_.height);
   if (!headless) {
     ServiceSystems::Options services;
     services.dataDir = Application::persistentDataPath();
@@ -311,7 +315,7 @@ bool GameApp::RunFrame() {
   }
   const bool last = stop_.Done(frame_ + 1, time + step, step);
   if (last && !drawing_ && !line_.screenshot.empty()) {
-    systems_.render->SetBackend(RenderBackend::Create("software"));
+    systems_.render->SetBackend(RenderBackend::Create("software", line_.width, line_.height));
     systems_.render->AddScreenPass(systems_.canvases);
     drawing_ = true;
   }

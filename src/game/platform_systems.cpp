@@ -13,12 +13,13 @@
 #include "platform/ui/canvas_system.h"
 
 PlatformSystems PlatformSystems::AddTo(World& world, const std::string& renderBackend,
-                                       const std::string& audioBackend, const std::string& networkBackend) {
+                                       const std::string& audioBackend, const std::string& networkBackend,
+                                       int width, int height) {
   PlatformSystems systems;
   systems.physics = &world.AddSystem<PhysicsWorld2D>();
   systems.input = &world.AddSystem<InputSystem>();
   systems.canvases = &world.AddSystem<CanvasSystem>();
-  systems.render = &world.AddSystem<RenderSystem>(RenderBackend::Create(renderBackend));
+  systems.render = &world.AddSystem<RenderSystem>(RenderBackend::Create(renderBackend, width, height));
   systems.render->AddScreenPass(systems.canvases);
   systems.audio = &world.AddSystem<AudioSystem>(AudioSystem::CreateBackend(audioBackend));
   if (networkBackend == "curl")

@@ -40,5 +40,6 @@ struct PlatformSystems {
   /// open falls back to the offscreen renderer, a missing sound device to
   /// silence.
   static PlatformSystems AddTo(World& world, const std::string& renderBackend,
-                               const std::string& audioBackend, const std::string& networkBackend = "none");
+                               const std::string& audioBackend, const std::string& networkBackend = "none",
+                               int width = 540, int height = 960);
 };

@@ -32,6 +32,9 @@ void SceneBuilder::Build() {
   BuildGameOverWindow();
   BuildSettingsWindow();
   BuildSplash();
+  BuildPanelRules();
+  BuildHitEffects();
+  BuildMoments();
 }
 
 void BuildMainScene(const GameContent& content) {

@@ -36,6 +36,9 @@
 //   every window's button closes its window;
 // - the tabs (buttonGroup) switch the dock between the upgrade cards and
 //   the quest panel;
+// - the splash and the VPN gate's overlay hold the waves like the covering
+//   panels (FieldCoverPause); a level-up and a fallen boss get a moment of
+//   their own above the windows (MomentFeedback, scene_builder_moments.cpp);
 // - block numbers are drawn white by BlockLabel over the block's own,
 //   undrawn, label (which the block recolours as it fades);
 // - the level-up window's second button doubles the bonus through a
@@ -66,6 +69,7 @@ class SettingsButton;
 class SoundManager;
 class Statistics;
 class Transform;
+class VpnCheckerController;
 
 /// Registers the scene "main" with the current World, built from the content
 /// under `assetsDir` (loaded and checked now; throws ContentError).
@@ -89,6 +93,10 @@ class SceneBuilder {
   static constexpr float kTabHeight = 46;
   /// Where the video offers' column stands, from the screen's left edge.
   static constexpr float kVideoOffersX = 350;
+  /// Font size of the money counter's full form, in reference pixels.
+  static constexpr int kMoneyFullSize = 19;
+  /// Groups of three the full form can show: ten hold the largest amount.
+  static constexpr int kMoneyGroups = 10;
 
   /// The advertising manager's settings from ads.json and the settings' service identifiers.
   static AdNetworks::AdvertisingSettings AdvertisingSettingsOf(const AdsContent& ads);
@@ -133,6 +141,12 @@ class SceneBuilder {
   void BuildSettingsWindow();
   void BuildMessages();
   void BuildSplash();
+  /// Which panels queue and which pause the waves (scene_builder_windows.cpp).
+  void BuildPanelRules();
+  /// Sparks, flash, shake and flying coins of a hit (scene_builder_templates.cpp).
+  void BuildHitEffects();
+  /// The level-up and boss-defeated moments (scene_builder_moments.cpp).
+  void BuildMoments();
   GameObject* Rays(Transform* parent, Color color);
   Transform* MakeCanvas(const std::string& name, int sortingOrder);
 
@@ -164,4 +178,10 @@ class SceneBuilder {
   PauseButton* pauseButton_ = nullptr;
   GameObject* upgradeHolder_ = nullptr;
   GameObject* questPanel_ = nullptr;
+  GameObject* offlinePanel_ = nullptr;
+  GameObject* splash_ = nullptr;
+  /// None when the scene stands without the gate (a run without a window).
+  VpnCheckerController* vpnGate_ = nullptr;
+  Image* levelBarWarning_ = nullptr;
+  RectTransform* moneyCoin_ = nullptr;
 };

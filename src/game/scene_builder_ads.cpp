@@ -72,7 +72,7 @@ void SceneBuilder::BuildVideoOffers() {
   Button* boost = ui_.MakeButton(c, "Boost video", UiRect::At({0.5f, 1}, {0, -26}, {170, 50}), theme.gold,
                                  "\u25B6 " + t.videoBoost, 17, theme.textOnGold, 0.45f);
   Button* tap = ui_.MakeButton(c, "Tap boost video", UiRect::At({0.5f, 1}, {0, -84}, {170, 50}), theme.accent,
-                               "\u25B6 " + t.videoTapBoost, 16, theme.text, 0.45f);
+                               "\u25B6 " + t.videoTapBoost, 15, theme.text, 0.45f);
   tap->onClick.Add([ads] {
     if (ads) ads->ShowRewardedTap();
   });

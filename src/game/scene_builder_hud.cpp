@@ -7,9 +7,12 @@
 
 #include "economy/level_bar.h"
 #include "economy/statistics.h"
+#include "game/mute_mark.h"
+#include "game/grouped_amount_label.h"
 #include "game/pause_button.h"
 #include "game/scene_builder.h"
 #include "platform/engine/game_object.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
@@ -96,6 +99,11 @@ void SceneBuilder::BuildHud() {
   sound_->spSound = ui_.ShapeSprite(SpriteShape::Circle, Color::white(), Color(0.8f, 0.8f, 0.86f, 1));
   sound_->spNoSound = ui_.ShapeSprite(SpriteShape::Ring, Color(0.7f, 0.7f, 0.75f, 1), Color(0.5f, 0.5f, 0.55f, 1));
   soundButton->GetComponent<Image>()->sprite = sound_->spSound;
+  Image* slash = ui_.Box(soundButton->transform(), "Mute slash", UiRect::At({0.5f, 0.5f}, {0, 0}, {52, 6}), theme.danger, 0.5f);
+  slash->raycastTarget = false;
+  slash->transform()->localRotation = 45;
+  slash->gameObject()->SetActive(false);
+  soundButton->gameObject()->AddComponent<MuteMark>()->slash = slash->gameObject();
   Ref<SoundManager> soundRef = sound_;
   soundButton->onClick.Add([soundRef] {
     if (soundRef) soundRef->TurnOnOffSound();
@@ -108,16 +116,44 @@ void SceneBuilder::BuildHud() {
   });
   levelBar_->share = share->gameObject();
 
-  // Middle: money, short and grouped.
-  ui_.Circle(hud_, "Coin", UiRect::At({0.5f, 1}, {-86, -38}, {26, 26}), theme.gold)->raycastTarget = false;
-  ui_.Label(hud_, "Coin mark", UiRect::At({0.5f, 1}, {-86, -38}, {26, 26}), "$", 17, theme.textOnGold);
-  stats_->moneySuffixText = ui_.Label(hud_, "Money", UiRect::At({0.5f, 1}, {0, -38}, {150, 44}), "0", 36, theme.text);
-  stats_->moneyText = ui_.Label(hud_, "Money full", UiRect::At({0.5f, 1}, {0, -72}, {200, 20}), "0", 15, theme.textDim);
+  // Middle: money, short and in full. The full form groups its digits
+  // with points (1.234.567); so that it never reads as a decimal, its groups
+  // stand apart with a round mark low between them (GroupedAmountLabel), in
+  // the gold of money on a dark pill of its own with a coin before it.
+  Image* coin = ui_.Circle(hud_, "Coin", UiRect::At({0.5f, 1}, {-86, -36}, {26, 26}), theme.gold);
+  coin->raycastTarget = false;
+  moneyCoin_ = coin->gameObject()->GetComponent<RectTransform>();
+  ui_.Label(hud_, "Coin mark", UiRect::At({0.5f, 1}, {-86, -36}, {26, 26}), "$", 17, theme.textOnGold);
+  stats_->moneySuffixText = ui_.Label(hud_, "Money", UiRect::At({0.5f, 1}, {0, -36}, {150, 42}), "0", 36, theme.text);
+  Image* pill = ui_.Box(hud_, "Money full pill", UiRect::At({0.5f, 1}, {0, -75}, {252, 28}), theme.barBack, 0.5f);
+  pill->raycastTarget = false;
+  ui_.Circle(pill->transform(), "Money full coin", UiRect::At({0, 0.5f}, {0, 0.5f}, {5, 0}, {18, 18}), theme.gold)->raycastTarget =
+      false;
+  const UiRect digitsArea = UiRect::Row(0.5f, 26, 4, 0, 26);
+  stats_->moneyText = ui_.Label(pill->transform(), "Money full", digitsArea, "0", kMoneyFullSize, theme.gold);
+  GameObject* digits = ui_.Node(pill->transform(), "Money full groups", digitsArea);
+  GroupedAmountLabel* grouped = digits->AddComponent<GroupedAmountLabel>();
+  grouped->source = stats_->moneyText;
+  // The font's digits are 0.7 of its size wide.
+  grouped->digitWidth = 0.7f * kMoneyFullSize;
+  grouped->gapWidth = 0.45f * kMoneyFullSize;
+  for (int i = 0; i < kMoneyGroups; ++i) {
+    grouped->groups.emplace_back(ui_.Label(digits->transform(), "Money group", UiRect::At({0.5f, 0.5f}, {0, 0}, {40, 26}),
+                                           "", kMoneyFullSize, theme.gold));
+    if (i + 1 == kMoneyGroups) break;
+    Image* mark = ui_.Circle(digits->transform(), "Money group mark", UiRect::At({0.5f, 0.5f}, {0, -6}, {4, 4}), theme.gold);
+    mark->raycastTarget = false;
+    grouped->marks.emplace_back(mark);
+  }
 
   // The level bar.
   levelBar_->lv1 = ui_.Label(hud_, "Level", UiRect::At({0, 1}, {0, 0.5f}, {18, -108}, {126, 30}), "LEVEL  0", 19,
                              theme.text, Text::Anchor::MiddleLeft);
   levelBar_->fillImage = Bar(ui_, hud_, "Level bar", UiRect::Row(1, 146, 18, -108, 26), theme.barBack, theme.levelFill, 3);
+  // Over the fill, under the figures: the glow of the warning state.
+  levelBarWarning_ = ui_.Box(levelBar_->fillImage->transform()->parent(), "Warning", UiRect::Fill(),
+                             Color(theme.danger.r, theme.danger.g, theme.danger.b, 0), 0.5f);
+  levelBarWarning_->raycastTarget = false;
   levelBar_->progress = ui_.Label(levelBar_->fillImage->transform()->parent(), "Progress", UiRect::Fill(), "0 / 100", 14,
                                   theme.text);
   // Never shown by the game's rules; a level-up is taken only while it is hidden.

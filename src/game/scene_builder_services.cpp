@@ -35,7 +35,7 @@ void SceneBuilder::BuildServices() {
   // Nobody could answer the gate in a run without a window, so it only
   // stands there when asked for.
   if (Application::isWindowed() || Settings::Current().GetBool("vpnGateHeadless", false))
-    GameObject::Create("VpnChecker")->AddComponent<VpnCheckerController>();
+    vpnGate_ = GameObject::Create("VpnChecker")->AddComponent<VpnCheckerController>();
 
   const Settings& settings = Settings::Current();
   GameObject* rateUs = GameObject::Create("RateUsPopup");

@@ -6,6 +6,7 @@
 
 #include "game/block_label.h"
 #include "game/fade_away.h"
+#include "game/hit_feedback.h"
 #include "game/laser_direction.h"
 #include "game/scene_builder.h"
 #include "game/trail_emitter.h"
@@ -14,6 +15,7 @@
 #include "platform/audio/sound_synth.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
+#include "platform/render/camera.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
@@ -21,6 +23,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
+#include "platform/ui/image.h"
 #include "play/ball.h"
 #include "play/block.h"
 #include "play/boss_modifier.h"
@@ -274,4 +277,49 @@ void SceneBuilder::BuildTemplates() {
   for (const ExplosionLook& look : content_.effects.explosions) explosionTemplates_.push_back(ExplosionTemplate(look));
   ballTemplate_ = BallTemplate();
   for (int i = 0; i < 3; ++i) Resources::Register("perfectWave" + std::to_string(i), PerfectWaveTemplate(i));
+}
+
+void SceneBuilder::BuildHitEffects() {
+  auto particles = [](GameObject* object, const std::string& spriteName, SpriteShape shape) {
+    ParticleSystem* p = object->AddComponent<ParticleSystem>();
+    p->playOnAwake = false;
+    // Looks only: a seeded game plays the same with or without them.
+    p->ownRandom = true;
+    p->sortingOrder = kOrderExplosion + 1;
+    SpriteLook look;
+    look.shape = shape;
+    p->sprite = look.MakeSprite(spriteName);
+    return p;
+  };
+  GameObject* effects = GameObject::Create("Hit Effects");
+  // Sparks: small, fast, short-lived, pale gold.
+  ParticleSystem* sparks = particles(Child(effects->transform(), "Sparks"), "hit spark", SpriteShape::Circle);
+  sparks->maxParticles = 160;
+  sparks->startLifetime = 0.28f;
+  sparks->startSpeed = 5.5f;
+  sparks->speedRandomness = 0.6f;
+  sparks->startSize = 0.09f;
+  sparks->gravityModifier = 0.3f;
+  sparks->startColor = Color::FromBytes(255, 236, 170);
+  // Flash: one soft white disc that shrinks away at once.
+  ParticleSystem* flash = particles(Child(effects->transform(), "Flash"), "hit flash", SpriteShape::Circle);
+  flash->maxParticles = 24;
+  flash->startLifetime = 0.09f;
+  flash->startSpeed = 0;
+  flash->speedRandomness = 0;
+  flash->startSize = 0.85f;
+  flash->startColor = Color(1, 1, 1, 0.55f);
+
+  HitFeedback* feedback = effects->AddComponent<HitFeedback>();
+  feedback->sparks = sparks;
+  feedback->flash = flash;
+  if (GameObject* camera = GameObject::Find("Main Camera")) feedback->view = camera->GetComponent<Camera>();
+  feedback->counter = moneyCoin_;
+  // Three coins are enough: a fourth destroy reuses the oldest.
+  for (int i = 0; i < 3; ++i) {
+    Image* coin = ui_.Circle(canvas_, "Flying coin", UiRect::At({0, 0}, {0, 0}, {22, 22}), ui_.theme().gold);
+    coin->raycastTarget = false;
+    coin->gameObject()->SetActive(false);
+    feedback->coins.emplace_back(coin->gameObject()->GetComponent<RectTransform>());
+  }
 }

@@ -10,10 +10,15 @@
 #include "economy/level_bar.h"
 #include "economy/statistics.h"
 #include "economy/toast.h"
+#include "game/danger_feedback.h"
 #include "game/fade_away.h"
+#include "game/field_cover_pause.h"
+#include "game/panel_queue.h"
 #include "game/pause_button.h"
 #include "game/quest_row_text.h"
 #include "game/scene_builder.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/sound_synth.h"
 #include "services/korv_facebook_login_button.h"
 #include "platform/engine/game_object.h"
 #include "platform/ui/button.h"
@@ -233,6 +238,7 @@ void SceneBuilder::BuildOfflineWindow() {
   stats_->offlineIncomeText = ui_.Label(w, "Income", UiRect::At({0.5f, 1}, {0, -146}, {360, 50}), "0", 44, theme.gold);
   Button* collect = ui_.MakeButton(w, "Collect", UiRect::At({0.5f, 0}, {-100, 46}, {184, 60}), theme.good,
                                    t.offlineCollect, 22, theme.text);
+  offlinePanel_ = panel;
   HideOnClick(collect, {panel});
   // The bonus video pays the amount the offline reward prepared; the window
   // closes once it paid.
@@ -305,14 +311,32 @@ void SceneBuilder::BuildMessages() {
 
   // Penalty labels appear just above the cannon, spread over the width.
   GameObject* penalties = ui_.Node(canvas_, "Penalties", UiRect::At({0.5f, 0}, {0, kDockHeight}, {0, 0}));
-  Text* minus = ui_.Label(penalties->transform(), "Minus", UiRect::At({0.5f, 0.5f}, {0, 150}, {120, 44}), t.penalty, 34,
+  // Big and held long enough to read in the middle of a wave.
+  Text* minus = ui_.Label(penalties->transform(), "Minus", UiRect::At({0.5f, 0.5f}, {0, 150}, {140, 60}), t.penalty, 48,
                           theme.danger);
   FadeAway* fade = minus->gameObject()->AddComponent<FadeAway>();
-  fade->riseSpeed = 60;
-  fade->holdTime = 0.35f;
+  fade->riseSpeed = 50;
+  fade->holdTime = 0.8f;
   fade->fadeTime = 0.6f;
   minus->gameObject()->SetActive(false);
   gm_->minusText = minus->gameObject();
+
+  // A block at the bottom: the edge above the dock flashes, the level bar
+  // shakes, a buzz plays; the bar glows while one more would end the run.
+  Image* edge = ui_.Gradient(canvas_, "Bottom edge", UiRect::Row(0, 0, 0, kDockHeight + 14, 28),
+                             Color(theme.danger.r, theme.danger.g, theme.danger.b, 0),
+                             Color(theme.danger.r, theme.danger.g, theme.danger.b, 1), 0);
+  edge->raycastTarget = false;
+  edge->color.a = 0;
+  DangerFeedback* danger = managers_->AddComponent<DangerFeedback>();
+  danger->levelBar = levelBar_->fillImage->transform()->parent()->gameObject()->GetComponent<RectTransform>();
+  danger->warningGlow = levelBarWarning_;
+  danger->bottomEdge = edge;
+  AudioSource* buzz = managers_->AddComponent<AudioSource>();
+  AudioSystem* audio = AudioSystem::current();
+  buzz->clip = audio && audio->FindClip("bottom") ? audio->FindClip("bottom") : SoundSynth::Bottom();
+  buzz->volume = 0.7f;
+  danger->buzz = buzz;
 
   // The first-launch tutorial, over the field; it never stops aiming.
   Image* tutorial = ui_.Gradient(canvas_, "Tutorial", UiRect::At({0.5f, 0.5f}, {0, -20}, {420, 170}),
@@ -364,4 +388,19 @@ void SceneBuilder::BuildSplash() {
   LoadingScreen* loading = splash->gameObject()->AddComponent<LoadingScreen>();
   loading->game = canvas_->gameObject();
   canvas_->gameObject()->SetActive(false);
+  splash_ = splash->gameObject();
+}
+
+void SceneBuilder::BuildPanelRules() {
+  // A level-up and a game over stop time themselves; the splash, the
+  // welcome-back reward, the settings, the quest tab (which covers the
+  // whole field) and the VPN gate's overlay hold the waves.
+  FieldCoverPause* cover = managers_->AddComponent<FieldCoverPause>();
+  cover->panels = {splash_, offlinePanel_, settingsHolder_, questPanel_};
+  cover->vpnGate = vpnGate_;
+  cover->pauseButton = pauseButton_;
+  // The windows that open by themselves show one at a time: a level-up
+  // first, then a game over, then the welcome-back reward.
+  PanelQueue* queue = managers_->AddComponent<PanelQueue>();
+  queue->panels = {levelBar_->upgradePanel, levelBar_->gameOverPanel, offlinePanel_};
 }

@@ -142,9 +142,11 @@ void Block::HitByBall(float scaleDif) {
     if (gm) RemoveFrom(gm->blocks, gameObject());
     LevelBar::_instance->destroyedBlocks += 1;
     AddQuestProgress(Level::Type::destroyBlock, 1);
+    onHit.Invoke(transform()->position(), true);
     DestroyBlock();
     return;
   }
+  onHit.Invoke(transform()->position(), false);
   if (hpText) hpText->text = AmountDisplay::GetSuffix(hp);
   if (coloring) {
     const float t = 1.0f - (hp / maxHp).ToFloat();

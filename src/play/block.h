@@ -15,6 +15,7 @@
 #include "economy/level.h"
 #include "platform/engine/color.h"
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/vector3.h"
@@ -25,6 +26,11 @@ class TextMesh;
 
 class Block : public Behaviour<Block> {
  public:
+  /// Raised at every hit with the block's position: `destroyed` false for a
+  /// hit it survives, true for the one that ends it. The scene's effects
+  /// listen (sparks, a burst, coins); the rules do not depend on it.
+  inline static Event<Vector3, bool> onHit;
+
   /// Current hit points; written by the wave builder right after creation.
   Amount hp;
   /// Hit points at start-up (copied from `hp`); BossModifier may raise both.

@@ -97,6 +97,11 @@ void GameManager::Update() {
 
 Routine GameManager::FirstLaunch() {
   if (tutorialMsg) tutorialMsg->SetActive(true);
+  // The message counts its eight seconds from when the player can see it
+  // (the splash may still cover the interface); no wave comes before.
+  Ref<GameObject> message = tutorialMsg;
+  const auto shown = [message] { return !message || message->activeInHierarchy(); };
+  co_await WaitUntil(shown);
   co_await WaitForSeconds(8);
   if (tutorialMsg) tutorialMsg->SetActive(false);
   firstLaunch = false;

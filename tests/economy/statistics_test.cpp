@@ -218,6 +218,21 @@ TEST_F(StatisticsTest, ButtonsTurnGreyOrGoldWithinHalfASecondWhilePanelShown) {
   EXPECT_EQ(rows[kTapDamage].button->color, kGrey);
 }
 
+TEST_F(StatisticsTest, APurchaseRecoloursTheButtonsAtOnce) {
+  BuildScene();
+  PlayerPrefs::SetString("MONEY", "100");
+  world->Frame();
+  // 100 buys the tap upgrade (50), whose next price the 50 left cannot reach.
+  ASSERT_EQ(rows[kTapDamage].button->color, kGold);
+  ASSERT_EQ(rows[kFireRate].button->color, kGold);
+  stats->UpgradeTapDamage();
+  EXPECT_EQ(rows[kTapDamage].button->color, kGrey);
+  EXPECT_EQ(rows[kFireRate].button->color, kGold);
+  stats->UpgradeFireRate();
+  EXPECT_EQ(stats->money, Amount(0));
+  EXPECT_EQ(rows[kFireRate].button->color, kGrey) << "without waiting for the half-second check";
+}
+
 TEST_F(StatisticsTest, MoneyAndBarCounterAreSavedEveryTenSecondsOfGameTime) {
   BuildScene();
   world->Frame();

@@ -107,6 +107,11 @@ class AutoplayRun : public GameStateFixture {
     return "";
   }
 
+  bool Logged(const std::string& text) const {
+    return std::any_of(log.entries().begin(), log.entries().end(),
+                       [&](const auto& entry) { return entry.line.find(text) != std::string::npos; });
+  }
+
   std::unique_ptr<World> world;
   GameSummary* summary = nullptr;
   AutoplayBot* bot = nullptr;
@@ -141,9 +146,14 @@ TEST_F(AutoplayRun, TenMinutesOfPlayKeepTheGameWhole) {
   // ran on, but for the time ads covered it.
   const SimulatedAdNetwork::Totals& ads = world->GetSystem<SimulatedAdNetwork>()->totals();
   EXPECT_GT(world->time().time + ads.secondsOnScreen, 0.9 * world->time().unscaledTime);
-  // The bot watched as a player would: an interstitial came after five
-  // minutes of play, videos paid, and the banner showed.
-  EXPECT_GE(counts.interstitialsShown, 1);
+  // The bot watched as a player would: videos paid, the banner showed, and
+  // after five minutes of play an interstitial was asked for. It shows unless
+  // another ad (the bot watches many videos) closed within the between-ads
+  // delay: then the network's own rule, not a broken flow, keeps it off.
+  EXPECT_TRUE(Logged("### [ADS]: Show Interstitial ..."));
+  if (counts.interstitialsShown == 0) {
+    EXPECT_TRUE(Logged("Showing NOT ALLOWED BY INTERVALS"));
+  }
   EXPECT_GE(counts.rewardedCompleted, 1);
   EXPECT_TRUE(counts.bannerShown);
   EXPECT_GE(actions.adCloses, counts.interstitialsShown);

@@ -1,6 +1,8 @@
 // The executable's options: good lines parse, bad ones name the problem.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "game/command_line.h"
 
 namespace {
@@ -46,6 +48,13 @@ TEST(CommandLineOptions, BadOptionsAreNamed) {
       {{"--seed", "-1"}, "--seed needs a whole number, not '-1'"},
       {{"--set", "novalue"}, "--set needs KEY=VALUE, not 'novalue'"},
       {{"--fly"}, "unknown option '--fly'"},
+      {{"--size"}, "--size needs a value"},
+      {{"--size", "540"}, "--size needs WIDTHxHEIGHT in pixels, from 270x480 to 7680x7680, not '540'"},
+      {{"--size", "269x480"}, "--size needs WIDTHxHEIGHT in pixels, from 270x480 to 7680x7680, not '269x480'"},
+      {{"--size", "270x479"}, "--size needs WIDTHxHEIGHT in pixels, from 270x480 to 7680x7680, not '270x479'"},
+      {{"--size", "7681x960"}, "--size needs WIDTHxHEIGHT in pixels, from 270x480 to 7680x7680, not '7681x960'"},
+      {{"--size", "540x-960"}, "--size needs WIDTHxHEIGHT in pixels, from 270x480 to 7680x7680, not '540x-960'"},
+      {{"--size", "540x960x2"}, "--size needs WIDTHxHEIGHT in pixels, from 270x480 to 7680x7680, not '540x960x2'"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -60,12 +69,21 @@ TEST(CommandLineOptions, LimitsAreAcceptedAndHelpIsAnOption) {
   ASSERT_TRUE(line) << error;
   EXPECT_DOUBLE_EQ(*line->seconds, 1e6);
   EXPECT_FALSE(line->help);
+  EXPECT_EQ(line->width, 540) << "the default window";
+  EXPECT_EQ(line->height, 960);
+  for (auto [text, w, h] : {std::tuple{"270x480", 270, 480}, std::tuple{"900x700", 900, 700},
+                            std::tuple{"3840x2160", 3840, 2160}, std::tuple{"7680x7680", 7680, 7680}}) {
+    auto sized = CommandLine::Parse({"--size", text}, error);
+    ASSERT_TRUE(sized) << text << ": " << error;
+    EXPECT_EQ(sized->width, w) << text;
+    EXPECT_EQ(sized->height, h) << text;
+  }
 
   auto help = CommandLine::Parse({"--headless", "--help"}, error);
   ASSERT_TRUE(help) << error;
   EXPECT_TRUE(help->help);
   // Every option the parser knows is described.
-  for (const char* option : {"--headless", "--autoplay", "--frames", "--seconds", "--seed", "--screenshot",
+  for (const char* option : {"--headless", "--autoplay", "--frames", "--seconds", "--seed", "--size", "--screenshot",
                              "--data-dir", "--set", "--scene", "--help"}) {
     EXPECT_NE(std::string(CommandLine::Help()).find(std::string("  ") + option + " "), std::string::npos) << option;
   }

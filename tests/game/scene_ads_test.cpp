@@ -43,12 +43,7 @@ class SceneAds : public scene_test::MainSceneFixture {
     GameManager::_instance->Pause(true);
     stats = Statistics::_instance.get();
   }
-  void Press(const std::string& name) {
-    GameObject* object = GameObject::Find(name);
-    ASSERT_NE(object, nullptr) << name;
-    object->GetComponent<Button>()->Press();
-    world->RunFrames(1);
-  }
+  void Press(const std::string& name) { scene_test::MainSceneFixture::Press(name, 1); }
   /// Runs the video on screen to its end and presses its close button.
   void WatchToTheEnd() {
     // The ad-break popup hands the loaded video on within a few frames.

@@ -10,6 +10,7 @@
 
 #include "game/platform_systems.h"
 #include "game/scene_builder.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player_prefs.h"
 #include "platform/engine/preference_store.h"
@@ -18,6 +19,8 @@
 #include "platform/engine/world.h"
 #include "platform/render/render_system.h"
 #include "platform/render/software_render_backend.h"
+#include "platform/ui/button.h"
+#include "play/game_manager.h"
 #include "support/game_state_fixture.h"
 #include "game/service_systems.h"
 
@@ -29,7 +32,7 @@ class MainSceneFixture : public GameStateFixture {
     Screen::Set(540, 960);
     if (!firstLaunch) PlayerPrefs::SetInt("FIRST_LAUNCH", 1);
     world = std::make_unique<World>(nullptr, 7);
-    systems = PlatformSystems::AddTo(*world, renderBackend, "null");
+    systems = PlatformSystems::AddTo(*world, renderBackend, "null", "none", windowWidth, windowHeight);
     ServiceSystems::AddTo(*world, services);
     RegisterGameScenes();
     SceneManager::LoadScene("main");
@@ -40,6 +43,25 @@ class MainSceneFixture : public GameStateFixture {
   }
 
   SoftwareRenderBackend* backend() { return dynamic_cast<SoftwareRenderBackend*>(&systems.render->backend()); }
+
+  /// Presses the button on the object of that name, then lets the given
+  /// frames run so the press takes effect.
+  void Press(const std::string& name, int framesAfter = 2) {
+    GameObject* object = GameObject::Find(name);
+    ASSERT_NE(object, nullptr) << name;
+    Button* button = object->GetComponent<Button>();
+    ASSERT_NE(button, nullptr) << name;
+    button->Press();
+    world->RunFrames(framesAfter);
+  }
+
+  /// Past the splash, with the game paused: no wave or ball of the game
+  /// itself moves the counters under a test that stages its own events.
+  void SkipSplashAndHoldTheGame() {
+    world->RunFrames(4 * 60);
+    GameManager::_instance->Pause(true);
+    world->RunFrames(90);
+  }
 
   /// Every error line logged so far, one per line.
   std::string Errors() const {
@@ -59,6 +81,9 @@ class MainSceneFixture : public GameStateFixture {
     return options;
   }();
   std::string renderBackend = "null";
+  /// The window (or offscreen surface) the scene is drawn in.
+  int windowWidth = 540;
+  int windowHeight = 960;
   std::unique_ptr<World> world;
   PlatformSystems systems;
 };

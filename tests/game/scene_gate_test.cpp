@@ -9,6 +9,7 @@
 #include "platform/ui/canvas.h"
 #include "popups/rate_us_popup_controller.h"
 #include "scene_fixture.h"
+#include "support/settings_override.h"
 #include "services/korv_facebook_login_button.h"
 #include "services/vpn_checker_controller.h"
 
@@ -17,18 +18,8 @@ namespace {
 
 class SceneGate : public MainSceneFixture {
  protected:
-  void SetUp() override {
-    saved = Settings::Current();
-    Settings asked = saved;
-    asked.Set("vpnGateHeadless", true);
-    Settings::SetCurrent(asked);
-    MainSceneFixture::SetUp();
-  }
-  void TearDown() override {
-    MainSceneFixture::TearDown();
-    Settings::SetCurrent(saved);
-  }
-  Settings saved;
+  /// The gate asks even without a window.
+  SettingsOverride gate{"vpnGateHeadless", true};
 };
 
 TEST_F(SceneGate, TheGateOverlayIsAboveEveryOtherCanvas) {

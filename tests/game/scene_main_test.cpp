@@ -77,13 +77,7 @@ class MainScene : public MainSceneFixture {
  protected:
   /// Past the splash: the interface is shown.
   void RunPastSplash() { world->RunGameSeconds(3.2); }
-  void Press(const std::string& name) {
-    GameObject* object = GameObject::Find(name);
-    ASSERT_NE(object, nullptr) << name;
-    ASSERT_NE(object->GetComponent<Button>(), nullptr) << name;
-    object->GetComponent<Button>()->Press();
-    world->RunFrames(1);
-  }
+  void Press(const std::string& name) { MainSceneFixture::Press(name, 1); }
 };
 
 TEST_F(MainScene, EveryComponentHasItsSceneData) {
@@ -276,7 +270,8 @@ TEST_F(MainScene, TheBeamColliderSpansTheDrawnBeam) {
 }
 
 TEST_F(MainScene, RunsWavesAndFiresWithoutErrors) {
-  world->RunGameSeconds(12);
+  // Three seconds of splash, which holds the waves, then play.
+  world->RunGameSeconds(3 + 12);
   EXPECT_EQ(Errors(), "");
   EXPECT_FALSE(GameManager::_instance->blocks.empty());
   EXPECT_GE(GameManager::_instance->waveNum, 1);
@@ -455,10 +450,12 @@ TEST_F(MainScene, TheDebugKeyClearsTheField) {
 }
 
 TEST_F(MainScene, TheRecallButtonSendsTheBallsBack) {
-  world->RunGameSeconds(3.5);
+  // Past the splash, which holds the game.
+  world->RunGameSeconds(3 + 3.5);
   Player* player = Player::_instance.get();
   ASSERT_GT(player->ballsInGame, 0);
-  Press("Recall");
+  // Looked at before the next frame, when the cannon may fire a fresh ball.
+  MainSceneFixture::Press("Recall", 0);
   for (const auto& ball : player->ballPool)
     if (ball->activeSelf()) {
       EXPECT_TRUE(ball->GetComponent<CircleCollider2D>()->isTrigger());
@@ -477,7 +474,8 @@ TEST_F(FirstLaunchScene, ShowsTheTutorialAndHoldsWavesBack) {
   EXPECT_TRUE(GameManager::_instance->blocks.empty());
   // The tutorial never stops the aiming: nothing in it catches the pointer.
   for (Graphic* g : tutorial->GetComponentsInChildren<Graphic>(true)) EXPECT_FALSE(g->raycastTarget) << g->name();
-  world->RunGameSeconds(5.5);
+  // Eight seconds from when the splash revealed it (at 2.6 s).
+  world->RunGameSeconds(7.6);
   EXPECT_FALSE(tutorial->activeSelf());
   world->RunFrames(1);
   EXPECT_FALSE(GameManager::_instance->blocks.empty());

@@ -43,14 +43,6 @@ class SceneScreenshot : public MainSceneFixture {
   }
   Color Pixel(int x, int yFromTop) { return backend()->canvas().ColorAt(x, yFromTop); }
   static float Brightness(Color c) { return (c.r + c.g + c.b) / 3; }
-  void Press(const std::string& name) {
-    GameObject* object = GameObject::Find(name);
-    ASSERT_NE(object, nullptr) << name;
-    Button* button = object->GetComponent<Button>();
-    ASSERT_NE(button, nullptr) << name;
-    button->Press();
-    world->RunFrames(2);
-  }
 };
 
 TEST_F(SceneScreenshot, DrawsEveryStateOfTheScene) {
@@ -80,6 +72,9 @@ TEST_F(SceneScreenshot, DrawsEveryStateOfTheScene) {
   std::sort(listed.begin(), listed.end(),
             [](Block* a, Block* b) { return a->transform()->position().y < b->transform()->position().y; });
   if (listed.size() > 2) {
+    // Enough on the level bar that the block at the bottom costs its
+    // points without ending the run (the waves only start after the splash).
+    LevelBar::_instance->destroyedBlocks = std::max(LevelBar::_instance->destroyedBlocks, 20);
     listed[0]->DestroyBlock();
     listed[1]->HitBottom();
   }
@@ -106,6 +101,11 @@ TEST_F(SceneScreenshot, DrawsEveryStateOfTheScene) {
   GameManager::_instance->DestroyAllBlocks();
   world->RunGameSeconds(4.0);
   Save("boss");
+  // Its fall: every block of the boss destroyed by a hit.
+  for (const auto& b : std::vector<Ref<GameObject>>(gm->blocks))
+    if (Block* block = b ? b->GetComponent<Block>() : nullptr) block->HitByBallDamage(block->hp + Amount(1));
+  world->RunFrames(8);
+  Save("bossdown");
 
   // The wave-clear display, as when the boss's last block is gone.
   std::vector<MoveDown*> movers = FindObjectsOfType<MoveDown>();
@@ -131,13 +131,15 @@ TEST_F(SceneScreenshot, DrawsEveryStateOfTheScene) {
 }
 
 TEST_F(SceneScreenshot, FitsATallerScreen) {
-  // A 9:19.5 phone: the view grows downward, the interface keeps its width.
+  // A 9:19.5 window: the 9:16 picture keeps its layout, letterboxed.
   backend()->Resize(540, 1170);
   world->RunGameSeconds(5.0);
   Save("tall");
   Camera* camera = Camera::main();
   ASSERT_NE(camera, nullptr);
-  EXPECT_NEAR(camera->orthographicSize, 2.8125f / (540.0f / 1170.0f), 1e-3f);
+  EXPECT_NEAR(camera->orthographicSize, 5.0f, 1e-3f);
+  EXPECT_EQ(backend()->canvas().height(), 960);
+  EXPECT_EQ(backend()->fit().y, 105);
   // The cannon stays above the dock: its screen height is above the dock's top.
   float dockTop = SceneBuilder::kDockHeight * (540.0f / SceneBuilder::kReferenceWidth);
   Vector3 cannon = camera->WorldToScreenPoint(Player::_instance->transform()->position());

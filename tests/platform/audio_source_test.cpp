@@ -121,6 +121,30 @@ TEST(SoundSynth, TheHitIsAShortDecayingClipInRangeAndTheSameEveryTime) {
   EXPECT_EQ(SoundSynth::Hit(44100)->samples, hit->samples);
 }
 
+TEST(SoundSynth, EveryCueIsANamedClipOfItsLengthInRangeEndingSilentAndTheSameEveryTime) {
+  struct Case {
+    AudioClipRef (*make)(int);
+    const char* name;
+    double seconds;
+  };
+  for (const Case& c : {Case{&SoundSynth::Bottom, "bottom", 0.35}, Case{&SoundSynth::LevelUp, "levelup", 0.7},
+                        Case{&SoundSynth::BossDown, "bossdown", 0.9}}) {
+    SCOPED_TRACE(c.name);
+    AudioClipRef clip = c.make(44100);
+    EXPECT_EQ(clip->name, c.name);
+    EXPECT_NEAR(clip->length(), c.seconds, 1e-3);
+    float peak = 0;
+    for (float v : clip->samples) {
+      ASSERT_LE(std::fabs(v), 1.0f);
+      peak = std::fmax(peak, std::fabs(v));
+    }
+    EXPECT_GT(peak, 0.2f) << "loud enough to hear";
+    EXPECT_FLOAT_EQ(clip->samples.front(), 0) << "no click at the start";
+    EXPECT_FLOAT_EQ(clip->samples.back(), 0) << "no click at the end";
+    EXPECT_EQ(c.make(44100)->samples, clip->samples);
+  }
+}
+
 /// Sets an environment variable for the life of the object.
 class ScopedEnv {
  public:

@@ -30,11 +30,12 @@ TEST_F(BackendTest, CreateByNameFallsBackToOffscreen) {
       {"null", "null", false}, {"software", "software", false}, {"bogus", "software", true}};
   for (const Case& c : cases) {
     LogCapture log;
-    std::unique_ptr<RenderBackend> backend = RenderBackend::Create(c.asked, 64, 32);
+    // A 9:16 size, so that the picture is the whole surface.
+    std::unique_ptr<RenderBackend> backend = RenderBackend::Create(c.asked, 72, 128);
     ASSERT_NE(backend, nullptr) << c.asked;
     EXPECT_EQ(backend->name(), c.expected) << c.asked;
-    EXPECT_EQ(backend->width(), 64);
-    EXPECT_EQ(backend->height(), 32);
+    EXPECT_EQ(backend->width(), 72);
+    EXPECT_EQ(backend->height(), 128);
     EXPECT_EQ(log.ContainsPart("Unknown render backend 'bogus'"), c.warns) << c.asked;
   }
 }
@@ -47,10 +48,10 @@ TEST_F(BackendTest, NullBackendHasNoScreenshot) {
 }
 
 TEST_F(BackendTest, WindowSetsTheScreenDrawsAndReadsItsPixelsBack) {
-  SdlWindowBackend window(120, 200);
+  SdlWindowBackend window(90, 160);
   if (!window.isOpen()) GTEST_SKIP() << "no video driver";
-  EXPECT_EQ(Screen::width(), 120);
-  EXPECT_EQ(Screen::height(), 200);
+  EXPECT_EQ(Screen::width(), 90);
+  EXPECT_EQ(Screen::height(), 160);
 
   DrawList list;
   DrawItem box;
@@ -64,7 +65,7 @@ TEST_F(BackendTest, WindowSetsTheScreenDrawsAndReadsItsPixelsBack) {
   window.BeginFrame();
   window.Draw(list, view);
   EXPECT_EQ(window.canvas().At(5, 5), 0xFFFF0000u);    // top left: background
-  EXPECT_EQ(window.canvas().At(5, 195), 0xFF00FF00u);  // bottom left: the box
+  EXPECT_EQ(window.canvas().At(5, 155), 0xFF00FF00u);  // bottom left: the box
   EXPECT_FALSE(window.quitRequested());
 
   auto path = std::filesystem::temp_directory_path() / "cannonfall_window_shot.png";
@@ -72,8 +73,8 @@ TEST_F(BackendTest, WindowSetsTheScreenDrawsAndReadsItsPixelsBack) {
   std::ifstream file(path, std::ios::binary);
   unsigned char header[24] = {};
   file.read(reinterpret_cast<char*>(header), sizeof header);
-  EXPECT_EQ(header[19], 120);  // IHDR width, low byte
-  EXPECT_EQ(header[23], 200);  // IHDR height, low byte
+  EXPECT_EQ(header[19], 90);   // IHDR width, low byte
+  EXPECT_EQ(header[23], 160);  // IHDR height, low byte
   std::filesystem::remove(path);
 }
 

@@ -1,6 +1,6 @@
 // Drawing a frame in bands on several threads gives the very picture of one
 // pass on one thread, whatever crosses the band edges; a frame with more
-// items than the text cache holds still gets every label.
+// text lookups than the text cache holds still gets every label.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -89,6 +89,31 @@ TEST(BandedDrawing, MoreItemsThanTheTextCacheHoldsStillDrawsEveryLabel) {
   TextCache roomy;
   if (!roomy.hasFont()) GTEST_SKIP() << "no font installed";
   TextCache tight(2);  // fewer entries than the frame has labels of distinct text and size
+  EXPECT_TRUE(SamePixels(Draw(list, roomy, 3), Draw(list, tight, 3)));
+}
+
+TEST(BandedDrawing, LabelsFittedToTheirBoxAtSeveralSizesDrawTheirOwnMasks) {
+  // Five interface labels, each far wider than its box: each is looked up at
+  // its own size and again at a smaller one, so the frame makes more lookups
+  // than the small cache holds although it has fewer labels than that.
+  DrawList list;
+  const char* texts[] = {"111111111", "222222222", "333333333", "444444444", "555555555"};
+  for (int i = 0; i < 5; ++i) {
+    DrawItem item;
+    item.kind = DrawKind::Text;
+    item.space = DrawSpace::Screen;
+    item.text = texts[i];
+    item.fontSize = 30;
+    item.transform.a = 40;  // the box: 40 pixels wide
+    item.transform.d = 24;
+    item.transform.tx = 48;
+    item.transform.ty = 12 + 25 * static_cast<float>(i);
+    item.color = Color::white();
+    list.Add(item);
+  }
+  TextCache roomy;
+  if (!roomy.hasFont()) GTEST_SKIP() << "no font installed";
+  TextCache tight(6);
   EXPECT_TRUE(SamePixels(Draw(list, roomy, 3), Draw(list, tight, 3)));
 }
 

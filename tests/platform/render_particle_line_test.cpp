@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/random.h"
 #include "platform/engine/world.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/line_renderer.h"
@@ -85,6 +86,22 @@ TEST_F(ParticleTest, PoolBoundsTheBurstsAndDirectionsComeFromTheSeed) {
   EXPECT_EQ(a.size(), 10u);
   EXPECT_EQ(a, b);
   EXPECT_NE(a, c);
+}
+
+TEST_F(ParticleTest, AnEffectWithItsOwnGeneratorLeavesTheGamesSequenceAlone) {
+  // What a seeded game draws next, after a burst or without one.
+  auto nextGameDraw = [](bool burst, bool ownRandom) {
+    World seeded(nullptr, 3);
+    seeded.AddSystem<RenderSystem>();
+    auto* particles = GameObject::Create("fx")->AddComponent<ParticleSystem>();
+    particles->playOnAwake = false;
+    particles->ownRandom = ownRandom;
+    if (burst) particles->Emit(8);
+    return Random::value();
+  };
+  const float untouched = nextGameDraw(false, false);
+  EXPECT_EQ(nextGameDraw(true, true), untouched);
+  EXPECT_NE(nextGameDraw(true, false), untouched) << "a burst from the game's generator does draw from it";
 }
 
 TEST_F(ParticleTest, ClearStopsAndPlayRestarts) {

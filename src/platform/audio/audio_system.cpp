@@ -9,6 +9,9 @@
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {
   RegisterClip(SoundSynth::Hit());
+  RegisterClip(SoundSynth::Bottom());
+  RegisterClip(SoundSynth::LevelUp());
+  RegisterClip(SoundSynth::BossDown());
 }
 
 AudioSystem::~AudioSystem() { backend_->StopAll(); }

@@ -9,4 +9,14 @@ class SoundSynth {
   /// The ball's block-hit "tock": about 60 ms of a decaying 880 Hz sine with
   /// a short noise click at its start, named "hit".
   static AudioClipRef Hit(int sampleRate = 44100);
+  /// The warning buzz of a block reaching the bottom: about 350 ms of a
+  /// square-ish tone sliding from 220 Hz down to 110 Hz, named "bottom".
+  static AudioClipRef Bottom(int sampleRate = 44100);
+  /// The level-up chime: about 0.7 s of four bell notes rising through a
+  /// major chord (C, E, G, high C), each ringing on under the next, named
+  /// "levelup".
+  static AudioClipRef LevelUp(int sampleRate = 44100);
+  /// A boss defeated: about 0.9 s of a deep falling thump under a noise
+  /// burst, then a bright fifth that rings out, named "bossdown".
+  static AudioClipRef BossDown(int sampleRate = 44100);
 };

@@ -2,15 +2,25 @@
 
 #include <SDL2/SDL.h>
 
+#include "platform/render/portrait_fit.h"
+
 namespace {
 /// Window coordinates (origin top left) to screen pixels (origin bottom left).
 Vector2 FromWindow(uint32_t windowId, int x, int y, int screenWidth, int screenHeight) {
   int windowWidth = screenWidth, windowHeight = screenHeight;
   if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &windowWidth, &windowHeight);
   if (windowWidth <= 0 || windowHeight <= 0) return {};
-  float px = static_cast<float>(x) * screenWidth / windowWidth;
-  float py = static_cast<float>(screenHeight) - static_cast<float>(y) * screenHeight / windowHeight;
-  return {px, py};
+  // The game's 9:16 picture sits inside the window (bars around it).
+  return PortraitFit::Of(windowWidth, windowHeight)
+      .ToScreen(static_cast<float>(x), static_cast<float>(y), screenWidth, screenHeight);
+}
+
+Vector2 FromWindowNormalised(uint32_t windowId, float u, float v, int screenWidth, int screenHeight) {
+  int windowWidth = screenWidth, windowHeight = screenHeight;
+  if (SDL_Window* window = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+  if (windowWidth <= 0 || windowHeight <= 0) return {};
+  return PortraitFit::Of(windowWidth, windowHeight)
+      .ToScreen(u * static_cast<float>(windowWidth), v * static_cast<float>(windowHeight), screenWidth, screenHeight);
 }
 
 bool MouseButton(uint8_t sdlButton, int64_t& out) {
@@ -49,7 +59,7 @@ bool SdlPointerTranslator::Translate(const SDL_Event& e, int screenWidth, int sc
                                             : PointerAction::Move;
       out.id = static_cast<int64_t>(e.tfinger.fingerId);
       // Finger coordinates are normalised to the window, top left origin.
-      out.position = {e.tfinger.x * static_cast<float>(screenWidth), (1 - e.tfinger.y) * static_cast<float>(screenHeight)};
+      out.position = FromWindowNormalised(e.tfinger.windowID, e.tfinger.x, e.tfinger.y, screenWidth, screenHeight);
       return true;
     default:
       return false;

@@ -31,18 +31,22 @@ void ParticleSystem::Clear() {
 
 void ParticleSystem::Emit(int count) {
   if (count <= 0 || maxParticles <= 0) return;
+  EmitAt(transform()->position().xy(), count);
+}
+
+void ParticleSystem::EmitAt(Vector2 origin, int count) {
+  if (count <= 0 || maxParticles <= 0) return;
   // The pool is sized once; later bursts reuse it.
   if (static_cast<int>(pool_.size()) != maxParticles) {
     pool_.resize(maxParticles);
     aliveCount_ = std::min(aliveCount_, maxParticles);
   }
-  Vector2 origin = transform()->position().xy();
   int room = maxParticles - aliveCount_;
   count = std::min(count, room);
   for (int i = 0; i < count; ++i) {
     Particle& p = pool_[aliveCount_++];
-    float angle = Random::Range(0.0f, 360.0f) * Mathf::Deg2Rad;
-    float speed = startSpeed * Random::Range(1.0f - Mathf::Clamp01(speedRandomness), 1.0f);
+    float angle = RandomRange(0.0f, 360.0f) * Mathf::Deg2Rad;
+    float speed = startSpeed * RandomRange(1.0f - Mathf::Clamp01(speedRandomness), 1.0f);
     p.position = origin;
     p.velocity = {std::cos(angle) * speed, std::sin(angle) * speed};
     p.age = 0;
@@ -53,9 +57,21 @@ void ParticleSystem::Emit(int count) {
   wasPlaying_ = true;
 }
 
+float ParticleSystem::RandomRange(float min, float max) {
+  if (!ownRandom) return Random::Range(min, max);
+  // xorshift32: plenty for where a spark flies.
+  ownState_ ^= ownState_ << 13;
+  ownState_ ^= ownState_ >> 17;
+  ownState_ ^= ownState_ << 5;
+  const float unit = static_cast<float>(ownState_ >> 8) * (1.0f / 16777215.0f);  // [0, 1]
+  return min + (max - min) * unit;
+}
+
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 
 void ParticleSystem::Simulate(float dt) {
+  // An idle system (the long-lived hit effects between hits) costs a check.
+  if (!pendingBurst_ && aliveCount_ == 0 && !wasPlaying_) return;
   if (pendingBurst_) {
     pendingBurst_ = false;
     Emit(burstCount);

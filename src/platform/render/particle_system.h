@@ -9,6 +9,7 @@
 // a playing system allocates nothing per frame. Simulation runs in Update on
 // game time (it freezes with the time scale).
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/engine/color.h"
@@ -43,9 +44,17 @@ class ParticleSystem : public Behaviour<ParticleSystem, Renderer> {
   bool destroyOnStop = false;
   /// Shape of a particle; a circle when none.
   SpriteRef sprite;
+  /// Directions and speeds come from a generator of the system's own
+  /// (fixed start, so still the same every run) instead of the game's: an
+  /// effect that the rules never look at then leaves the game's sequence,
+  /// and so every seeded game, as it was.
+  bool ownRandom = false;
 
   /// Emits `count` particles now, from the object's position.
   void Emit(int count);
+  /// Emits `count` particles now from `origin` (world units), leaving the
+  /// object where it is: one system serves hits all over the field.
+  void EmitAt(Vector2 origin, int count);
   /// Starts a burst of burstCount particles at the next Update.
   void Play();
   /// Removes every live particle and any pending burst.
@@ -74,4 +83,8 @@ class ParticleSystem : public Behaviour<ParticleSystem, Renderer> {
   int aliveCount_ = 0;
   bool pendingBurst_ = false;
   bool wasPlaying_ = false;
+  uint32_t ownState_ = 0x2545F491u;
+
+  /// Uniform in [min, max] from the game's generator or, with ownRandom, the system's.
+  float RandomRange(float min, float max);
 };

@@ -3,7 +3,10 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
+
 #include "platform/engine/log.h"
+#include "platform/render/portrait_fit.h"
 #include "platform/engine/screen.h"
 
 struct SdlWindowBackend::Impl {
@@ -37,6 +40,7 @@ SdlWindowBackend::SdlWindowBackend(int width, int height, const char* title)
     return;
   }
   m.videoStarted = true;
+  FitToDisplay(width, height);
   m.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                               SDL_WINDOW_RESIZABLE);
   if (!m.window) {
@@ -56,12 +60,27 @@ SdlWindowBackend::SdlWindowBackend(int width, int height, const char* title)
     m.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
   int w = width, h = height;
   SDL_GetRendererOutputSize(m.renderer, &w, &h);
-  canvas_.Resize(w, h);
+  const PortraitFit fit = PortraitFit::Of(w, h);
+  canvas_.Resize(fit.width, fit.height);
   canvas_.Clear(Color::black());
   float dpi = 0;
   int display = SDL_GetWindowDisplayIndex(m.window);
   if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || dpi <= 0) dpi = Screen::dpi();
-  Screen::Set(w, h, dpi);
+  Screen::Set(fit.width, fit.height, dpi);
+}
+
+void SdlWindowBackend::FitToDisplay(int& width, int& height) {
+  // The usable part of the first display, less a margin for the window's
+  // frame; a window larger than that opens as the largest 9:16 that fits.
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  constexpr int kFrameMargin = 64;
+  const int maxWidth = std::max(usable.w - kFrameMargin, 1);
+  const int maxHeight = std::max(usable.h - kFrameMargin, 1);
+  if (width <= maxWidth && height <= maxHeight) return;
+  const PortraitFit fit = PortraitFit::Within(std::min(width, maxWidth), std::min(height, maxHeight));
+  width = fit.width;
+  height = fit.height;
 }
 
 SdlWindowBackend::~SdlWindowBackend() {
@@ -85,7 +104,10 @@ void SdlWindowBackend::PumpEvents() {
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
       int w = event.window.data1, h = event.window.data2;
       SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
-      if (w > 0 && h > 0) Screen::Set(w, h, Screen::dpi());
+      if (w > 0 && h > 0) {
+        const PortraitFit fit = PortraitFit::Of(w, h);
+        Screen::Set(fit.width, fit.height, Screen::dpi());
+      }
     }
     if (event.type == SDL_WINDOWEVENT) {
       bool foreground = foreground_;
@@ -111,16 +133,27 @@ void SdlWindowBackend::Draw(const DrawList& list, const RenderView& view) {
   int w = canvas_.width(), h = canvas_.height();
   SDL_GetRendererOutputSize(m.renderer, &w, &h);
   if (w <= 0 || h <= 0) return;  // minimised
-  if (w != canvas_.width() || h != canvas_.height()) {
-    canvas_.Resize(w, h);
-    Screen::Set(w, h, Screen::dpi());
+  const PortraitFit fit = PortraitFit::Of(w, h);
+  if (fit.width != canvas_.width() || fit.height != canvas_.height()) {
+    canvas_.Resize(fit.width, fit.height);
+    Screen::Set(fit.width, fit.height, Screen::dpi());
   }
+  fit_ = fit;
   rasterizer_.Draw(list, view, canvas_);
-  if (!m.EnsureTexture(w, h)) return;
+  if (!m.EnsureTexture(fit.width, fit.height)) return;
   SDL_UpdateTexture(m.texture, nullptr, canvas_.pixels(), canvas_.pitch());
-  SDL_RenderClear(m.renderer);
-  SDL_RenderCopy(m.renderer, m.texture, nullptr, nullptr);
+  PresentFrame();
   SDL_RenderPresent(m.renderer);
+}
+
+void SdlWindowBackend::PresentFrame() {
+  Impl& m = *impl_;
+  const Color bar = PortraitFit::kBarColor;
+  SDL_SetRenderDrawColor(m.renderer, static_cast<Uint8>(bar.r * 255), static_cast<Uint8>(bar.g * 255),
+                         static_cast<Uint8>(bar.b * 255), 255);
+  SDL_RenderClear(m.renderer);
+  const SDL_Rect target{fit_.x, fit_.y, fit_.width, fit_.height};
+  SDL_RenderCopy(m.renderer, m.texture, nullptr, &target);
 }
 
 bool SdlWindowBackend::SavePng(const std::string& path) {
@@ -128,8 +161,7 @@ bool SdlWindowBackend::SavePng(const std::string& path) {
   if (!isOpen() || !m.texture) return RenderBackend::SavePng(path);
   // After a present the back buffer is undefined, so the last frame is
   // copied to it again and read from there.
-  SDL_RenderClear(m.renderer);
-  SDL_RenderCopy(m.renderer, m.texture, nullptr, nullptr);
+  PresentFrame();
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(m.renderer, &w, &h);
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

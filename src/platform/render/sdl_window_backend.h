@@ -1,5 +1,6 @@
 #pragma once
-// SdlWindowBackend: the desktop window (540x960 by default, resizable).
+// SdlWindowBackend: the desktop window (540x960 by default, resizable; the
+// game keeps its 9:16 picture inside it, see portrait_fit.h).
 // Frames are rasterised in software at the window's size and presented
 // through a streaming texture on an accelerated SDL renderer when one is
 // available, else SDL's software renderer. The window's size is the Screen
@@ -17,6 +18,7 @@
 #include "platform/render/pixel_canvas.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/software_rasterizer.h"
+#include "platform/render/portrait_fit.h"
 #include "platform/render/text_cache.h"
 
 union SDL_Event;
@@ -67,4 +69,10 @@ class SdlWindowBackend : public RenderBackend {
   SoftwareRasterizer rasterizer_{&text_};
   EventHandler handler_;
   bool quitRequested_ = false;
+  PortraitFit fit_ = PortraitFit::Of(540, 960);
+
+  /// Shrinks a requested window size that does not fit the display.
+  static void FitToDisplay(int& width, int& height);
+  /// Bars, then the picture in its rectangle, on the back buffer.
+  void PresentFrame();
 };

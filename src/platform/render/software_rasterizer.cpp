@@ -272,8 +272,9 @@ void DrawLine(const DrawItem& item, const Affine2D& p, float unitsToPixels, Pixe
   }
 }
 
-// The mask of a text item, from the cache (main thread only).
-TextMask MaskOf(const DrawItem& item, float unitsToPixels, TextCache* cache) {
+// The mask of a text item, from the cache (main thread only); `lookups`
+// counts the cache lookups it made.
+TextMask MaskOf(const DrawItem& item, float unitsToPixels, TextCache* cache, size_t& lookups) {
   if (!cache || item.text.empty() || item.color.a <= 0) return {};
   int pixelSize = static_cast<int>(std::lround(item.fontSize * unitsToPixels));
   if (pixelSize < 1) return {};
@@ -282,7 +283,22 @@ TextMask MaskOf(const DrawItem& item, float unitsToPixels, TextCache* cache) {
       item.align == TextAlign::Left
           ? TextCache::LineAlign::Left
           : (item.align == TextAlign::Right ? TextCache::LineAlign::Right : TextCache::LineAlign::Center);
-  return cache->Get(item.text, pixelSize, lines);
+  TextMask mask = cache->Get(item.text, pixelSize, lines);
+  ++lookups;
+  // An interface label never spills out of its rectangle: a text too wide
+  // for it is drawn at the largest size that fits (both sizes stay cached,
+  // so a steady label still costs lookups only).
+  const float boxWidth = std::sqrt(item.transform.a * item.transform.a + item.transform.b * item.transform.b);
+  for (int tries = 0; item.space == DrawSpace::Screen && mask.coverage && boxWidth >= 1 && mask.width > boxWidth &&
+                      tries < 3;
+       ++tries) {
+    const int smaller = static_cast<int>(static_cast<float>(pixelSize) * boxWidth / static_cast<float>(mask.width));
+    pixelSize = smaller < pixelSize ? smaller : pixelSize - 1;
+    if (pixelSize < 1) return {};
+    mask = cache->Get(item.text, pixelSize, lines);
+    ++lookups;
+  }
+  return mask;
 }
 
 void DrawText(const DrawItem& item, const Affine2D& m, const TextMask& mask, PixelCanvas& canvas, Rows rows) {
@@ -327,17 +343,24 @@ int SoftwareRasterizer::DefaultHelperThreads() {
 
 void SoftwareRasterizer::Draw(const DrawList& list, const RenderView& view, PixelCanvas& canvas) {
   // The text masks are looked up here, on the calling thread, in list
-  // order; the bands then only read them. A frame with more labels than
-  // the cache holds could evict an early mask while fetching a later one,
-  // so it is drawn in one band, fetching as it goes.
-  const bool fetchFirst = text_ == nullptr || list.size() < text_->capacity();
+  // order; the bands then only read them. A mask stays in the cache until
+  // as many other lookups as the cache holds have pushed it out, so a frame
+  // that needs that many (many labels, or labels fitted to their box at
+  // several sizes) is drawn in one band, fetching as it goes. Shapes and
+  // lines look nothing up: however many there are, the frame is banded.
+  bool fetchFirst = true;
   masks_.clear();
-  if (fetchFirst) {
-    for (const DrawItem& item : list.items()) {
-      TextMask mask;
-      if (item.kind == DrawKind::Text) mask = MaskOf(item, TargetToPixels(item.space, view, canvas).a, text_);
-      masks_.push_back(mask);
+  size_t lookups = 0;
+  for (const DrawItem& item : list.items()) {
+    TextMask mask;
+    if (item.kind == DrawKind::Text) {
+      mask = MaskOf(item, TargetToPixels(item.space, view, canvas).a, text_, lookups);
+      if (text_ && lookups >= text_->capacity()) {
+        fetchFirst = false;
+        break;
+      }
     }
+    masks_.push_back(mask);
   }
   const Color background = view.backgroundColor;
   const int height = canvas.height();
@@ -363,7 +386,8 @@ void SoftwareRasterizer::Draw(const DrawList& list, const RenderView& view, Pixe
 
 void SoftwareRasterizer::DrawItemOn(const DrawItem& item, const RenderView& view, PixelCanvas& canvas) {
   TextMask mask;
-  if (item.kind == DrawKind::Text) mask = MaskOf(item, TargetToPixels(item.space, view, canvas).a, text_);
+  size_t lookups = 0;
+  if (item.kind == DrawKind::Text) mask = MaskOf(item, TargetToPixels(item.space, view, canvas).a, text_, lookups);
   DrawOn(item, mask, view, canvas, 0, canvas.height() - 1);
 }
 
