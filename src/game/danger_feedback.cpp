@@ -18,8 +18,7 @@ void DangerFeedback::LateUpdate() {
   if (count < lastCount_) {
     // A drop is a block at the bottom; the run's end resets the counter upward.
     cueLeft_ = kCueTime;
-    const bool sound = !SoundManager::_instance || SoundManager::_instance->hasSound;
-    if (buzz && sound) buzz->PlayOneShot(buzz->clip);
+    if (buzz && SoundManager::SoundOn()) buzz->PlayOneShot(buzz->clip);
   }
   lastCount_ = count;
   warning_ = IsWarning(count);

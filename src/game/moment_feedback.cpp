@@ -157,9 +157,8 @@ void MomentFeedback::Show(Kind kind, Vector2 origin) {
                        (share - 0.5f) * 1400};
     piece->gameObject()->SetActive(true);
   }
-  const bool sound = !SoundManager::_instance || SoundManager::_instance->hasSound;
   const AudioClipRef& clip = kind == Kind::LevelUp ? levelUpSound : bossDownSound;
-  if (voice && clip && sound) voice->PlayOneShot(clip);
+  if (voice && clip && SoundManager::SoundOn()) voice->PlayOneShot(clip);
   Animate(0);
 }
 

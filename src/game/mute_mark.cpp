@@ -3,6 +3,6 @@
 #include "play/sound_manager.h"
 
 void MuteMark::Update() {
-  const bool muted = SoundManager::_instance && !SoundManager::_instance->hasSound;
+  const bool muted = !SoundManager::SoundOn();
   if (slash && slash->activeSelf() != muted) slash->SetActive(muted);
 }

@@ -19,12 +19,6 @@ constexpr int kMomentsOrder = 40;
 /// Enough pieces to read as a burst; every moment reuses them.
 constexpr int kConfettiPieces = 28;
 
-AudioClipRef ClipOr(const char* name, AudioClipRef (*make)(int)) {
-  AudioSystem* audio = AudioSystem::current();
-  if (AudioClipRef found = audio ? audio->FindClip(name) : nullptr) return found;
-  return make(44100);
-}
-
 }  // namespace
 
 void SceneBuilder::BuildMoments() {
@@ -57,8 +51,8 @@ void SceneBuilder::BuildMoments() {
   AudioSource* voice = layer->gameObject()->AddComponent<AudioSource>();
   voice->volume = 0.8f;
   moment->voice = voice;
-  moment->levelUpSound = ClipOr("levelup", &SoundSynth::LevelUp);
-  moment->bossDownSound = ClipOr("bossdown", &SoundSynth::BossDown);
+  moment->levelUpSound = AudioSystem::CurrentClipOr("levelup", &SoundSynth::LevelUp);
+  moment->bossDownSound = AudioSystem::CurrentClipOr("bossdown", &SoundSynth::BossDown);
   if (GameObject* camera = GameObject::Find("Main Camera")) moment->view = camera->GetComponent<Camera>();
   if (gm_->bossProgress) moment->bossBar = gm_->bossProgress->GetComponent<BossProgression>();
 }

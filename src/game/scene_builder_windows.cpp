@@ -333,8 +333,7 @@ void SceneBuilder::BuildMessages() {
   danger->warningGlow = levelBarWarning_;
   danger->bottomEdge = edge;
   AudioSource* buzz = managers_->AddComponent<AudioSource>();
-  AudioSystem* audio = AudioSystem::current();
-  buzz->clip = audio && audio->FindClip("bottom") ? audio->FindClip("bottom") : SoundSynth::Bottom();
+  buzz->clip = AudioSystem::CurrentClipOr("bottom", &SoundSynth::Bottom);
   buzz->volume = 0.7f;
   danger->buzz = buzz;
 

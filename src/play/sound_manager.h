@@ -26,6 +26,9 @@ class SoundManager : public Behaviour<SoundManager> {
   /// Applies a stored "SOUND" of 1: muted, with the muted icon.
   void Start() override;
 
+  /// Whether the game's cues may play: the switch, or on when the scene has none.
+  static bool SoundOn() { return !_instance || _instance->hasSound; }
+
   /// Toggles the sound, its icon and the stored setting (the sound button's entry point).
   void TurnOnOffSound();
 };

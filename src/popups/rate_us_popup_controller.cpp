@@ -1,12 +1,12 @@
 #include "popups/rate_us_popup_controller.h"
 
-#include <ctime>
 #include <random>
 
 #include "kit/coroutines.h"
 #include "native_popups/mobile_native_popups_controller.h"
 #include "platform/engine/log.h"
 #include "platform/engine/player_prefs.h"
+#include "platform/engine/utc_text.h"
 #include "services/firebase_logger.h"
 #include "services/firebase_remote_config_controller.h"
 
@@ -16,14 +16,8 @@ int32_t Remote(const char* key) { return FirebaseRemoteConfigController::GetValu
 
 std::string Flag(bool value) { return value ? "True" : "False"; }
 
-std::string UtcText(RateUsPopupController::UtcClock::time_point time) {
-  const std::time_t seconds = RateUsPopupController::UtcClock::to_time_t(time);
-  std::tm parts{};
-  gmtime_r(&seconds, &parts);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
-  return text;
-}
+/// How the log lines write a moment (UTC).
+constexpr const char* kLogTime = "%Y-%m-%d %H:%M:%S";
 
 }  // namespace
 
@@ -68,12 +62,12 @@ void RateUsPopupController::OnFbaseUpdated() {
   Log("OnFbaseUpdated");
   const int32_t delay = RemoteDelay();
   nextTimeShow = _timeStart + std::chrono::seconds(delay);
-  Log("Set NextTimeShow " + UtcText(nextTimeShow) + " |  delay " + std::to_string(delay));
+  Log("Set NextTimeShow " + UtcText(nextTimeShow, kLogTime) + " |  delay " + std::to_string(delay));
 }
 
 void RateUsPopupController::SetNextTimeShow() {
   nextTimeShow = utcNow() + std::chrono::seconds(RemoteDelay());
-  Log("Next show allowed at: " + UtcText(nextTimeShow));
+  Log("Next show allowed at: " + UtcText(nextTimeShow, kLogTime));
 }
 
 int32_t RateUsPopupController::RemoteDelay() const { return Remote(FB_SHOW_AFTER_TIME_SECONDS); }
@@ -189,8 +183,8 @@ bool RateUsPopupController::isDialogReady() const {
     Log("Dialog ready! (" + std::to_string(counter) + "/" + std::to_string(required));
     return true;
   }
-  Log("Dialog not ready. Time: " + Flag(time) + " (now: " + UtcText(utcNow()) + " next show: " +
-      UtcText(nextTimeShow) + "delay " + std::to_string(RemoteDelay()) + "  events: " + std::to_string(counter) +
+  Log("Dialog not ready. Time: " + Flag(time) + " (now: " + UtcText(utcNow(), kLogTime) + " next show: " +
+      UtcText(nextTimeShow, kLogTime) + "delay " + std::to_string(RemoteDelay()) + "  events: " + std::to_string(counter) +
       "/" + std::to_string(_showAfterEventCounted));
   return false;
 }

@@ -3,10 +3,10 @@
 #include <cctype>
 #include <charconv>
 #include <chrono>
-#include <ctime>
 #include <string_view>
 
 #include "platform/engine/log.h"
+#include "platform/engine/utc_text.h"
 #include "services/firebase_initializer.h"
 
 namespace {
@@ -14,14 +14,7 @@ namespace {
 using TaskState = RemoteConfigService::TaskState;
 
 /// The fixed date-time form of the log lines: "12/25/2026 07:38:00" (UTC).
-std::string DateTimeText(RemoteConfigService::Clock::time_point when) {
-  const std::time_t seconds = RemoteConfigService::Clock::to_time_t(when);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &utc);
-  return text;
-}
+std::string DateTimeText(RemoteConfigService::Clock::time_point when) { return UtcText(when, "%m/%d/%Y %H:%M:%S"); }
 
 std::string_view Trimmed(std::string_view text) {
   auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };

@@ -20,6 +20,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/preference_store.h"
+#include "support/file_text.h"
 
 extern char** environ;
 
@@ -27,13 +28,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 /// "name: value" lines of a summary.
 std::map<std::string, std::string> SummaryLines(const std::string& text) {

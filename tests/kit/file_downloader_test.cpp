@@ -13,17 +13,11 @@
 
 #include "platform/engine/world.h"
 #include "tools/server_process.h"
+#include "support/file_text.h"
 
 namespace {
 
 using WexaKit::FileDownloader;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class FileDownloaderTest : public ::testing::Test {
  protected:

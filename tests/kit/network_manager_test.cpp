@@ -12,18 +12,12 @@
 
 #include "tools/server_process.h"
 #include "support/loopback_listener.h"
+#include "support/file_text.h"
 
 namespace {
 
 using WexaKit::NetworkError;
 using WexaKit::NetworkManager;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class NetworkManagerTest : public ::testing::Test {
  protected:

@@ -10,17 +10,11 @@
 #include <string>
 
 #include "platform/engine/log.h"
+#include "support/file_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 class LogFileTest : public ::testing::Test {
  protected:

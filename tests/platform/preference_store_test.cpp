@@ -21,6 +21,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/player_prefs.h"
+#include "support/file_text.h"
 
 extern char** environ;
 
@@ -33,13 +34,6 @@ namespace {
 const std::chrono::system_clock::time_point kNow =
     std::chrono::sys_days{std::chrono::year{2024} / 3 / 5} + 6h + 7min + 8s;
 constexpr const char* kStamp = "20240305-060708";
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);

@@ -39,3 +39,9 @@ AudioClipRef AudioSystem::FindClip(const std::string& name) const {
   auto found = clips_.find(name);
   return found == clips_.end() ? nullptr : found->second;
 }
+
+AudioClipRef AudioSystem::CurrentClipOr(const std::string& name, AudioClipRef (*make)(int sampleRate)) {
+  AudioSystem* audio = current();
+  if (AudioClipRef found = audio ? audio->FindClip(name) : nullptr) return found;
+  return make(44100);
+}

@@ -31,6 +31,9 @@ class AudioSystem : public FrameSystem {
   void RegisterClip(AudioClipRef clip);
   /// The clip of that name, or none.
   AudioClipRef FindClip(const std::string& name) const;
+  /// The current world's clip of that name, or one made now by `make` when
+  /// the world has no audio system or no such clip (a scene built without sound).
+  static AudioClipRef CurrentClipOr(const std::string& name, AudioClipRef (*make)(int sampleRate));
   /// The synthesised block-hit sound.
   AudioClipRef hitClip() const { return FindClip("hit"); }
 

@@ -15,6 +15,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/persistent_files.h"
 #include "platform/engine/preference_store.h"
+#include "platform/engine/utc_text.h"
 
 namespace fs = std::filesystem;
 
@@ -118,14 +119,7 @@ bool QuickCheck(sqlite3* db, OpenFailure& failure) {
   return ok;
 }
 
-std::string Stamp(std::chrono::system_clock::time_point now) {
-  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
-  return text;
-}
+std::string Stamp(std::chrono::system_clock::time_point now) { return UtcText(now, "%Y%m%d-%H%M%S"); }
 
 // First free "<path>.corrupt-<stamp>[-N]".
 std::string AsidePath(const std::string& path, std::chrono::system_clock::time_point now) {

@@ -1,12 +1,12 @@
 #include "platform/services/analytics_event_log.h"
 
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "platform/engine/log.h"
+#include "platform/engine/utc_text.h"
 #include "platform/engine/world.h"
 #include "platform/net/http_client.h"
 
@@ -27,12 +27,7 @@ void AnalyticsEventLog::Append(const std::string& source, const std::string& nam
       fields[parameter.name] = std::get<int64_t>(parameter.value);
   }
   nlohmann::ordered_json event;
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(options_.now());
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  event["time"] = stamp;
+  event["time"] = UtcText(options_.now(), "%Y-%m-%dT%H:%M:%SZ");
   event["source"] = source;
   event["name"] = name;
   event["parameters"] = std::move(fields);
