@@ -6,11 +6,15 @@
 #include <httplib.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
 #include "allow_list.h"
+#include "retention_sweeper.h"
 #include "server_options.h"
 #include "stats_server.h"
 #include "stats_store.h"
@@ -21,6 +25,44 @@ int Fail(const std::string& message, int code) {
   std::cerr << "cannonfall-server: " << message << "\n";
   return code;
 }
+
+// Erases what is past the retention, hourly, until stopped.
+class RetentionThread {
+ public:
+  RetentionThread(StatsStore& store, int days)
+      : sweeper_(store, days, [] { return std::chrono::system_clock::now(); }), thread_([this] { Run(); }) {}
+  ~RetentionThread() {
+    {
+      std::lock_guard guard(lock_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock guard(lock_);
+    while (!stopping_) {
+      guard.unlock();
+      try {
+        if (auto erased = sweeper_.SweepIfDue(); erased && erased->reports + erased->events > 0)
+          std::cerr << "cannonfall-server: past the retention: erased " << erased->reports << " reports, "
+                    << erased->events << " events\n";
+      } catch (const std::exception& error) {
+        std::cerr << "cannonfall-server: the retention sweep failed: " << error.what() << "\n";
+      }
+      guard.lock();
+      wake_.wait_for(guard, std::chrono::minutes(1), [this] { return stopping_; });
+    }
+  }
+
+  RetentionSweeper sweeper_;
+  std::mutex lock_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
 
 }  // namespace
 
@@ -56,9 +98,19 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   try {
-    StatsStore store(options.databasePath);
-    StatsServer endpoints(store, std::move(allowList), options.remoteConfigPath);
+    std::unique_ptr<StatsStore> store = OpenStatsStore(options.databasePath);
+    std::unique_ptr<RetentionThread> retention;
+    if (options.retainDays > 0) retention = std::make_unique<RetentionThread>(*store, options.retainDays);
+    StatsServer endpoints(*store, std::move(allowList), options.remoteConfigPath);
     httplib::Server server;
+    // Answers leave at once (no waiting to fill a packet); a connection is
+    // kept for many requests; each kept connection holds a worker while it
+    // lasts, and a worker mostly waits for the database, so there are
+    // several per core.
+    server.set_tcp_nodelay(true);
+    server.set_keep_alive_max_count(100000);
+    const unsigned workers = std::max(32u, 4 * std::thread::hardware_concurrency());
+    server.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     endpoints.Register(server);
     // The page's files, the paths kept inside the directory by the library.
     if (!options.sitePath.empty()) {

@@ -12,17 +12,27 @@ int ParsePort(const std::string& text) {
   return port;
 }
 
+int ParseDays(const std::string& text) {
+  int days = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), days);
+  if (error != std::errc() || end != text.data() + text.size() || days < 1 || days > 36500)
+    throw UsageError("--retain-days: \"" + text + "\" is not a number of days from 1 to 36500");
+  return days;
+}
+
 }  // namespace
 
 const char* ServerOptions::Usage() {
   return "usage: cannonfall-server --port N --db FILE [--host ADDRESS] [--remote-config FILE] [--allow-list "
-         "FILE] [--site DIR]\n"
+         "FILE] [--site DIR] [--retain-days N]\n"
          "  --port N              port to listen on; 0 picks a free one\n"
-         "  --db FILE             SQLite database of the reports (made if absent)\n"
+         "  --db FILE             SQLite database of the reports (made if absent), or\n"
+         "  --db postgresql://... a PostgreSQL database (libpq URI) that several servers share\n"
          "  --host ADDRESS        address to listen on (default 127.0.0.1)\n"
          "  --remote-config FILE  JSON object of remote values served at /remote-config\n"
          "  --allow-list FILE     lines \"PACKAGE ADVERTISING_ID\" of devices vouched for\n"
-         "  --site DIR            serve the files of DIR at / (the browser build's page)\n";
+         "  --site DIR            serve the files of DIR at / (the browser build's page)\n"
+         "  --retain-days N       erase reports and events older than N days, hourly\n";
 }
 
 ServerOptions ServerOptions::Parse(const std::vector<std::string>& args) {
@@ -49,6 +59,8 @@ ServerOptions ServerOptions::Parse(const std::vector<std::string>& args) {
       options.allowListPath = value();
     else if (name == "--site")
       options.sitePath = value();
+    else if (name == "--retain-days")
+      options.retainDays = ParseDays(value());
     else
       throw UsageError("unknown argument \"" + name + "\"");
   }

@@ -1,8 +1,9 @@
 #pragma once
 // ServerOptions: the command line of cannonfall-server.
 //
-//   cannonfall-server --port N --db FILE [--host ADDRESS]
+//   cannonfall-server --port N --db FILE|postgresql://... [--host ADDRESS]
 //                     [--remote-config FILE] [--allow-list FILE] [--site DIR]
+//                     [--retain-days N]
 //
 // --port 0 lets the system pick a free port. The server listens on the
 // loopback unless --host names another address.
@@ -24,6 +25,7 @@ struct ServerOptions {
   std::string remoteConfigPath;  ///< empty: no remote values
   std::string allowListPath;     ///< empty: no device is vouched for
   std::string sitePath;          ///< empty: no page served
+  int retainDays = 0;            ///< 0: reports and events are kept for good
   bool help = false;
 
   /// Reads the arguments after the program name. Throws UsageError.

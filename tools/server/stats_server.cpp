@@ -12,6 +12,8 @@
 
 #include "platform/net/url.h"
 #include "query_string.h"
+#include "summary_json.h"
+#include "utc_timestamp.h"
 
 namespace {
 
@@ -26,17 +28,7 @@ void Refuse(httplib::Response& response, int status, const std::string& why) {
   Answer(response, status, json{{"error", why}});
 }
 
-std::string UtcNow() {
-  auto now = std::chrono::system_clock::now();
-  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
-  return text;
-}
+std::string UtcNow() { return UtcTimestamp(std::chrono::system_clock::now()); }
 
 std::optional<int64_t> ParseInteger(const std::string& text) {
   int64_t value = 0;
@@ -102,6 +94,11 @@ std::optional<ProgressReport> ReadReport(const QueryPairs& pairs, std::string& e
     }
     report.pairs.emplace_back(name, value);
   }
+  // Every report the game sends ends with it; one without is not the game's.
+  if (report.pairs.empty() || report.pairs.back().first != "is_new_record") {
+    error = "\"is_new_record\" must come last";
+    return std::nullopt;
+  }
   return report;
 }
 
@@ -111,6 +108,22 @@ std::string ReadFile(const std::string& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The routes that show or erase players' data: the reports (they carry
+// advertising ids), the dashboard's data and the erasure.
+bool IsAdminRoute(const std::string& path) {
+  return path == "/games/reports" || path == "/games/dashboard" || path.rfind("/games/players/", 0) == 0;
+}
+
+// Who may use the admin routes: callers on this machine.
+bool IsAdmin(const httplib::Request& request) { return IsLoopbackHost(request.remote_addr); }
+
+std::optional<std::string> GameIdOf(const QueryPairs& pairs) {
+  std::optional<std::string> gameId;
+  for (const auto& [name, value] : pairs)
+    if (name == "game_id") gameId = value;
+  return gameId;
 }
 
 }  // namespace
@@ -143,10 +156,10 @@ void StatsServer::Register(httplib::Server& server) {
   // (./web serve, a phone on the network): it may read every answer but the
   // reports, which carry advertising ids and stay for loopback tools.
   server.set_post_routing_handler([](const httplib::Request& request, httplib::Response& response) {
-    if (request.path != "/games/reports") response.set_header("Access-Control-Allow-Origin", "*");
+    if (!IsAdminRoute(request.path)) response.set_header("Access-Control-Allow-Origin", "*");
   });
   server.Options(R"(/.*)", [](const httplib::Request& request, httplib::Response& response) {
-    if (request.path == "/games/reports") return Refuse(response, 403, "not for other origins");
+    if (IsAdminRoute(request.path)) return Refuse(response, 403, "not for other origins");
     response.set_header("Access-Control-Allow-Methods", "GET, POST");
     response.set_header("Access-Control-Allow-Headers", "Content-Type");
     response.set_header("Access-Control-Max-Age", "600");
@@ -166,24 +179,28 @@ void StatsServer::Register(httplib::Server& server) {
     std::string error;
     auto pairs = PairsOf(request, error);
     if (!pairs) return Refuse(response, 400, "malformed query: " + error);
-    std::optional<std::string> gameId;
-    for (const auto& [name, value] : *pairs)
-      if (name == "game_id") gameId = value;
-    StatsSummary summary = store_.Summary(gameId);
-    json levels = json::object();
-    for (auto [level, count] : summary.levels) levels[std::to_string(level)] = count;
-    Answer(response, 200,
-           json{{"reports", summary.reports},
-                {"players", summary.players},
-                {"max_level", summary.maxLevel},
-                {"levels", levels},
-                {"analytics_events", summary.analyticsEvents}});
+    Answer(response, 200, SummaryJson(store_.Summary(GameIdOf(*pairs))));
+  });
+
+  server.Get("/games/dashboard", [this](const httplib::Request& request, httplib::Response& response) {
+    if (!IsAdmin(request)) return Refuse(response, 403, "the dashboard's data is for the loopback only");
+    std::string error;
+    auto pairs = PairsOf(request, error);
+    if (!pairs) return Refuse(response, 400, "malformed query: " + error);
+    Answer(response, 200, DashboardJson(store_.Dashboard(GameIdOf(*pairs))));
+  });
+
+  server.Delete(R"(/games/players/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
+    if (!IsAdmin(request)) return Refuse(response, 403, "players are erased from the loopback only");
+    ErasedCounts erased = store_.ErasePlayer(request.matches[1]);
+    std::cerr << "cannonfall-server: erased a player: " << erased.reports << " reports, " << erased.events
+              << " events\n";
+    Answer(response, 200, json{{"erased_reports", erased.reports}, {"erased_events", erased.events}});
   });
 
   server.Get("/games/reports", [this](const httplib::Request& request, httplib::Response& response) {
     // The reports carry advertising ids: only this machine may list them.
-    if (!IsLoopbackHost(request.remote_addr))
-      return Refuse(response, 403, "reports are listed on the loopback only");
+    if (!IsAdmin(request)) return Refuse(response, 403, "reports are listed on the loopback only");
     std::string error;
     auto pairs = PairsOf(request, error);
     if (!pairs) return Refuse(response, 400, "malformed query: " + error);
@@ -217,20 +234,20 @@ void StatsServer::Register(httplib::Server& server) {
   });
 
   server.Post("/analytics", [this](const httplib::Request& request, httplib::Response& response) {
-    std::vector<std::string> lines;
+    std::vector<AnalyticsEvent> events;
     std::istringstream body(request.body);
     for (std::string line; std::getline(body, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (line.empty()) continue;
-      json event = json::parse(line, nullptr, false);
-      if (event.is_discarded() || !event.is_object())
-        return Refuse(response, 400, "line " + std::to_string(lines.size() + 1) + " is not a JSON object");
-      if (lines.size() == kMaxBatchLines) return Refuse(response, 413, "too many events in one batch");
-      lines.push_back(event.dump());
+      std::optional<AnalyticsEvent> event = AnalyticsEvent::FromLine(line);
+      if (!event)
+        return Refuse(response, 400, "line " + std::to_string(events.size() + 1) + " is not a JSON object");
+      if (events.size() == kMaxBatchLines) return Refuse(response, 413, "too many events in one batch");
+      events.push_back(std::move(*event));
     }
-    if (lines.empty()) return Refuse(response, 400, "no events");
-    store_.AddAnalytics(lines, UtcNow());
-    Answer(response, 200, json{{"stored", lines.size()}});
+    if (events.empty()) return Refuse(response, 400, "no events");
+    store_.AddAnalytics(events, UtcNow());
+    Answer(response, 200, json{{"stored", events.size()}});
   });
 
   server.Get("/c/s", [this](const httplib::Request& request, httplib::Response& response) {
