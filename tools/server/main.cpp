@@ -16,6 +16,7 @@
 #include "allow_list.h"
 #include "retention_sweeper.h"
 #include "server_options.h"
+#include "static_site.h"
 #include "stats_server.h"
 #include "stats_store.h"
 
@@ -112,18 +113,14 @@ int main(int argc, char** argv) {
     const unsigned workers = std::max(32u, 4 * std::thread::hardware_concurrency());
     server.new_task_queue = [workers] { return new httplib::ThreadPool(workers); };
     endpoints.Register(server);
-    // The page's files, the paths kept inside the directory by the library.
-    if (!options.sitePath.empty()) {
-      if (!server.set_mount_point("/", options.sitePath))
-        return Fail("--site: \"" + options.sitePath + "\" is not a directory", 1);
-      server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
-      server.set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
-      server.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
-    }
+    if (!options.sitePath.empty()) StaticSite(options.sitePath).Register(server);
     // Idle connections close soon, so a stop (SIGTERM) does not wait on them.
     server.set_keep_alive_timeout(1);
     server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
-      std::cerr << request.method << " " << request.path << " " << response.status << "\n";
+      // An erasure's path is the advertising id it erases: not logged.
+      const bool erasure = request.path.rfind("/games/players/", 0) == 0;
+      std::cerr << request.method << " " << (erasure ? "/games/players/..." : request.path) << " "
+                << response.status << "\n";
     });
 
     int port = options.port;
