@@ -2,10 +2,14 @@
 // game filter, the dashboard's aggregates, erasure and retention (with a
 // clock moved by hand). PostgreSQL is a real cluster started for the test.
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <map>
 #include <memory>
+#include <atomic>
+#include <thread>
 
 #include "postgres_stats_store.h"
 #include "retention_sweeper.h"
@@ -193,6 +197,71 @@ TEST_P(StatsStoreTest, RetentionErasesWhatIsOlderThanItsDaysOnceAnHour) {
   EXPECT_EQ(later->reports, 1);
   EXPECT_EQ(store->Summary(std::nullopt).reports, 0);
   EXPECT_TRUE(store->Dashboard(std::nullopt).perHour.empty());
+}
+
+TEST_P(StatsStoreTest, SummariesWhileReportsArriveSeeEachReportWholeOrNotAtAll) {
+  auto store = Open();
+  constexpr int kWriters = 4, kLevels = 60;
+  std::atomic<int> writing{kWriters};
+  std::vector<std::thread> threads;
+  for (int writer = 0; writer < kWriters; ++writer)
+    threads.emplace_back([&, writer] {
+      for (int level = 1; level <= kLevels; ++level)
+        store->AddReport(LevelUp("game.a", "p" + std::to_string(writer), level), "2027-01-01T10:00:00.000Z");
+      --writing;
+    });
+  std::atomic<int> torn{0}, backwards{0}, seen{0};
+  for (int reader = 0; reader < 2; ++reader)
+    threads.emplace_back([&] {
+      int64_t last = 0;
+      while (writing > 0) {
+        StatsSummary summary = store->Summary("game.a");
+        int64_t levels = 0;
+        for (auto [level, count] : summary.levels) levels += count;
+        // Every report is a level-up: the counts agree in every snapshot.
+        if (levels != summary.reports || summary.players > kWriters) ++torn;
+        if (summary.reports < last) ++backwards;
+        last = summary.reports;
+        ++seen;
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(backwards, 0);
+  EXPECT_GT(seen, 0);
+  StatsSummary done = store->Summary(std::nullopt);
+  EXPECT_EQ(done.reports, kWriters * kLevels);
+  EXPECT_EQ(done.players, kWriters);
+  EXPECT_EQ(done.levels.size(), static_cast<size_t>(kLevels));
+  EXPECT_EQ(done.levels.at(kLevels), kWriters);
+}
+
+// Another writer holds a transaction open on the aggregates (as a long
+// write would): the summary answers from the last committed state at once.
+TEST_P(StatsStoreTest, ASummaryDoesNotWaitForAWriteInProgress) {
+  auto store = Open();
+  store->AddReport(LevelUp("game.a", "p1", 1), "2027-01-01T10:00:00.000Z");
+  const char* hold = "UPDATE scope_totals SET reports = reports + 100";
+  if (GetParam() == "sqlite") {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder / "cases.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, hold, nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(store->Summary(std::nullopt).reports, 1);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  } else {
+    PGconn* other = PQconnectdb(uris.at("cases").c_str());
+    ASSERT_EQ(PQstatus(other), CONNECTION_OK);
+    PQclear(PQexec(other, "BEGIN"));
+    PGresult* held = PQexec(other, hold);
+    EXPECT_EQ(PQresultStatus(held), PGRES_COMMAND_OK);
+    PQclear(held);
+    EXPECT_EQ(store->Summary(std::nullopt).reports, 1);
+    EXPECT_EQ(store->Dashboard("game.a").summary.reports, 1);
+    PQclear(PQexec(other, "ROLLBACK"));
+    PQfinish(other);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, StatsStoreTest, ::testing::Values("sqlite", "postgres"),
