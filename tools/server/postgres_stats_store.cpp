@@ -145,7 +145,8 @@ auto PostgresStatsStore::InTransaction(const char* begin, Work work) {
   }
 }
 
-PostgresStatsStore::PostgresStatsStore(std::string uri) : uri_(std::move(uri)) {
+PostgresStatsStore::PostgresStatsStore(std::string uri)
+    : uri_(std::move(uri)), batcher_([this](const std::vector<ReportBatcher::Item>& items) { WriteReports(items); }) {
   // Servers starting together make the tables one at a time.
   InTransaction("BEGIN", [](PostgresConnection& db) {
     db.Execute("SELECT pg_advisory_xact_lock(20270102)");
@@ -158,22 +159,39 @@ PostgresStatsStore::PostgresStatsStore(std::string uri) : uri_(std::move(uri)) {
 }
 
 void PostgresStatsStore::AddReport(const ProgressReport& report, const std::string& receivedAt) {
+  batcher_.Add(report, receivedAt);
+}
+
+namespace {
+
+std::vector<PostgresConnection::Parameter> ReportParameters(const ProgressReport& report,
+                                                            const std::string& receivedAt) {
   std::vector<std::string> names, values;
   for (const auto& [name, value] : report.pairs) {
     names.push_back(name);
     values.push_back(value);
   }
   const std::optional<int64_t> level = report.PlainLevel();
-  const std::vector<PostgresConnection::Parameter> parameters = {
-      report.gameId,
-      report.advertisingId,
-      report.score ? std::optional(std::to_string(*report.score)) : std::nullopt,
-      level ? std::optional(std::to_string(*level)) : std::nullopt,
-      receivedAt,
-      PostgresTextArray(names),
-      PostgresTextArray(values)};
+  return {report.gameId,
+          report.advertisingId,
+          report.score ? std::optional(std::to_string(*report.score)) : std::nullopt,
+          level ? std::optional(std::to_string(*level)) : std::nullopt,
+          receivedAt,
+          PostgresTextArray(names),
+          PostgresTextArray(values)};
+}
+
+}  // namespace
+
+void PostgresStatsStore::WriteReports(const std::vector<ReportBatcher::Item>& items) {
+  std::vector<std::vector<PostgresConnection::Parameter>> parameters;
+  for (const ReportBatcher::Item& item : items) parameters.push_back(ReportParameters(*item.report, *item.receivedAt));
   InTransaction("BEGIN", [&](PostgresConnection& db) {
-    return db.Run("SELECT cannonfall_add_report($1, $2, $3, $4, $5, $6, $7)", parameters);
+    // One batch at a time over all servers: batches that took the shared
+    // rows in different orders would otherwise wait for each other.
+    db.Execute("SELECT pg_advisory_xact_lock(20270103)");
+    for (const auto& report : parameters) db.Run("SELECT cannonfall_add_report($1, $2, $3, $4, $5, $6, $7)", report);
+    return 0;
   });
 }
 

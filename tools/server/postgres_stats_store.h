@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "postgres_connection.h"
+#include "report_batcher.h"
 #include "stats_store.h"
 
 class PostgresStatsStore : public StatsStore {
@@ -35,8 +36,10 @@ class PostgresStatsStore : public StatsStore {
   template <typename Work>
   auto InTransaction(const char* begin, Work work);
   ErasedCounts EraseWhere(const std::string& where, const std::string& value);
+  void WriteReports(const std::vector<ReportBatcher::Item>& items);
 
   std::string uri_;
   std::mutex lock_;
   std::vector<std::unique_ptr<PostgresConnection>> idle_;
+  ReportBatcher batcher_;
 };

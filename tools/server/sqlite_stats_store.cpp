@@ -68,7 +68,13 @@ auto InSnapshot(SqliteConnection& connection, Read read) {
 }  // namespace
 
 SqliteStatsStore::SqliteStatsStore(const std::string& path)
-    : path_(path), writer_(std::make_unique<SqliteConnection>(path, false)) {
+    : path_(path),
+      writer_(std::make_unique<SqliteConnection>(path, false)),
+      batcher_([this](const std::vector<ReportBatcher::Item>& items) {
+        InWriteTransaction([&](SqliteConnection&) {
+          for (const ReportBatcher::Item& item : items) WriteReport(*item.report, *item.receivedAt);
+        });
+      }) {
   try {
     CreateTables();
   } catch (const StoreError& error) {
@@ -148,8 +154,13 @@ void SqliteStatsStore::InWriteTransaction(Work work) {
 }
 
 void SqliteStatsStore::AddReport(const ProgressReport& report, const std::string& receivedAt) {
+  batcher_.Add(report, receivedAt);
+}
+
+void SqliteStatsStore::WriteReport(const ProgressReport& report, const std::string& receivedAt) {
   const std::optional<int64_t> level = report.PlainLevel();
-  InWriteTransaction([&](SqliteConnection& db) {
+  SqliteConnection& db = *writer_;
+  {
     auto insert = db.Prepared(
         "INSERT INTO reports (game_id, gaid, score, level, received_at) VALUES (?1, ?2, ?3, ?4, ?5)");
     insert.Bind(1, report.gameId);
@@ -176,7 +187,7 @@ void SqliteStatsStore::AddReport(const ProgressReport& report, const std::string
     }
     AddToScope(store_schema::kAllGames, report, level, receivedAt);
     AddToScope(store_schema::GameScope(report.gameId), report, level, receivedAt);
-  });
+  }
 }
 
 void SqliteStatsStore::AddToScope(const std::string& scope, const ProgressReport& report,

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "report_batcher.h"
 #include "sqlite_connection.h"
 #include "stats_store.h"
 
@@ -28,6 +29,7 @@ class SqliteStatsStore : public StatsStore {
  private:
   class ReadLease;
   void CreateTables();
+  void WriteReport(const ProgressReport& report, const std::string& receivedAt);
   void AddToScope(const std::string& scope, const ProgressReport& report, std::optional<int64_t> level,
                   const std::string& receivedAt);
   /// Runs `work` in one write transaction, rolled back when it throws.
@@ -39,4 +41,5 @@ class SqliteStatsStore : public StatsStore {
   std::unique_ptr<SqliteConnection> writer_;
   std::mutex readersLock_;
   std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
+  ReportBatcher batcher_;
 };
