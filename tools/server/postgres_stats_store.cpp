@@ -101,23 +101,44 @@ bool IsRetryable(const std::string& state) { return state == "40P01" || state ==
 class PostgresStatsStore::Lease {
  public:
   explicit Lease(PostgresStatsStore& store) : store_(store) {
-    {
-      std::lock_guard guard(store.lock_);
-      if (!store.idle_.empty()) {
-        connection_ = std::move(store.idle_.back());
-        store.idle_.pop_back();
-      }
+    std::unique_lock guard(store.lock_);
+    store.released_.wait(guard, [&store] { return !store.idle_.empty() || store.open_ < kMaxConnections; });
+    if (!store.idle_.empty()) {
+      connection_ = std::move(store.idle_.back());
+      store.idle_.pop_back();
+      return;
     }
-    if (!connection_) connection_ = std::make_unique<PostgresConnection>(store.uri_);
+    ++store.open_;
+    guard.unlock();
+    try {
+      connection_ = std::make_unique<PostgresConnection>(store.uri_);
+    } catch (...) {
+      Release();
+      throw;
+    }
   }
   ~Lease() {
-    if (!connection_->healthy()) return;
-    std::lock_guard guard(store_.lock_);
-    store_.idle_.push_back(std::move(connection_));
+    if (connection_ && connection_->healthy()) {
+      std::lock_guard guard(store_.lock_);
+      store_.idle_.push_back(std::move(connection_));
+      store_.released_.notify_one();
+      return;
+    }
+    connection_.reset();
+    Release();
   }
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
   PostgresConnection& operator*() { return *connection_; }
 
  private:
+  // A connection that broke, or never opened, frees its place.
+  void Release() {
+    std::lock_guard guard(store_.lock_);
+    --store_.open_;
+    store_.released_.notify_one();
+  }
+
   PostgresStatsStore& store_;
   std::unique_ptr<PostgresConnection> connection_;
 };
@@ -149,6 +170,7 @@ PostgresStatsStore::PostgresStatsStore(std::string uri)
     : uri_(std::move(uri)), batcher_([this](const std::vector<ReportBatcher::Item>& items) { WriteReports(items); }) {
   // Servers starting together make the tables one at a time.
   InTransaction("BEGIN", [](PostgresConnection& db) {
+    if (db.Run("SELECT pg_is_in_recovery()", {}).at(0).at(0) == "t") return 0;
     db.Execute("SELECT pg_advisory_xact_lock(20270102)");
     db.Execute(kTables);
     for (const std::string& statement : store_schema::AggregateTables()) db.Execute(statement);

@@ -7,6 +7,7 @@
 // of its own from a pool; summaries read in a read-only snapshot, so they
 // neither wait for writes nor hold them up.
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -18,7 +19,12 @@
 
 class PostgresStatsStore : public StatsStore {
  public:
-  /// Connects and makes the tables when they are missing. Throws StoreError.
+  /// Connections one store opens at most (its server's share of the
+  /// database's max_connections); more callers wait for one.
+  static constexpr int kMaxConnections = 16;
+
+  /// Connects and makes the tables when they are missing (not on a
+  /// read-only replica, which has its primary's). Throws StoreError.
   explicit PostgresStatsStore(std::string uri);
 
   void AddReport(const ProgressReport& report, const std::string& receivedAt) override;
@@ -40,6 +46,8 @@ class PostgresStatsStore : public StatsStore {
 
   std::string uri_;
   std::mutex lock_;
+  std::condition_variable released_;
+  int open_ = 0;  ///< connections open, idle or in use
   std::vector<std::unique_ptr<PostgresConnection>> idle_;
   ReportBatcher batcher_;
 };

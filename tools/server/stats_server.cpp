@@ -19,7 +19,8 @@ namespace {
 
 using nlohmann::json;
 
-void Answer(httplib::Response& response, int status, const json& body) {
+template <typename Json>
+void Answer(httplib::Response& response, int status, const Json& body) {
   response.status = status;
   response.set_content(body.dump(), "application/json");
 }

@@ -1,6 +1,6 @@
 #include "summary_json.h"
 
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 
 const std::vector<std::string>& RewardedVideoEvents() {
   static const std::vector<std::string> names = {"video_request_money", "video_request_boost",

@@ -25,5 +25,5 @@ const std::vector<std::string>& InterstitialEvents();
 inline const char* kConsentAcceptedEvent = "consent_accepted";
 inline const char* kConsentDeclinedEvent = "consent_declined";
 
-nlohmann::json SummaryJson(const StatsSummary& summary);
-nlohmann::json DashboardJson(const StatsDashboard& dashboard);
+nlohmann::ordered_json SummaryJson(const StatsSummary& summary);
+nlohmann::ordered_json DashboardJson(const StatsDashboard& dashboard);
