@@ -268,3 +268,47 @@ INSTANTIATE_TEST_SUITE_P(Backends, StatsStoreTest, ::testing::Values("sqlite", "
                          [](const auto& info) { return info.param; });
 
 }  // namespace
+
+namespace {
+
+// A database file of the server before the summaries were kept: its reports
+// and events count in the new summary at once.
+TEST(SqliteStatsStoreTest, AFileOfTheEarlierServerIsCountedWhole) {
+  TemporaryFolder folder;
+  sqlite3* old = nullptr;
+  ASSERT_EQ(sqlite3_open((folder / "old.db").c_str(), &old), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(old,
+                         "CREATE TABLE reports (id INTEGER PRIMARY KEY, game_id TEXT NOT NULL, gaid TEXT NOT NULL,"
+                         " score INTEGER, received_at TEXT NOT NULL);"
+                         "CREATE TABLE report_pairs (report_id INTEGER NOT NULL REFERENCES reports(id),"
+                         " position INTEGER NOT NULL, name TEXT NOT NULL, value TEXT NOT NULL,"
+                         " PRIMARY KEY (report_id, position));"
+                         "CREATE TABLE analytics_events (id INTEGER PRIMARY KEY, line TEXT NOT NULL,"
+                         " received_at TEXT NOT NULL);"
+                         "INSERT INTO reports VALUES (1, 'g', 'p1', 1, '2026-12-30T10:00:00.000Z');"
+                         "INSERT INTO report_pairs VALUES (1, 0, 'score', '1'), (1, 1, 'is_new_record', 'True');"
+                         "INSERT INTO reports VALUES (2, 'g', 'p1', 2, '2026-12-30T11:00:00.000Z');"
+                         "INSERT INTO report_pairs VALUES (2, 0, 'score', '2'), (2, 1, 'is_new_record', 'True');"
+                         "INSERT INTO reports VALUES (3, 'g', 'p2', 9, '2026-12-31T11:00:00.000Z');"
+                         "INSERT INTO report_pairs VALUES (3, 0, 'score', '9'), (3, 1, 'amount', '5'),"
+                         " (3, 2, 'is_new_record', 'True');"
+                         "INSERT INTO analytics_events VALUES (1, '{\"name\":\"video_request_tap\","
+                         "\"parameters\":{\"game_id\":\"g\"}}', '2026-12-31T11:00:00.000Z');",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(old);
+
+  SqliteStatsStore store(folder / "old.db");
+  StatsSummary summary = store.Summary("g");
+  EXPECT_EQ(summary.reports, 3);
+  EXPECT_EQ(summary.players, 2);
+  EXPECT_EQ(summary.maxLevel, 2);  // the score with an amount is no level
+  EXPECT_EQ(summary.levels, (std::map<int64_t, int64_t>{{1, 1}, {2, 1}}));
+  EXPECT_EQ(summary.analyticsEvents, 1);
+  StatsDashboard board = store.Dashboard("g");
+  EXPECT_EQ(board.perDay.size(), 2u);
+  EXPECT_EQ(board.events.at("video_request_tap"), 1);
+  EXPECT_EQ(store.ErasePlayer("p1").reports, 2);
+}
+
+}  // namespace

@@ -28,7 +28,6 @@ class SqliteStatsStore : public StatsStore {
 
  private:
   class ReadLease;
-  void CreateTables();
   void WriteReport(const ProgressReport& report, const std::string& receivedAt);
   void AddToScope(const std::string& scope, const ProgressReport& report, std::optional<int64_t> level,
                   const std::string& receivedAt);
