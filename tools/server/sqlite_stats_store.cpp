@@ -78,8 +78,35 @@ SqliteStatsStore::SqliteStatsStore(const std::string& path)
       }) {
   try {
     CreateSqliteTables(*writer_);
+    writer_->Execute("PRAGMA wal_autocheckpoint=0");
   } catch (const StoreError& error) {
     throw StoreError("cannot use the database \"" + path + "\": " + error.what());
+  }
+  checkpointer_ = std::thread([this] { Checkpoint(); });
+}
+
+SqliteStatsStore::~SqliteStatsStore() {
+  {
+    std::lock_guard guard(checkpointLock_);
+    stopping_ = true;
+  }
+  checkpointWake_.notify_all();
+  checkpointer_.join();
+}
+
+void SqliteStatsStore::Checkpoint() {
+  std::unique_ptr<SqliteConnection> connection;
+  std::unique_lock guard(checkpointLock_);
+  while (!checkpointWake_.wait_for(guard, std::chrono::seconds(1), [this] { return stopping_; })) {
+    guard.unlock();
+    try {
+      if (!connection) connection = std::make_unique<SqliteConnection>(path_, false);
+      // PASSIVE: copies what no reader still needs, and waits for no one.
+      connection->Execute("PRAGMA wal_checkpoint(PASSIVE)");
+    } catch (const StoreError&) {
+      connection.reset();  // tried again in a second
+    }
+    guard.lock();
   }
 }
 

@@ -2,10 +2,13 @@
 // SqliteStatsStore: the store in one SQLite file (`--db FILE`), for one
 // server. Writes go through one connection, one at a time; summaries read
 // through connections of their own in WAL mode, each in its own snapshot,
-// so a summary never waits for a write nor holds one up.
+// so a summary never waits for a write nor holds one up. The write-ahead log
+// is copied into the file by a thread of its own, not in a writer's commit.
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@ class SqliteStatsStore : public StatsStore {
  public:
   /// Opens (or makes) the database at `path`. Throws StoreError.
   explicit SqliteStatsStore(const std::string& path);
+  ~SqliteStatsStore() override;
 
   void AddReport(const ProgressReport& report, const std::string& receivedAt) override;
   void AddAnalytics(const std::vector<AnalyticsEvent>& events, const std::string& receivedAt) override;
@@ -41,4 +45,10 @@ class SqliteStatsStore : public StatsStore {
   std::mutex readersLock_;
   std::vector<std::unique_ptr<SqliteConnection>> idleReaders_;
   ReportBatcher batcher_;
+  // Copies the log into the file once a second, off the writers' path.
+  void Checkpoint();
+  std::mutex checkpointLock_;
+  std::condition_variable checkpointWake_;
+  bool stopping_ = false;
+  std::thread checkpointer_;
 };
