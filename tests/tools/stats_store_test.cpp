@@ -140,13 +140,15 @@ TEST_P(StatsStoreTest, ErasingAPlayerTakesEveryReportAndEventOfTheirsAndNothingE
   store->AddReport(LevelUp("game.a", "p1", 5), "2027-01-01T10:10:00.000Z");
   store->AddReport(LevelUp("game.b", "p1", 2), "2027-01-01T10:20:00.000Z");
   store->AddReport(LevelUp("game.a", "p2", 1), "2027-01-01T10:30:00.000Z");
+  store->AddReport(Report("game.a", "p1", {{"type", "fb_login"}, {"is_new_record", "True"}}),
+                   "2027-01-02T08:00:00.000Z");
   store->AddAnalytics({Event(R"({"name":"rate_dialog_show","gaid":"p1","parameters":{"game_id":"game.a"}})"),
                        Event(R"({"name":"rate_dialog_show","parameters":{"advertising_id":"p2"}})"),
                        Event(R"({"name":"rate_dialog_show"})")},
                       "2027-01-01T10:40:00.000Z");
 
   ErasedCounts erased = store->ErasePlayer("p1");
-  EXPECT_EQ(erased.reports, 3);
+  EXPECT_EQ(erased.reports, 4);
   EXPECT_EQ(erased.events, 1);
   StatsSummary all = store->Summary(std::nullopt);
   EXPECT_EQ(all.reports, 1);
@@ -159,6 +161,9 @@ TEST_P(StatsStoreTest, ErasingAPlayerTakesEveryReportAndEventOfTheirsAndNothingE
   ASSERT_EQ(board.perHour.size(), 1u);
   EXPECT_EQ(board.perHour[0].players, 1);
   EXPECT_EQ(board.perHour[0].reports, 1);
+  ASSERT_EQ(board.perDay.size(), 1u);
+  EXPECT_EQ(board.perDay[0].start, "2027-01-01");
+  EXPECT_EQ(board.perDay[0].players, 1);
   EXPECT_TRUE(board.events.empty());
   for (const ProgressReport& report : store->Reports(100)) EXPECT_NE(report.advertisingId, "p1");
 

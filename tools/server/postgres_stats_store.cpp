@@ -275,26 +275,28 @@ std::vector<ProgressReport> PostgresStatsStore::Reports(int64_t limit) {
   });
 }
 
-ErasedCounts PostgresStatsStore::EraseWhere(const std::string& where, const std::string& value) {
+ErasedCounts PostgresStatsStore::EraseWhere(const std::string& where, const std::string& value, bool recount) {
   return InTransaction("BEGIN", [&](PostgresConnection& db) {
     // No report or batch is written while the aggregates are rebuilt.
     db.Execute("LOCK TABLE reports, analytics_events IN SHARE ROW EXCLUSIVE MODE");
     ErasedCounts erased;
+    if (!recount)
+      for (const std::string& sql : store_schema::ErasePlayerFromAggregates()) db.Run(Dollars(sql.c_str()), {value});
     db.Run("DELETE FROM report_pairs WHERE report_id IN (SELECT id FROM reports WHERE " + where + ")", {value});
     db.Run("DELETE FROM reports WHERE " + where, {value});
     erased.reports = db.changed();
     db.Run("DELETE FROM analytics_events WHERE " + where, {value});
     erased.events = db.changed();
-    if (erased.reports + erased.events > 0)
+    if (recount && erased.reports + erased.events > 0)
       for (const std::string& statement : store_schema::RebuildAggregates()) db.Execute(statement);
     return erased;
   });
 }
 
 ErasedCounts PostgresStatsStore::ErasePlayer(const std::string& advertisingId) {
-  return EraseWhere("gaid = $1", advertisingId);
+  return EraseWhere("gaid = $1", advertisingId, false);
 }
 
 ErasedCounts PostgresStatsStore::EraseBefore(const std::string& cutoff) {
-  return EraseWhere("received_at < $1", cutoff);
+  return EraseWhere("received_at < $1", cutoff, true);
 }

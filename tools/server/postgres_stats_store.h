@@ -41,7 +41,9 @@ class PostgresStatsStore : public StatsStore {
   /// chose it to break a deadlock or a serialisation conflict.
   template <typename Work>
   auto InTransaction(const char* begin, Work work);
-  ErasedCounts EraseWhere(const std::string& where, const std::string& value);
+  /// Deletes what `where` selects ($1: `value`); `recount`: count the
+  /// aggregates again afterwards, else one player's rows are taken out first.
+  ErasedCounts EraseWhere(const std::string& where, const std::string& value, bool recount);
   void WriteReports(const std::vector<ReportBatcher::Item>& items);
 
   std::string uri_;

@@ -74,4 +74,47 @@ const std::vector<std::string>& RebuildAggregates() {
   return statements;
 }
 
+// The player's scopes, found from their reports: all games, and each game
+// they reported from.
+#define PLAYER_SCOPES \
+  "(SELECT '*' FROM reports WHERE gaid = ?1 UNION SELECT 'g:' || game_id FROM reports WHERE gaid = ?1)"
+// Whether a report `r` counts in the scope of the row being updated.
+#define IN_SCOPE(table) "(" table ".scope = '*' OR " table ".scope = 'g:' || r.game_id)"
+
+const std::vector<std::string>& ErasePlayerFromAggregates() {
+  static const std::vector<std::string> statements = {
+      "UPDATE funnel_counts SET players = players - 1 WHERE EXISTS (SELECT 1 FROM scope_players p"
+      " WHERE p.gaid = ?1 AND p.scope = funnel_counts.scope AND p.max_level = funnel_counts.level"
+      " AND p.scope IN " PLAYER_SCOPES ")",
+      "UPDATE scope_totals SET players = players - 1,"
+      " reports = reports - (SELECT COUNT(*) FROM reports r WHERE r.gaid = ?1 AND " IN_SCOPE("scope_totals") ")"
+      " WHERE scope IN " PLAYER_SCOPES,
+      "UPDATE level_counts SET"
+      " reports = reports - (SELECT COUNT(*) FROM reports r WHERE r.gaid = ?1 AND r.level = level_counts.level"
+      " AND " IN_SCOPE("level_counts") ")"
+      " WHERE scope IN " PLAYER_SCOPES " AND level IN (SELECT level FROM reports WHERE gaid = ?1)",
+      "UPDATE hour_buckets SET players = players - 1,"
+      " reports = reports - (SELECT COUNT(*) FROM reports r WHERE r.gaid = ?1"
+      " AND substr(r.received_at, 1, 13) = hour_buckets.hour AND " IN_SCOPE("hour_buckets") ")"
+      " WHERE scope IN " PLAYER_SCOPES " AND hour IN (SELECT substr(received_at, 1, 13) FROM reports WHERE gaid = ?1)",
+      "UPDATE day_buckets SET players = players - 1,"
+      " reports = reports - (SELECT COUNT(*) FROM reports r WHERE r.gaid = ?1"
+      " AND substr(r.received_at, 1, 10) = day_buckets.day AND " IN_SCOPE("day_buckets") ")"
+      " WHERE scope IN " PLAYER_SCOPES " AND day IN (SELECT substr(received_at, 1, 10) FROM reports WHERE gaid = ?1)",
+      "DELETE FROM hour_players WHERE gaid = ?1 AND scope IN " PLAYER_SCOPES
+      " AND hour IN (SELECT substr(received_at, 1, 13) FROM reports WHERE gaid = ?1)",
+      "DELETE FROM day_players WHERE gaid = ?1 AND scope IN " PLAYER_SCOPES
+      " AND day IN (SELECT substr(received_at, 1, 10) FROM reports WHERE gaid = ?1)",
+      "DELETE FROM scope_players WHERE gaid = ?1 AND scope IN " PLAYER_SCOPES,
+      "UPDATE event_counts SET events = events - (SELECT COUNT(*) FROM analytics_events e WHERE e.gaid = ?1"
+      " AND e.name = event_counts.name"
+      " AND (event_counts.scope = '*' OR (e.game_id <> '' AND event_counts.scope = 'g:' || e.game_id)))"
+      " WHERE name IN (SELECT name FROM analytics_events WHERE gaid = ?1)",
+  };
+  return statements;
+}
+
+#undef PLAYER_SCOPES
+#undef IN_SCOPE
+
 }  // namespace store_schema

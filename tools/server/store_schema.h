@@ -21,5 +21,9 @@ inline std::string DayOf(const std::string& receivedAt) { return receivedAt.subs
 const std::vector<std::string>& AggregateTables();
 /// Empties the aggregates and fills them again from the raw tables.
 const std::vector<std::string>& RebuildAggregates();
+/// Takes one player's reports and events (?1, the advertising id) out of
+/// the aggregates; run before their rows are deleted. Reads only that
+/// player's rows.
+const std::vector<std::string>& ErasePlayerFromAggregates();
 
 }  // namespace store_schema
