@@ -334,7 +334,15 @@ SoftwareRasterizer::SoftwareRasterizer(TextCache* text, int threads)
 
 SoftwareRasterizer::~SoftwareRasterizer() = default;
 
+namespace {
+// Threads per frame asked for on the command line; 0 when none was.
+int gDefaultThreadCount = 0;
+}  // namespace
+
+void SoftwareRasterizer::SetDefaultThreadCount(int threads) { gDefaultThreadCount = std::max(threads, 0); }
+
 int SoftwareRasterizer::DefaultHelperThreads() {
+  if (gDefaultThreadCount > 0) return gDefaultThreadCount - 1;
   // A few bands are enough for a phone-sized frame; more threads than that
   // mostly wait on each other.
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
