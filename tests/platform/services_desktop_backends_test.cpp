@@ -142,6 +142,47 @@ TEST(DesktopRemoteConfig, FetchesInsideTheMinimumIntervalAreThrottledUntilItsEnd
   EXPECT_EQ(gets, 2);
 }
 
+// The minimum interval holds across restarts: it counts from the fetch time
+// kept with the cached values. A cached time ahead of the clock (the clock
+// was set back) does not hold fetching back.
+TEST(DesktopRemoteConfig, TheMinimumIntervalCountsFromTheCachedFetchTime) {
+  struct Case {
+    const char* what;
+    std::chrono::seconds age;  ///< now minus the cached fetch time
+    bool asks;
+  };
+  const Case cases[] = {
+      {"fetched 10 s ago", std::chrono::seconds(10), false},
+      {"fetched an hour and a second ago", std::chrono::seconds(3601), true},
+      {"fetched in the future", std::chrono::seconds(-7200), true},
+  };
+  const auto now = RemoteConfigService::Clock::time_point(std::chrono::hours(1000));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    DesktopRemoteConfigService::Options options;
+    options.url = "http://127.0.0.1:9/remote-config";
+    options.cachePath = dir.File("remote_config.json");
+    options.minimumFetchInterval = std::chrono::seconds(3600);
+    options.now = [now] { return now; };
+    int gets = 0;
+    options.get = [&](const std::string&) {
+      ++gets;
+      return HttpResponse{200, R"({"inter_delay":"50"})", ""};
+    };
+    const auto cached = std::chrono::duration_cast<std::chrono::seconds>((now - c.age).time_since_epoch());
+    std::ofstream(options.cachePath) << R"({"fetchTime":)" << cached.count() << R"(,"values":{"inter_delay":"45"}})";
+    DesktopRemoteConfigService service(options);
+    EXPECT_EQ(FetchNow(service).first, c.asks ? TaskState::Completed : TaskState::Faulted);
+    EXPECT_EQ(gets, c.asks ? 1 : 0);
+    if (!c.asks) {
+      EXPECT_EQ(service.Info().lastFetchFailureReason, RemoteConfigService::FetchFailureReason::Throttled);
+      EXPECT_EQ(service.Info().throttledEndTime, now - c.age + std::chrono::seconds(3600));
+    }
+    EXPECT_EQ(service.GetValue("inter_delay").StringValue(), "45");
+  }
+}
+
 TEST(AnalyticsEventLog, EventsAreJsonLinesWithParametersInOrderAndTheFileRotates) {
   TempDir dir;
   World world;

@@ -101,8 +101,16 @@ void DesktopRemoteConfigService::LoadCache() {
     Log::Warning("Remote configuration: the cache " + options_.cachePath + " is unreadable and is ignored");
     return;
   }
-  tables_.Restore(std::move(*values),
-                  Clock::time_point(std::chrono::seconds(cache["fetchTime"].get<int64_t>())));
+  const Clock::time_point fetchTime(std::chrono::seconds(cache["fetchTime"].get<int64_t>()));
+  tables_.Restore(std::move(*values), fetchTime);
+  // The minimum interval counts from the cached fetch, so a restart does not
+  // ask the server again before it has passed. A time ahead of the clock
+  // (the clock was set back) would throttle for as long: it is not taken.
+  if (fetchTime <= options_.now()) {
+    std::lock_guard hold(fetchLock_);
+    attempted_ = true;
+    lastAttempt_ = fetchTime;
+  }
 }
 
 void DesktopRemoteConfigService::SaveCache(const RemoteConfigTables::Values& values,
