@@ -97,6 +97,19 @@ bool Execute(sqlite3* db, const char* sql, OpenFailure& failure) {
   return rc == SQLITE_OK || Fail(db, rc, failure);
 }
 
+// Whether the file already holds a table named "prefs" (read only).
+bool HasPrefsTable(sqlite3* db, bool& has, OpenFailure& failure) {
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
+                              &statement, nullptr);
+  if (rc != SQLITE_OK) return Fail(db, rc, failure);
+  rc = sqlite3_step(statement);
+  sqlite3_finalize(statement);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(db, rc, failure);
+  has = rc == SQLITE_ROW;
+  return true;
+}
+
 // PRAGMA quick_check answers a single "ok" row for a sound file.
 bool QuickCheck(sqlite3* db, OpenFailure& failure) {
   sqlite3_stmt* statement = nullptr;
@@ -258,17 +271,20 @@ std::unique_ptr<PreferenceStore> PreferenceStore::TryOpen(const std::string& pat
     failure.problem = "the file is read-only";
     return nullptr;
   }
+  // A "prefs" table already there must be ours before anything is written:
+  // even the journal mode is kept in the file's header, and a file of
+  // another program is moved aside exactly as it was found.
+  bool hasTable = false;
+  if (!HasPrefsTable(db, hasTable, failure)) return nullptr;
+  if (hasTable && !store->Prepare(true, failure)) return nullptr;
   // In WAL mode NORMAL syncs at checkpoints only: a crash of the game still
   // leaves a consistent save, a power cut may lose the last few commits, and
   // a periodic save no longer waits for the disk. Without shared memory (the
   // browser) the store keeps a rollback journal.
   const char* journalMode =
       PersistentFiles::SupportsWriteAheadLog() ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE";
-  if (!Execute(db, journalMode, failure) || !Execute(db, "PRAGMA synchronous = NORMAL", failure) ||
-      !Execute(db, kSchema, failure) ||
-      !store->Prepare(true, failure)) {
-    return nullptr;
-  }
+  if (!Execute(db, journalMode, failure) || !Execute(db, "PRAGMA synchronous = NORMAL", failure)) return nullptr;
+  if (!hasTable && (!Execute(db, kSchema, failure) || !store->Prepare(true, failure))) return nullptr;
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   store->access_ = Access::ReadWrite;
   return store;
