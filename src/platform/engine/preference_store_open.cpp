@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "platform/engine/log.h"
+#include "platform/engine/owner_only_file.h"
 #include "platform/engine/persistent_files.h"
 #include "platform/engine/preference_store.h"
 #include "platform/engine/utc_text.h"
@@ -287,6 +288,14 @@ std::unique_ptr<PreferenceStore> PreferenceStore::TryOpen(const std::string& pat
   if (!hasTable && (!Execute(db, kSchema, failure) || !store->Prepare(true, failure))) return nullptr;
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   store->access_ = Access::ReadWrite;
+  // A save of ours made with a wider mode (an older version, another umask)
+  // is narrowed; SQLite gives its journals the main file's mode.
+  if (path != kInMemoryPath) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      std::error_code exists;
+      if (fs::exists(path + suffix, exists)) OwnerOnlyFile::Narrow(path + suffix);
+    }
+  }
   return store;
 }
 
