@@ -5,15 +5,22 @@
 
 #include <httplib.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+#include <memory>
 #include <thread>
 
+#include "admin_access.h"
 #include "allow_list.h"
+#include "guarded_server.h"
 #include "server_options.h"
 #include "stats_server.h"
 #include "stats_store.h"
+#include "tls_context.h"
 
 namespace {
 
@@ -37,8 +44,21 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  AllowList allowList;
+  // The database holds every player's advertising id: whatever the server
+  // makes (the database and its journal files) is for its owner alone.
+  umask(077);
+
+  AdminAccess admin;
   try {
+    if (!options.adminTokenPath.empty()) admin = AdminAccess::FromTokenFile(options.adminTokenPath);
+  } catch (const AdminTokenError& error) {
+    return Fail(error.what(), 2);
+  }
+
+  AllowList allowList;
+  std::unique_ptr<TlsContext> tls;
+  try {
+    if (!options.tlsCertPath.empty()) tls = std::make_unique<TlsContext>(options.tlsCertPath, options.tlsKeyPath);
     if (!options.allowListPath.empty()) allowList = AllowList::Load(options.allowListPath);
     StatsServer::RemoteValuesJson(
         options.remoteConfigPath);  // a bad file is reported now, not at the first fetch
@@ -57,8 +77,11 @@ int main(int argc, char** argv) {
 
   try {
     StatsStore store(options.databasePath);
-    StatsServer endpoints(store, std::move(allowList), options.remoteConfigPath);
-    httplib::Server server;
+    StatsServer endpoints(store, std::move(allowList), options.remoteConfigPath, std::move(admin));
+    ConnectionLimits limits;
+    limits.perClient = static_cast<size_t>(options.maxClientConnections);
+    limits.requestTimeout = std::chrono::seconds(options.requestTimeoutSeconds);
+    GuardedServer server(limits, tls.get());
     endpoints.Register(server);
     // The page's files, the paths kept inside the directory by the library.
     if (!options.sitePath.empty()) {
@@ -79,7 +102,8 @@ int main(int argc, char** argv) {
       port = server.bind_to_any_port(options.host);
       if (port < 0) return Fail("cannot listen on " + options.host, 1);
     } else if (!server.bind_to_port(options.host, port)) {
-      return Fail("cannot listen on " + options.host + ":" + std::to_string(port), 1);
+      // Most often another server holds the port (it is never shared).
+      return Fail("cannot listen on " + options.host + ":" + std::to_string(port) + ": " + std::strerror(errno), 1);
     }
     std::cout << "listening on " << options.host << ":" << port << std::endl;
 
