@@ -34,6 +34,19 @@ GuardedServer::GuardedServer(const ConnectionLimits& limits, const TlsContext* t
   set_socket_options(ExclusivePort);
 }
 
+int GuardedServer::Bind(const std::string& host, int port) {
+  if (port == 0) {
+    port = bind_to_any_port(host);
+    if (port < 0) return -1;
+  } else if (!bind_to_port(host, port)) {
+    return -1;
+  }
+  // The library listens with a backlog of 5: a burst of clients connecting
+  // at once would see their connections dropped and retried a second later.
+  if (::listen(svr_sock_, SOMAXCONN) != 0) return -1;
+  return port;
+}
+
 bool GuardedServer::process_and_close_socket(socket_t sock) {
   SSL* tls = nullptr;
   if (tls_ != nullptr) {
@@ -44,7 +57,7 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
       return false;
     }
   }
-  DeadlineStream stream(sock, tls, [this] { return !is_running(); });
+  DeadlineStream stream(sock, tls, [this] { return Stopping(); });
   if (cap_.TryTake(stream.remoteAddress())) {
     if (tls == nullptr || Handshake(stream, tls)) Serve(stream);
     cap_.Give(stream.remoteAddress());
@@ -74,14 +87,18 @@ bool GuardedServer::Handshake(DeadlineStream& stream, SSL* tls) {
   }
 }
 
+// stop() closes the listening socket at once, while the library reports
+// "running" until every worker has ended: waiting on that would never end.
+bool GuardedServer::Stopping() const { return svr_sock_ == INVALID_SOCKET; }
+
 void GuardedServer::Serve(DeadlineStream& stream) {
   using Clock = DeadlineStream::Clock;
-  for (size_t left = keep_alive_max_count_; left > 0 && is_running(); --left) {
+  for (size_t left = keep_alive_max_count_; left > 0 && !Stopping(); --left) {
     bool first = left == keep_alive_max_count_;
     // A kept-alive connection waits a while for its next request.
     if (!first && !stream.WaitFor(POLLIN, Clock::now() + std::chrono::seconds(keep_alive_timeout_sec_))) return;
     stream.SetDeadline(Clock::now() + limits_.requestTimeout);
-    bool closeConnection = left == 1 || !is_running();
+    bool closeConnection = left == 1 || Stopping();
     bool connectionClosed = false;
     if (!process_request(stream, closeConnection, connectionClosed, {})) return;
     if (connectionClosed) return;

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <string>
 
 #include "client_connection_cap.h"
 
@@ -33,6 +34,10 @@ class GuardedServer : public httplib::Server {
   /// `tls` may be null (plain http); it must outlive the server.
   explicit GuardedServer(const ConnectionLimits& limits, const TlsContext* tls = nullptr);
 
+  /// Binds `host`:`port` (0: any free port) with room for bursts of new
+  /// connections; answers the port, or -1 with errno set.
+  int Bind(const std::string& host, int port);
+
  private:
   bool process_and_close_socket(socket_t sock) override;
   // Completes the TLS handshake within the request time-out.
@@ -40,6 +45,7 @@ class GuardedServer : public httplib::Server {
   // Serves the requests of one connection (kept alive up to the library's
   // limits) on `stream`.
   void Serve(DeadlineStream& stream);
+  bool Stopping() const;
 
   ConnectionLimits limits_;
   const TlsContext* tls_;

@@ -97,14 +97,12 @@ int main(int argc, char** argv) {
       std::cerr << request.method << " " << request.path << " " << response.status << "\n";
     });
 
-    int port = options.port;
-    if (port == 0) {
-      port = server.bind_to_any_port(options.host);
-      if (port < 0) return Fail("cannot listen on " + options.host, 1);
-    } else if (!server.bind_to_port(options.host, port)) {
-      // Most often another server holds the port (it is never shared).
-      return Fail("cannot listen on " + options.host + ":" + std::to_string(port) + ": " + std::strerror(errno), 1);
-    }
+    int port = server.Bind(options.host, options.port);
+    // Most often another server holds the port (it is never shared).
+    if (port < 0)
+      return Fail("cannot listen on " + options.host + ":" + std::to_string(options.port) + ": " +
+                      std::strerror(errno),
+                  1);
     std::cout << "listening on " << options.host << ":" << port << std::endl;
 
     std::atomic<bool> signalled{false};
