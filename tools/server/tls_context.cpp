@@ -2,6 +2,7 @@
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <stdexcept>
 
@@ -26,11 +27,13 @@ TlsContext::TlsContext(const std::string& certificatePath, const std::string& ke
   std::string failure;
   if (SSL_CTX_use_certificate_chain_file(context_, certificatePath.c_str()) != 1)
     failure = "--tls-cert: cannot use \"" + certificatePath + "\": " + LastTlsError();
-  else if (SSL_CTX_use_PrivateKey_file(context_, keyPath.c_str(), SSL_FILETYPE_PEM) != 1)
-    failure = "--tls-key: cannot use \"" + keyPath + "\": " + LastTlsError();
-  else if (SSL_CTX_check_private_key(context_) != 1)
-    failure = "--tls-key: \"" + keyPath + "\" is not the key of \"" + certificatePath + "\"";
+  else if (SSL_CTX_use_PrivateKey_file(context_, keyPath.c_str(), SSL_FILETYPE_PEM) != 1 ||
+           SSL_CTX_check_private_key(context_) != 1)
+    failure = ERR_GET_REASON(ERR_peek_last_error()) == X509_R_KEY_VALUES_MISMATCH
+                  ? "--tls-key: \"" + keyPath + "\" is not the key of \"" + certificatePath + "\""
+                  : "--tls-key: cannot use \"" + keyPath + "\": " + LastTlsError();
   if (!failure.empty()) {
+    ERR_clear_error();
     SSL_CTX_free(context_);
     throw std::runtime_error(failure);
   }
