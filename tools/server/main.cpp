@@ -16,6 +16,7 @@
 
 #include "admin_access.h"
 #include "allow_list.h"
+#include "dashboard_page.h"
 #include "guarded_server.h"
 #include "server_options.h"
 #include "static_site.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     limits.requestTimeout = std::chrono::seconds(options.requestTimeoutSeconds);
     GuardedServer server(limits, tls.get());
     endpoints.Register(server);
+    DashboardPage::Register(server);
     if (!options.sitePath.empty()) StaticSite(options.sitePath).Register(server);
     // Idle connections close soon, so a stop (SIGTERM) does not wait on them.
     server.set_keep_alive_timeout(1);
