@@ -10,7 +10,7 @@ cannonfall_packages=(
   postgresql libpq-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libfontconfig-dev fonts-dejavu-core
-  openssl
+  openssl libssl-dev
 )
 
 cannonfall_install_missing() {

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <charconv>
+#include <cstdint>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -10,8 +11,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "json_depth.h"
 #include "platform/net/url.h"
 #include "query_string.h"
+#include "request_limits.h"
 #include "summary_json.h"
 #include "utc_timestamp.h"
 
@@ -78,13 +81,14 @@ std::optional<ProgressReport> ReadReport(const QueryPairs& pairs, std::string& e
   for (const auto& [name, value] : pairs) {
     if (name == "game_id" || name == "gaid") continue;
     if (name.size() > StatsServer::kMaxValueBytes || value.size() > StatsServer::kMaxValueBytes) {
-      error = "\"" + name.substr(0, 64) + "\" is too long";
+      error = "\"" + RequestLimits::ShortPrefix(name) + "\" is too long";
       return std::nullopt;
     }
     if (name == "score") {
+      // The game reports a level: a 32-bit count, never negative.
       auto score = ParseInteger(value);
-      if (!score || report.score) {
-        error = "\"score\" must be one integer";
+      if (!score || *score < 0 || *score > INT32_MAX || report.score) {
+        error = "\"score\" must be one integer from 0 to 2147483647";
         return std::nullopt;
       }
       report.score = score;
@@ -111,15 +115,6 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-// The routes that show or erase players' data: the reports (they carry
-// advertising ids), the dashboard's data and the erasure.
-bool IsAdminRoute(const std::string& path) {
-  return path == "/games/reports" || path == "/games/dashboard" || path.rfind("/games/players/", 0) == 0;
-}
-
-// Who may use the admin routes: callers on this machine.
-bool IsAdmin(const httplib::Request& request) { return IsLoopbackHost(request.remote_addr); }
-
 std::optional<std::string> GameIdOf(const QueryPairs& pairs) {
   std::optional<std::string> gameId;
   for (const auto& [name, value] : pairs)
@@ -129,13 +124,18 @@ std::optional<std::string> GameIdOf(const QueryPairs& pairs) {
 
 }  // namespace
 
-StatsServer::StatsServer(StatsStore& store, AllowList allowList, std::string remoteConfigPath)
-    : store_(store), allowList_(std::move(allowList)), remoteConfigPath_(std::move(remoteConfigPath)) {}
+StatsServer::StatsServer(StatsStore& store, AllowList allowList, std::string remoteConfigPath, AdminAccess admin)
+    : store_(store),
+      allowList_(std::move(allowList)),
+      remoteConfigPath_(std::move(remoteConfigPath)),
+      admin_(std::move(admin)) {}
 
 std::string StatsServer::RemoteValuesJson(const std::string& path) {
   if (path.empty()) return "{}";
-  json file = json::parse(ReadFile(path), nullptr, false);
-  if (file.is_discarded() || !file.is_object())
+  std::string error;
+  std::optional<json> parsed = ParseJsonWithDepthLimit(ReadFile(path), error);
+  json file = parsed ? std::move(*parsed) : json();
+  if (!file.is_object())
     throw std::runtime_error("the remote values \"" + path + "\" are not a JSON object");
   json values = json::object();
   for (auto& [key, value] : file.items()) {
@@ -152,15 +152,16 @@ std::string StatsServer::RemoteValuesJson(const std::string& path) {
 
 void StatsServer::Register(httplib::Server& server) {
   server.set_payload_max_length(kMaxBodyBytes);
+  RequestLimits::Install(server);
 
   // The game in a browser may come from another origin than this server
   // (./web serve, a phone on the network): it may read every answer but the
-  // reports, which carry advertising ids and stay for loopback tools.
+  // admin answers, which carry advertising ids and stay for the operator.
   server.set_post_routing_handler([](const httplib::Request& request, httplib::Response& response) {
-    if (!IsAdminRoute(request.path)) response.set_header("Access-Control-Allow-Origin", "*");
+    if (!AdminAccess::IsAdminPath(request.path)) response.set_header("Access-Control-Allow-Origin", "*");
   });
   server.Options(R"(/.*)", [](const httplib::Request& request, httplib::Response& response) {
-    if (IsAdminRoute(request.path)) return Refuse(response, 403, "not for other origins");
+    if (AdminAccess::IsAdminPath(request.path)) return Refuse(response, 403, "not for other origins");
     response.set_header("Access-Control-Allow-Methods", "GET, POST");
     response.set_header("Access-Control-Allow-Headers", "Content-Type");
     response.set_header("Access-Control-Max-Age", "600");
@@ -184,7 +185,7 @@ void StatsServer::Register(httplib::Server& server) {
   });
 
   server.Get("/games/dashboard", [this](const httplib::Request& request, httplib::Response& response) {
-    if (!IsAdmin(request)) return Refuse(response, 403, "the dashboard's data is for the loopback only");
+    if (!admin_.Allows(request, response)) return;
     std::string error;
     auto pairs = PairsOf(request, error);
     if (!pairs) return Refuse(response, 400, "malformed query: " + error);
@@ -192,7 +193,7 @@ void StatsServer::Register(httplib::Server& server) {
   });
 
   server.Delete(R"(/games/players/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
-    if (!IsAdmin(request)) return Refuse(response, 403, "players are erased from the loopback only");
+    if (!admin_.Allows(request, response)) return;
     ErasedCounts erased = store_.ErasePlayer(request.matches[1]);
     std::cerr << "cannonfall-server: erased a player: " << erased.reports << " reports, " << erased.events
               << " events\n";
@@ -200,8 +201,7 @@ void StatsServer::Register(httplib::Server& server) {
   });
 
   server.Get("/games/reports", [this](const httplib::Request& request, httplib::Response& response) {
-    // The reports carry advertising ids: only this machine may list them.
-    if (!IsAdmin(request)) return Refuse(response, 403, "reports are listed on the loopback only");
+    if (!admin_.Allows(request, response)) return;
     std::string error;
     auto pairs = PairsOf(request, error);
     if (!pairs) return Refuse(response, 400, "malformed query: " + error);
@@ -240,11 +240,14 @@ void StatsServer::Register(httplib::Server& server) {
     for (std::string line; std::getline(body, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (line.empty()) continue;
-      std::optional<AnalyticsEvent> event = AnalyticsEvent::FromLine(line);
-      if (!event)
-        return Refuse(response, 400, "line " + std::to_string(events.size() + 1) + " is not a JSON object");
+      std::string error;
+      std::optional<json> event = ParseJsonWithDepthLimit(line, error);
+      if (!event || !event->is_object())
+        return Refuse(response, 400,
+                      "line " + std::to_string(events.size() + 1) + " is not a JSON object" +
+                          (event ? std::string() : ": " + error));
       if (events.size() == kMaxBatchLines) return Refuse(response, 413, "too many events in one batch");
-      events.push_back(std::move(*event));
+      events.push_back(*AnalyticsEvent::FromLine(event->dump()));
     }
     if (events.empty()) return Refuse(response, 400, "no events");
     store_.AddAnalytics(events, UtcNow());
