@@ -97,7 +97,6 @@ TEST_F(StatsServerTest, AMalformedOrOversizedRequestIsRefusedAndStoresNothing) {
       {"/games/progress?game_id=g&gaid=x&n=" + std::string(2000, 'v'), 400},  // value too long
       {"/games/progress?game_id=g&gaid=x&n=" + std::string(9000, 'v'), 414},  // request line too long
       {"/games/progress?game_id=g&gaid=x&score=1", 400},                      // no is_new_record
-      {"/games/progress?game_id=g&gaid=x&is_new_record=True&score=1", 400},  // not last
       {"/games/progress?game_id=g&gaid=x&custom%20stat-1=1&is_new_record=True", 200},  // any printable name
       {"/games/progress?game_id=g%27%3B%20DROP%20TABLE%20reports%3B--&gaid=x&score=1&is_new_record=True",
        200},  // just a name

@@ -155,14 +155,18 @@ int main(int argc, char** argv) {
                   1);
     std::cout << "listening on " << options.host << ":" << port << std::endl;
 
-    std::atomic<bool> signalled{false};
-    std::thread stopper([&server, &signalled, stopSignals] {
+    std::atomic<bool> signalled{false}, listenEnded{false};
+    std::thread stopper([&server, &signalled, &listenEnded, stopSignals] {
       int signal = 0;
       sigwait(&stopSignals, &signal);
       signalled = true;
+      // A signal soon after the start may come before the server listens,
+      // when stopping it would do nothing: it waits until it listens.
+      while (!server.is_running() && !listenEnded) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       server.stop();
     });
     bool served = server.listen_after_bind();
+    listenEnded = true;
     // Listening ended without a signal: wake the stopper so it can end too.
     if (!signalled) pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();

@@ -99,9 +99,11 @@ std::optional<ProgressReport> ReadReport(const QueryPairs& pairs, std::string& e
     }
     report.pairs.emplace_back(name, value);
   }
-  // Every report the game sends ends with it; one without is not the game's.
-  if (report.pairs.empty() || report.pairs.back().first != "is_new_record") {
-    error = "\"is_new_record\" must come last";
+  // Every report the game sends has it; one without is not the game's.
+  bool flagged = false;
+  for (const auto& [name, value] : report.pairs) flagged = flagged || name == "is_new_record";
+  if (!flagged) {
+    error = "\"is_new_record\" is missing";
     return std::nullopt;
   }
   return report;
