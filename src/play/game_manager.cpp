@@ -97,12 +97,14 @@ void GameManager::Update() {
 
 Routine GameManager::FirstLaunch() {
   if (tutorialMsg) tutorialMsg->SetActive(true);
-  // The message counts its eight seconds from when the player can see it
-  // (the splash may still cover the interface); no wave comes before.
+  // The message counts its eight seconds only while the player can see it
+  // and the game runs (the splash, a consent form or a dialog may cover
+  // it, and a covered game is paused); no wave comes before.
   Ref<GameObject> message = tutorialMsg;
-  const auto shown = [message] { return !message || message->activeInHierarchy(); };
-  co_await WaitUntil(shown);
-  co_await WaitForSeconds(8);
+  for (float seen = 0; seen < kTutorialSeconds;) {
+    co_await NextFrame();
+    if ((!message || message->activeInHierarchy()) && !isPaused) seen += Time::deltaTime();
+  }
   if (tutorialMsg) tutorialMsg->SetActive(false);
   firstLaunch = false;
 }

@@ -109,7 +109,8 @@ void RateUsPopupController::ShowOpinionDialog() {
       },
       [self] {
         if (self) self->Log("DISMISS");
-      });
+      },
+      "Yes");
 }
 
 void RateUsPopupController::RateUsDialogShow() {
