@@ -23,7 +23,7 @@
 #include <string>
 
 #include "content/command_line.h"
-#include "content/platform_systems.h"
+#include "platform/platform_systems.h"
 #include "platform/engine/frame_stats.h"
 
 class DataDirectoryLock;
