@@ -97,6 +97,8 @@ class SceneBuilder {
   /// and its top edge, under the top panel.
   static constexpr float kVideoOffersX = 350;
   static constexpr float kVideoOffersY = -(kHudHeight + 8);
+  /// The game-over window's video offer (clears the field's lowest third).
+  static constexpr const char* kClearBottomVideo = "Clear Bottom Video";
   /// Font size of the money counter's full form, in reference pixels.
   static constexpr int kMoneyFullSize = 19;
   /// Groups of three the full form can show: ten hold the largest amount.

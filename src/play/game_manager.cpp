@@ -263,6 +263,33 @@ void GameManager::DestroyAllBlocks() {
   blocks.clear();
 }
 
+int GameManager::ClearBlocksBelow(float y) {
+  // The wave (or boss layout) a block falls with: the ancestor that moves it.
+  const auto waveOf = [](GameObject* block) -> GameObject* {
+    for (Transform* t = block->transform()->parent(); t; t = t->parent())
+      if (t->gameObject()->GetComponent<MoveDown>()) return t->gameObject();
+    return nullptr;
+  };
+  std::vector<GameObject*> touched;
+  int cleared = 0;
+  std::erase_if(blocks, [&](const Ref<GameObject>& entry) {
+    if (!entry) return true;
+    if (!(entry->transform()->position().y < y)) return false;
+    if (GameObject* wave = waveOf(entry.get()); wave && std::find(touched.begin(), touched.end(), wave) == touched.end())
+      touched.push_back(wave);
+    if (auto* block = entry->GetComponent<Block>()) block->DestroyBlock();
+    else Destroy(entry.get());
+    ++cleared;
+    return true;
+  });
+  for (GameObject* wave : touched) {
+    const bool blockLeft = std::any_of(blocks.begin(), blocks.end(),
+                                       [&](const Ref<GameObject>& entry) { return entry && waveOf(entry.get()) == wave; });
+    if (!blockLeft) Destroy(wave);
+  }
+  return cleared;
+}
+
 void GameManager::Pause(bool pause) {
   if (pause) {
     isPaused = true;

@@ -81,6 +81,11 @@ class GameManager : public Behaviour<GameManager> {
   /// Entry point for the scene's controls: bursts every listed block (no money,
   /// no counting) and empties `blocks`.
   void DestroyAllBlocks();
+  /// The way back from a game over: bursts every listed block whose centre
+  /// is below `y` (no money, no counting, no quest credit) and takes away
+  /// whole any wave left without a block (so it pays no wave-clear bonus).
+  /// Returns how many blocks went.
+  int ClearBlocksBelow(float y);
   /// Entry point for the scene's controls: sets or clears `isPaused`; pausing
   /// also recalls the balls.
   void Pause(bool pause);

@@ -29,7 +29,7 @@ class DesktopDialogsTest : public ::testing::Test {
  protected:
   void SetUp() override { Screen::Set(540, 960); }
   NativeDialog Sample() {
-    NativeDialog dialog{"Warning", "Disable it", {}, [this] { answers.push_back("dismissed"); }};
+    NativeDialog dialog{"Warning", "Disable it", {}, [this] { answers.push_back("dismissed"); }, ""};
     for (const char* caption : {"First", "Second", "Third"})
       dialog.buttons.push_back({caption, [this, caption] { answers.push_back(caption); }});
     return dialog;
@@ -110,8 +110,8 @@ TEST_F(DesktopDialogsTest, APressOnThePanelNeverDismissesOnlyOneOnTheShadeOutsid
 
 TEST_F(DesktopDialogsTest, OneEscapeDismissesOnlyTheNewestDialog) {
   DesktopNativeDialogs dialogs({false, UiTheme{}, "true"});
-  NativeDialog older{"Older", "first", {}, [this] { answers.push_back("older"); }};
-  NativeDialog newer{"Newer", "second", {}, [this] { answers.push_back("newer"); }};
+  NativeDialog older{"Older", "first", {}, [this] { answers.push_back("older"); }, ""};
+  NativeDialog newer{"Newer", "second", {}, [this] { answers.push_back("newer"); }, ""};
   dialogs.Show(std::move(older));
   dialogs.Show(std::move(newer));
   world.Frame();

@@ -17,6 +17,8 @@ struct SdlWindowBackend::Impl {
   int textureWidth = 0;
   int textureHeight = 0;
   bool accelerated = false;
+  bool vsync = false;
+  bool fullscreen = false;
 
   // The streaming texture the software frame is uploaded to; remade when
   // the window's size changes.
@@ -47,7 +49,10 @@ SdlWindowBackend::SdlWindowBackend(int width, int height, const char* title)
     Log::Warning(std::string("Window not opened: ") + SDL_GetError());
     return;
   }
-  m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED);
+  // Presented at the display's refresh where the driver can; the game's
+  // clock caps the frames where it cannot.
+  m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED);
   if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
   if (!m.renderer) {
     Log::Warning(std::string("Window has no renderer: ") + SDL_GetError());
@@ -56,8 +61,10 @@ SdlWindowBackend::SdlWindowBackend(int width, int height, const char* title)
     return;
   }
   SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(m.renderer, &info) == 0)
+  if (SDL_GetRendererInfo(m.renderer, &info) == 0) {
     m.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+    m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  }
   int w = width, h = height;
   SDL_GetRendererOutputSize(m.renderer, &w, &h);
   const PortraitFit fit = PortraitFit::Of(w, h);
@@ -93,6 +100,18 @@ SdlWindowBackend::~SdlWindowBackend() {
 
 bool SdlWindowBackend::isOpen() const { return impl_->window != nullptr; }
 bool SdlWindowBackend::isAccelerated() const { return impl_->accelerated; }
+bool SdlWindowBackend::presentsAtRefresh() const { return impl_->vsync; }
+
+void SdlWindowBackend::ToggleFullscreen() {
+  Impl& m = *impl_;
+  if (!m.window) return;
+  const bool full = !m.fullscreen;
+  if (SDL_SetWindowFullscreen(m.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("Full screen not switched: ") + SDL_GetError());
+    return;
+  }
+  m.fullscreen = full;
+}
 
 void SdlWindowBackend::BeginFrame() { PumpEvents(); }
 
