@@ -3,6 +3,8 @@
 // rotation and batches, the consent plugin's storage and form, and the
 // advertising identifier kept per installation.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -19,7 +21,9 @@
 #include "platform/engine/message_registry.h"
 #include "platform/engine/preference_store.h"
 #include "platform/engine/world.h"
+#include "support/loopback_listener.h"
 #include "support/scripted_http_client.h"
+#include "platform/net/blocking_http.h"
 #include "platform/services/analytics_event_log.h"
 #include "platform/services/desktop/desktop_advertising_id_service.h"
 #include "platform/services/desktop/desktop_analytics_service.h"
@@ -184,6 +188,35 @@ TEST(DesktopRemoteConfig, TheMinimumIntervalCountsFromTheCachedFetchTime) {
     }
     EXPECT_EQ(service.GetValue("inter_delay").StringValue(), "45");
   }
+}
+
+// Quitting while a fetch waits on a server that took the connection and never
+// answers: the service cancels the request before it waits for its worker.
+TEST(DesktopRemoteConfig, QuittingCancelsAFetchWaitingOnASilentServer) {
+  int port = 0;
+  const int listener = ListenOnLoopback(8, port);
+  HttpOptions http;
+  http.connectTimeoutMs = 5000;
+  http.totalTimeoutMs = 5000;  // not cancelled, the fetch would end as an error
+  auto canceller = std::make_shared<RequestCanceller>();
+  DesktopRemoteConfigService::Options options;
+  options.url = "http://127.0.0.1:" + std::to_string(port) + "/remote-config";
+  options.get = [get = BlockingHttp(http, canceller)](const std::string& url) { return get.Get(url); };
+  options.cancel = [canceller] { canceller->CancelAll(); };
+  std::optional<TaskState> state;
+  int connection = -1;
+  LogCapture log;
+  {
+    DesktopRemoteConfigService service(options);
+    service.FetchAsync(std::chrono::seconds(0), [&](TaskState s) { state = s; });
+    connection = accept(listener, nullptr, nullptr);  // the GET is in flight
+    EXPECT_FALSE(state.has_value());
+  }  // leaving the scope is the quit
+  EXPECT_TRUE(canceller->cancelled());
+  EXPECT_EQ(state, TaskState::Canceled);
+  EXPECT_TRUE(log.Lines().empty()) << "a quit is nothing to warn about";
+  close(connection);
+  close(listener);
 }
 
 TEST(AnalyticsEventLog, EventsAreJsonLinesWithParametersInOrderAndTheFileRotates) {
