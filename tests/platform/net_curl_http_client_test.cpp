@@ -189,6 +189,23 @@ TEST(BlockingHttpCancel, ARequestWaitingOnASilentServerEndsWhenCancelled) {
   }
 }
 
+// The game's answers are small: one larger than the limit (256 KiB unless
+// the setting says otherwise) is refused, not read into memory whole.
+TEST(HttpOptions, AnswersAreLimitedTo256KiBUnlessTheSettingSaysOtherwise) {
+  EXPECT_EQ(HttpOptions::FromSettings(Settings()).maxResponseBytes, 256 * 1024);
+  Settings larger;
+  larger.Set("httpMaxResponseBytes", int64_t{1 << 20});
+  EXPECT_EQ(HttpOptions::FromSettings(larger).maxResponseBytes, 1 << 20);
+
+  TemporaryFolder folder;
+  std::ofstream(folder / "remote.json") << "{\"big\": \"" << std::string(300 * 1024, 'x') << "\"}";
+  ServerProcess server({"--db", folder / "stats.db", "--remote-config", folder / "remote.json"});
+  const HttpResponse refused = BlockingHttp(HttpOptions::FromSettings(Settings())).Get(server.origin() + "/remote-config");
+  EXPECT_EQ(refused.status, 0);
+  EXPECT_NE(refused.error.find("larger than 262144 bytes"), std::string::npos) << refused.error;
+  EXPECT_TRUE(BlockingHttp(HttpOptions::FromSettings(larger)).Get(server.origin() + "/remote-config").ok());
+}
+
 TEST(HttpOptions, LimitsComeFromTheSettingsAndNonsenseKeepsTheDefault) {
   Settings settings;
   settings.Set("httpConnectTimeoutSeconds", 2.5);
