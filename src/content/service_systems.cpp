@@ -1,6 +1,7 @@
 #include "content/service_systems.h"
 
 #include <filesystem>
+#include <memory>
 
 #include "content/consent_form.h"
 #include "platform/engine/settings.h"
@@ -100,7 +101,9 @@ void ServiceSystems::AddTo(World& world, const Options& options) {
   remote.cachePath = InDataDir(options.dataDir, "remote_config.json");
   remote.minimumFetchInterval =
       std::chrono::seconds(settings.GetInt("remoteConfigMinimumFetchIntervalSeconds", 0));
-  BlockingHttp http(HttpOptions::FromSettings(settings));
+  auto canceller = std::make_shared<RequestCanceller>();
+  BlockingHttp http(HttpOptions::FromSettings(settings), canceller);
   remote.get = [http](const std::string& url) { return http.Get(url); };
+  remote.cancel = [canceller] { canceller->CancelAll(); };
   world.AddSystem<DesktopRemoteConfigService>(remote);
 }
