@@ -19,6 +19,7 @@
 #include "support/scripted_reachability.h"
 #include "platform/services/usage_analytics.h"
 #include "services/gdpr_consent.h"
+#include "support/settings_override.h"
 
 namespace {
 
@@ -26,16 +27,9 @@ constexpr const char* kDefaultPublisher = "pub-1234567890123456";
 
 class ConsentTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Settings settings;
-    settings.Set(GDPRConsent::kPublisherIdDefaultSetting, std::string(kDefaultPublisher));
-    Settings::SetCurrent(settings);
-    PlayerPrefs::SetStore(store.get());
-  }
-  void TearDown() override {
-    PlayerPrefs::SetStore(nullptr);
-    Settings::SetCurrent(Settings());
-  }
+  void SetUp() override { PlayerPrefs::SetStore(store.get()); }
+  void TearDown() override { PlayerPrefs::SetStore(nullptr); }
+  SettingsOverride publisher{GDPRConsent::kPublisherIdDefaultSetting, kDefaultPublisher};
   GDPRConsent* Make(const std::string& publisher = "pub-0000000000000042") {
     GameObject* object = GameObject::Create("GDPR");
     object->SetActive(false);
