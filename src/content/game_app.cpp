@@ -34,10 +34,10 @@
 #include "platform/engine/world.h"
 #include "platform/audio/audio_system.h"
 #include "platform/render/render_system.h"
-#include "platform/services/desktop/clipboard.h"
 #include "platform/services/simulated_ads/simulated_ad_network.h"
-#include "platform/services/desktop/clipboard_share_sheet.h"
-#include "platform/services/desktop/startup_alert.h"
+#include "platform/platform_services.h"
+#include "platform/services/share_sheet.h"
+#include "platform/services/startup_alert.h"
 #include "platform/ui/canvas_system.h"
 #include "services/vpn_checker_controller.h"
 
@@ -279,7 +279,7 @@ std::optional<int> GameApp::SetUp() {
   // Nobody closes an ad in a headless run: it closes itself after its countdown.
   systems_.ads->closesBySelf = headless;
   // The desktop has no share sheet: sharing copies the link to the clipboard.
-  shareSheet_ = std::make_unique<ClipboardShareSheet>(&Clipboard::SetText, [](const std::string& message, float seconds) {
+  shareSheet_ = PlatformServices::MakeShareSheet([](const std::string& message, float seconds) {
     if (Toast::instance) Toast::instance->ShowMessage(message, seconds);
   });
   ShareSheet::SetCurrent(shareSheet_.get());

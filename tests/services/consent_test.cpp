@@ -225,9 +225,7 @@ TEST(ConsentForEverySource, ARefusalKeepsEveryEventInAndAGrantLetsThemAllOut) {
   };
   const Case cases[] = {{"false", 0, 0, 0}, {"no", 0, 0, 0}, {"TRUE", 2, 2, 1}};
   Application::SetIdentifier("com.cannonfall.test");
-  Settings settings;
-  settings.Set("statsServerHost", std::string("http://127.0.0.1:8787"));
-  Settings::SetCurrent(settings);
+  SettingsOverride server("statsServerHost", "http://127.0.0.1:8787");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     auto store = PreferenceStore::InMemory();
@@ -257,7 +255,6 @@ TEST(ConsentForEverySource, ARefusalKeepsEveryEventInAndAGrantLetsThemAllOut) {
     }
     PlayerPrefs::SetStore(nullptr);
   }
-  Settings::SetCurrent(Settings());
 }
 
 TEST_F(ConsentTest, WithoutACurrentActivityThePluginIsNotAskedAndNoAnswerIsSet) {
