@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
@@ -65,8 +66,10 @@ void PlatformServices::AddTo(World& world, const Options& options) {
   remote.cachePath = InDataDir(options.dataDir, "remote_config.json");
   remote.minimumFetchInterval =
       std::chrono::seconds(settings.GetInt("remoteConfigMinimumFetchIntervalSeconds", 0));
-  BlockingHttp http(HttpOptions::FromSettings(settings));
+  auto canceller = std::make_shared<RequestCanceller>();
+  BlockingHttp http(HttpOptions::FromSettings(settings), canceller);
   remote.get = [http](const std::string& url) { return http.Get(url); };
+  remote.cancel = [canceller] { canceller->CancelAll(); };
   world.AddSystem<DesktopRemoteConfigService>(remote);
 }
 
