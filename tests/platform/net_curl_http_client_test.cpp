@@ -17,6 +17,7 @@
 #include "platform/net/curl_http_client.h"
 #include "platform/net/request_canceller.h"
 #include "platform/services/process_runner.h"
+#include "support/temporary_folder.h"
 #include "tools/server_process.h"
 #include "support/loopback_listener.h"
 
