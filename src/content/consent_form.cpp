@@ -7,6 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
+#include "platform/ui/screen_cover.h"
 #include "platform/ui/ui_builder.h"
 
 namespace {
@@ -23,9 +24,11 @@ constexpr int kSortingOrder = 1000;
 
 void ConsentForm::SetTheme(const UiTheme& theme) { Theme() = theme; }
 
-void ConsentForm::Show(DesktopConsentPlugin::Answer answer) {
+void ConsentForm::Show(PlatformServices::ConsentAnswer answer) {
   GameObject* root = GameObject::Create("ConsentForm");
   DontDestroyOnLoad(root);
+  // The game holds its play until the player has answered.
+  root->AddComponent<ScreenCover>();
   root->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
   CanvasScaler* scaler = root->AddComponent<CanvasScaler>();
   scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
@@ -47,11 +50,11 @@ void ConsentForm::Show(DesktopConsentPlugin::Answer answer) {
   Button* decline = ui.MakeButton(panel, "Decline", UiRect::At({0.5f, 0}, {-105, 70}, {180, 70}), theme.card,
                                   "Decline", 26, theme.text);
   // Both buttons share one answer, given once.
-  auto pending = std::make_shared<DesktopConsentPlugin::Answer>(std::move(answer));
+  auto pending = std::make_shared<PlatformServices::ConsentAnswer>(std::move(answer));
   Ref<GameObject> form = root;
   auto choose = [pending, form](bool accepted) {
     if (!*pending) return;
-    DesktopConsentPlugin::Answer once = std::move(*pending);
+    PlatformServices::ConsentAnswer once = std::move(*pending);
     *pending = nullptr;
     // Hidden at once; removed once the click that got here has returned.
     if (form) form->SetActive(false);

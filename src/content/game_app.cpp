@@ -30,16 +30,15 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/settings.h"
-#include "platform/render/software_rasterizer.h"
 #include "platform/render/portrait_fit.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/audio/audio_system.h"
 #include "platform/render/render_system.h"
-#include "platform/services/desktop/clipboard.h"
 #include "platform/services/simulated_ads/simulated_ad_network.h"
-#include "platform/services/desktop/clipboard_share_sheet.h"
-#include "platform/services/desktop/startup_alert.h"
+#include "platform/platform_services.h"
+#include "platform/services/share_sheet.h"
+#include "platform/services/startup_alert.h"
 #include "platform/ui/canvas_system.h"
 #include "services/vpn_checker_controller.h"
 
@@ -245,15 +244,20 @@ std::optional<int> GameApp::SetUp() {
   }
   if (!OpenPreferences()) return 1;
   // Before any backend exists: a rasteriser takes its threads when made.
-  SoftwareRasterizer::SetDefaultThreadCount(line_.renderThreads);
+  PlatformSystems::SetRenderThreads(line_.renderThreads);
   Log::Info(std::string("Cannonfall ") + kGameVersion + " starting");
 
   // A window runs on the wall clock; headless runs on the manual clock, as
   // fast as the machine allows and the same every time for one seed.
   std::unique_ptr<Clock> clock;
+  RealClock* windowClock = nullptr;
   if (headless) clock = std::make_unique<ManualClock>(1.0 / 60.0);
   else if (hostPacesFrames_) clock = std::make_unique<UncappedRealClock>();
-  else clock = std::make_unique<RealClock>();
+  else {
+    auto real = std::make_unique<RealClock>();
+    windowClock = real.get();
+    clock = std::move(real);
+  }
   world_ = std::make_unique<World>(std::move(clock), line_.seed);
   // Headless frames draw nothing; a screenshot draws only the last one.
   if (headless) {
@@ -278,11 +282,14 @@ std::optional<int> GameApp::SetUp() {
     Log::Error("No window could be opened; run with --headless on a machine without a display");
     return 1;
   }
+  // The window shows frames at the display's refresh: vsync where the
+  // driver has it, else a 60 Hz cap (the game itself asks for 300).
+  if (windowClock && !systems_.render->backend().presentsAtRefresh()) windowClock->SetMaxFrameRate(60);
   Application::SetWindowed(!headless);
   // Nobody closes an ad in a headless run: it closes itself after its countdown.
   systems_.ads->closesBySelf = headless;
   // The desktop has no share sheet: sharing copies the link to the clipboard.
-  shareSheet_ = std::make_unique<ClipboardShareSheet>(&Clipboard::SetText, [](const std::string& message, float seconds) {
+  shareSheet_ = PlatformServices::MakeShareSheet([](const std::string& message, float seconds) {
     if (Toast::instance) Toast::instance->ShowMessage(message, seconds);
   });
   ShareSheet::SetCurrent(shareSheet_.get());
