@@ -45,8 +45,10 @@ class NoviceBot : public AutoplayBot {
   void Seed(uint32_t seed) { random_.seed(seed); }
   std::unique_ptr<Component> CloneComponent() const override { return std::make_unique<NoviceBot>(*this); }
 
-  /// Taps that missed their block so far (the tests read it).
+  /// Taps that missed their block so far, and the block aimed at now (the
+  /// tests read them).
   int32_t missedTaps() const { return missedTaps_; }
+  GameObject* target() const { return aimed_.get(); }
 
   /// The game-over panel's video offer when it is on screen, else nullptr.
   static Button* GameOverVideoOffer(GameObject* panel);
