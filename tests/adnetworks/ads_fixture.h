@@ -30,9 +30,9 @@
 #include "platform/engine/preference_store.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "platform/services/scripted_ad_mediation_service.h"
-#include "platform/services/scripted_reachability.h"
-#include "platform/services/scripted_remote_config_service.h"
+#include "support/scripted_ad_mediation_service.h"
+#include "support/scripted_reachability.h"
+#include "support/scripted_remote_config_service.h"
 #include "services/firebase_initializer.h"
 #include "services/firebase_remote_config_controller.h"
 

@@ -15,8 +15,8 @@
 #include "platform/engine/settings.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "platform/services/scripted_plugin_bridge.h"
-#include "platform/services/scripted_reachability.h"
+#include "support/scripted_plugin_bridge.h"
+#include "support/scripted_reachability.h"
 #include "platform/services/usage_analytics.h"
 #include "services/gdpr_consent.h"
 

@@ -12,6 +12,7 @@
 
 #include "allow_list.h"
 #include "server_options.h"
+#include "static_site.h"
 #include "stats_server.h"
 #include "stats_store.h"
 
@@ -60,14 +61,7 @@ int main(int argc, char** argv) {
     StatsServer endpoints(store, std::move(allowList), options.remoteConfigPath);
     httplib::Server server;
     endpoints.Register(server);
-    // The page's files, the paths kept inside the directory by the library.
-    if (!options.sitePath.empty()) {
-      if (!server.set_mount_point("/", options.sitePath))
-        return Fail("--site: \"" + options.sitePath + "\" is not a directory", 1);
-      server.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
-      server.set_file_extension_and_mimetype_mapping("data", "application/octet-stream");
-      server.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
-    }
+    if (!options.sitePath.empty()) StaticSite(options.sitePath).Register(server);
     // Idle connections close soon, so a stop (SIGTERM) does not wait on them.
     server.set_keep_alive_timeout(1);
     server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
