@@ -30,7 +30,10 @@ namespace {
 
 class NoviceRun : public GameStateFixture {
  protected:
+  /// A fresh game: a new save too, so an earlier run's progress is not loaded.
   void Start(uint32_t seed) {
+    prefs = PreferenceStore::InMemory();
+    PlayerPrefs::SetStore(prefs.get());
     Screen::Set(540, 960);
     world = std::make_unique<World>(nullptr, seed);
     GameApp::AddHeadlessSystems(*world);
@@ -145,9 +148,13 @@ TEST_F(NoviceRun, OnAPanelItTakesThePanelsOwnButtonOrTheGameOverVideoOffer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Start(1);
-    for (int frame = 0; frame < 120; ++frame) world->Frame();
     LevelBar* bar = LevelBar::_instance.get();
     GameObject* panel = c.levelUp ? bar->upgradePanel.get() : bar->gameOverPanel.get();
+    // Until the splash has lifted, the game's interface shows and the first wave is in.
+    GameObject* interface = panel->transform()->parent()->gameObject();
+    auto playing = [&] { return interface->activeInHierarchy() && GameManager::_instance->waveNum >= 1; };
+    for (int frame = 0; frame < 30 * 60 && !playing(); ++frame) world->Frame();
+    ASSERT_TRUE(playing());
     Button* own = nullptr;
     for (Button* button : panel->GetComponentsInChildren<Button>(true))
       if (button->gameObject()->name == "Continue") own = button;
@@ -166,8 +173,12 @@ TEST_F(NoviceRun, OnAPanelItTakesThePanelsOwnButtonOrTheGameOverVideoOffer) {
     }
     if (c.levelUp) bar->destroyedBlocks = bar->allBlocksToUpgrade;
     else bar->destroyedBlocks = -1;
-    for (int frame = 0; frame < 5 * 60 && pressed.empty(); ++frame) world->Frame();
-    ASSERT_TRUE(panel->activeInHierarchy() || !pressed.empty());
+    bool opened = false;
+    for (int frame = 0; frame < 5 * 60 && pressed.empty(); ++frame) {
+      world->Frame();
+      opened = opened || panel->activeInHierarchy();
+    }
+    EXPECT_TRUE(opened);
     ASSERT_EQ(pressed.size(), 1u);
     EXPECT_EQ(pressed[0], c.pressed);
     TearDown();
