@@ -96,7 +96,8 @@ def differences(runs):
             if len(reached):
                 median = float(np.median(reached))
                 medians.append(median)
-                values.append(f"{median / 60:.1f} min ({len(reached)} of {tuning.runs()} runs)")
+                values.append(f"{median / 60:.1f} min (mean {float(np.mean(reached)) / 60:.2f}; "
+                              f"{len(reached)} of {tuning.runs()} runs)")
             else:
                 medians.append(None)
                 values.append(f"not reached (0 of {tuning.runs()} runs)")

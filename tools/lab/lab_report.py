@@ -118,7 +118,8 @@ def ads_per_hour(runs):
                         label=tuning.tuning.name)
         axes.bar_label(bars, fmt="%.1f", fontsize="small")
     axes.set_xticks(x, [label for _, label in kinds])
-    axes.legend(loc="upper right", fontsize="small")
+    axes.margins(y=0.15)
+    axes.legend(loc="best", fontsize="small")
     return figure
 
 
