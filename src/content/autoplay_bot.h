@@ -22,6 +22,10 @@
 // acts while a panel has stopped the game, and it uses no random numbers:
 // a run is the same for the same seed.
 //
+// What it aims at, taps, buys and presses on a panel are protected virtual
+// choices, so that another kind of player (NoviceBot) plays with the same
+// hands and decides differently.
+//
 // Put it on a root object after the scene is built (GameApp does with
 // --autoplay). Needs the World's InputSystem. Main thread only.
 

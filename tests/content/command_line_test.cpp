@@ -22,7 +22,17 @@ TEST(CommandLineOptions, ParsesEveryOption) {
   EXPECT_EQ(line->dataDir, "/tmp/x");
   EXPECT_EQ(line->settings, std::vector<std::string>{"a=b"});
   EXPECT_TRUE(line->frameStats);
-  EXPECT_FALSE(CommandLine::Parse({"--headless"}, error)->frameStats);
+  auto plain = CommandLine::Parse({"--headless"}, error);
+  EXPECT_FALSE(plain->frameStats);
+  // The expert plays unless told otherwise; no timeline, the build's content.
+  EXPECT_EQ(plain->bot, "expert");
+  EXPECT_EQ(plain->timeline, "");
+  EXPECT_EQ(plain->contentDir, "");
+  auto lab = CommandLine::Parse({"--bot", "novice", "--timeline", "run.csv", "--content", "tuned"}, error);
+  ASSERT_TRUE(lab) << error;
+  EXPECT_EQ(lab->bot, "novice");
+  EXPECT_EQ(lab->timeline, "run.csv");
+  EXPECT_EQ(lab->contentDir, "tuned");
 }
 
 TEST(CommandLineOptions, BadOptionsAreNamed) {
@@ -48,6 +58,10 @@ TEST(CommandLineOptions, BadOptionsAreNamed) {
       {{"--seed", "-1"}, "--seed needs a whole number, not '-1'"},
       {{"--set", "novalue"}, "--set needs KEY=VALUE, not 'novalue'"},
       {{"--fly"}, "unknown option '--fly'"},
+      {{"--bot"}, "--bot needs a value"},
+      {{"--bot", "Novice"}, "--bot needs novice or expert, not 'Novice'"},
+      {{"--timeline", ""}, "--timeline needs a file name, not ''"},
+      {{"--content", ""}, "--content needs a folder, not ''"},
       {{"--size"}, "--size needs a value"},
       {{"--size", "540"}, "--size needs WIDTHxHEIGHT in pixels, from 270x480 to 7680x7680, not '540'"},
       {{"--size", "269x480"}, "--size needs WIDTHxHEIGHT in pixels, from 270x480 to 7680x7680, not '269x480'"},
@@ -84,7 +98,7 @@ TEST(CommandLineOptions, LimitsAreAcceptedAndHelpIsAnOption) {
   EXPECT_TRUE(help->help);
   // Every option the parser knows is described.
   for (const char* option : {"--headless", "--autoplay", "--frames", "--seconds", "--seed", "--size", "--screenshot",
-                             "--data-dir", "--set", "--scene", "--help"}) {
+                             "--data-dir", "--set", "--scene", "--bot", "--timeline", "--content", "--help"}) {
     EXPECT_NE(std::string(CommandLine::Help()).find(std::string("  ") + option + " "), std::string::npos) << option;
   }
 }
