@@ -32,7 +32,7 @@
 #include "content/autoplay_bot.h"
 #include "content/game_app.h"
 #include "content/game_summary.h"
-#include "content/platform_systems.h"
+#include "platform/platform_systems.h"
 #include "content/scene_builder.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"

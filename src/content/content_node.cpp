@@ -92,6 +92,10 @@ const json& ContentNode::Required(std::string_view key) const {
 }
 
 void ContentNode::ExpectOnly(std::initializer_list<std::string_view> keys) const {
+  ExpectOnly(std::vector<std::string_view>(keys));
+}
+
+void ContentNode::ExpectOnly(const std::vector<std::string_view>& keys) const {
   if (!value_->is_object()) FailHere("must be an object");
   for (auto it = value_->begin(); it != value_->end(); ++it) {
     bool known = false;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -35,6 +36,7 @@ class ContentNode {
 
   /// This node must be an object whose fields are all among `keys`.
   void ExpectOnly(std::initializer_list<std::string_view> keys) const;
+  void ExpectOnly(const std::vector<std::string_view>& keys) const;
   bool Has(std::string_view key) const;
   /// Required member.
   ContentNode Member(std::string_view key) const;

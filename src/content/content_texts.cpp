@@ -1,20 +1,93 @@
 #include "content/content_texts.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include "content/content_distinct_list.h"
 #include "content/content_node.h"
 
+namespace {
+
+// Every caption of texts.json with its section ("" for the top level) and
+// where it goes; the keys of one section stand together. The wave-clear
+// list and the upgrade rows, read below, are the only other fields.
+struct TextKey {
+  std::string_view section;
+  std::string_view key;
+  std::string GameTexts::*field;
+};
+constexpr TextKey kTextKeys[] = {
+    {"splash", "title", &GameTexts::splashTitle},
+    {"splash", "subtitle", &GameTexts::splashSubtitle},
+    {"tutorial", "title", &GameTexts::tutorialTitle},
+    {"tutorial", "body", &GameTexts::tutorialBody},
+    {"", "penalty", &GameTexts::penalty},
+    {"", "boss", &GameTexts::boss},
+    {"", "paused", &GameTexts::paused},
+    {"tabs", "upgrades", &GameTexts::tabUpgrades},
+    {"tabs", "quests", &GameTexts::tabQuests},
+    {"levelUp", "title", &GameTexts::levelUpTitle},
+    {"levelUp", "bonus", &GameTexts::levelUpBonus},
+    {"levelUp", "continue", &GameTexts::levelUpContinue},
+    {"levelUp", "double", &GameTexts::levelUpDouble},
+    {"gameOver", "title", &GameTexts::gameOverTitle},
+    {"gameOver", "body", &GameTexts::gameOverBody},
+    {"gameOver", "continue", &GameTexts::gameOverContinue},
+    {"offline", "title", &GameTexts::offlineTitle},
+    {"offline", "body", &GameTexts::offlineBody},
+    {"offline", "collect", &GameTexts::offlineCollect},
+    {"offline", "video", &GameTexts::offlineVideo},
+    {"videos", "boost", &GameTexts::videoBoost},
+    {"videos", "tapBoost", &GameTexts::videoTapBoost},
+    {"settings", "title", &GameTexts::settingsTitle},
+    {"settings", "blockSpeed", &GameTexts::settingsBlockSpeed},
+    {"settings", "slow", &GameTexts::settingsSlow},
+    {"settings", "fast", &GameTexts::settingsFast},
+    {"settings", "close", &GameTexts::settingsClose},
+    {"quests", "title", &GameTexts::questsTitle},
+    {"quests", "collect", &GameTexts::questsCollect},
+    {"quests", "locked", &GameTexts::questsLocked},
+    {"quests", "done", &GameTexts::questsDone},
+    {"moments", "levelUp", &GameTexts::momentLevelUp},
+    {"moments", "bossDown", &GameTexts::momentBossDown},
+};
+
+// The upgrade rows' captions, in panel order.
+constexpr std::array<std::string_view, 6> kUpgradeKeys = {"maxBallNum", "ballDamage", "tapDamage",
+                                                          "ballSpeed",  "offline",    "fireRate"};
+
+// The fields of the document: each section and top-level text once.
+std::vector<std::string_view> DocumentFields() {
+  std::vector<std::string_view> fields = {"perfectWave", "upgrades"};
+  for (const TextKey& text : kTextKeys) {
+    std::string_view field = text.section.empty() ? text.key : text.section;
+    if (std::find(fields.begin(), fields.end(), field) == fields.end()) fields.push_back(field);
+  }
+  return fields;
+}
+
+}  // namespace
+
 GameTexts GameTexts::Read(const ContentNode& document) {
-  document.ExpectOnly({"splash", "tutorial", "perfectWave", "penalty", "boss", "paused", "tabs", "upgrades", "levelUp", "videos",
-                       "gameOver", "offline", "settings", "quests", "moments"});
+  document.ExpectOnly(DocumentFields());
   GameTexts t;
-  ContentNode splash = document.Member("splash");
-  splash.ExpectOnly({"title", "subtitle"});
-  t.splashTitle = splash.Text("title");
-  t.splashSubtitle = splash.Text("subtitle");
-  ContentNode tutorial = document.Member("tutorial");
-  tutorial.ExpectOnly({"title", "body"});
-  t.tutorialTitle = tutorial.Text("title");
-  t.tutorialBody = tutorial.Text("body");
+  const size_t count = std::size(kTextKeys);
+  for (size_t first = 0; first < count;) {
+    const std::string_view section = kTextKeys[first].section;
+    if (section.empty()) {
+      t.*kTextKeys[first].field = document.Text(kTextKeys[first].key);
+      ++first;
+      continue;
+    }
+    size_t end = first;
+    std::vector<std::string_view> keys;
+    for (; end < count && kTextKeys[end].section == section; ++end) keys.push_back(kTextKeys[end].key);
+    ContentNode node = document.Member(section);
+    node.ExpectOnly(keys);
+    for (size_t i = first; i < end; ++i) t.*kTextKeys[i].field = node.Text(kTextKeys[i].key);
+    first = end;
+  }
   // Exactly three: the wave-clear bonus loads "perfectWave" + 0, 1 or 2.
   ContentNode waves = document.List("perfectWave", 3, 3);
   for (size_t i = 0; i < 3; ++i) {
@@ -22,55 +95,9 @@ GameTexts GameTexts::Read(const ContentNode& document) {
     wave.ExpectOnly({"title", "color"});
     t.perfectWave[i] = {wave.Text("title"), wave.Colour("color")};
   }
-  t.penalty = document.Text("penalty");
-  t.boss = document.Text("boss");
-  t.paused = document.Text("paused");
-  ContentNode tabs = document.Member("tabs");
-  tabs.ExpectOnly({"upgrades", "quests"});
-  t.tabUpgrades = tabs.Text("upgrades");
-  t.tabQuests = tabs.Text("quests");
   ContentNode upgrades = document.Member("upgrades");
-  upgrades.ExpectOnly({"maxBallNum", "ballDamage", "tapDamage", "ballSpeed", "offline", "fireRate"});
-  const char* rows[] = {"maxBallNum", "ballDamage", "tapDamage", "ballSpeed", "offline", "fireRate"};
-  for (size_t i = 0; i < 6; ++i) t.upgrades[i] = upgrades.Text(rows[i]);
-  ContentNode levelUp = document.Member("levelUp");
-  levelUp.ExpectOnly({"title", "bonus", "continue", "double"});
-  t.levelUpTitle = levelUp.Text("title");
-  t.levelUpBonus = levelUp.Text("bonus");
-  t.levelUpContinue = levelUp.Text("continue");
-  t.levelUpDouble = levelUp.Text("double");
-  ContentNode gameOver = document.Member("gameOver");
-  gameOver.ExpectOnly({"title", "body", "continue"});
-  t.gameOverTitle = gameOver.Text("title");
-  t.gameOverBody = gameOver.Text("body");
-  t.gameOverContinue = gameOver.Text("continue");
-  ContentNode offline = document.Member("offline");
-  offline.ExpectOnly({"title", "body", "collect", "video"});
-  t.offlineTitle = offline.Text("title");
-  t.offlineBody = offline.Text("body");
-  t.offlineCollect = offline.Text("collect");
-  t.offlineVideo = offline.Text("video");
-  ContentNode videos = document.Member("videos");
-  videos.ExpectOnly({"boost", "tapBoost"});
-  t.videoBoost = videos.Text("boost");
-  t.videoTapBoost = videos.Text("tapBoost");
-  ContentNode settings = document.Member("settings");
-  settings.ExpectOnly({"title", "blockSpeed", "slow", "fast", "close"});
-  t.settingsTitle = settings.Text("title");
-  t.settingsBlockSpeed = settings.Text("blockSpeed");
-  t.settingsSlow = settings.Text("slow");
-  t.settingsFast = settings.Text("fast");
-  t.settingsClose = settings.Text("close");
-  ContentNode quests = document.Member("quests");
-  quests.ExpectOnly({"title", "collect", "locked", "done"});
-  t.questsTitle = quests.Text("title");
-  t.questsCollect = quests.Text("collect");
-  t.questsLocked = quests.Text("locked");
-  t.questsDone = quests.Text("done");
-  ContentNode moments = document.Member("moments");
-  moments.ExpectOnly({"levelUp", "bossDown"});
-  t.momentLevelUp = moments.Text("levelUp");
-  t.momentBossDown = moments.Text("bossDown");
+  upgrades.ExpectOnly(std::vector<std::string_view>(kUpgradeKeys.begin(), kUpgradeKeys.end()));
+  for (size_t i = 0; i < kUpgradeKeys.size(); ++i) t.upgrades[i] = upgrades.Text(kUpgradeKeys[i]);
   return t;
 }
 

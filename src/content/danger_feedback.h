@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "economy/level_bar.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
@@ -21,7 +22,7 @@
 class DangerFeedback : public Behaviour<DangerFeedback> {
  public:
   /// What one block at the bottom costs the counter.
-  static constexpr int32_t kBottomCost = 5;
+  static constexpr int32_t kBottomCost = LevelBar::kBottomCost;
   /// How long the bottom flash and the bar's shake last, in seconds.
   static constexpr float kCueTime = 0.45f;
 

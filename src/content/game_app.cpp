@@ -34,7 +34,6 @@
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/audio/audio_system.h"
-#include "platform/render/null_render_backend.h"
 #include "platform/render/render_system.h"
 #include "platform/services/desktop/clipboard.h"
 #include "platform/services/simulated_ads/simulated_ad_network.h"
@@ -68,10 +67,10 @@ class WarningsToStderr : public LogSink {
 }  // namespace
 
 PlatformSystems GameApp::AddHeadlessSystems(World& world, const std::string& dataDir) {
-  PlatformSystems systems = PlatformSystems::AddTo(world, "null", "null", "curl");
-  systems.render->RemoveScreenPass(systems.canvases);
-  // Nothing looks at the frame's draw list, so none is built.
-  systems.render->SetBackend(std::make_unique<NullRenderBackend>(540, 960, false));
+  PlatformSystems::Options platform;
+  platform.display = PlatformSystems::Display::Headless;
+  platform.network = true;
+  PlatformSystems systems = PlatformSystems::AddTo(world, platform);
   ServiceSystems::Options services;
   services.dataDir = dataDir;
   ServiceSystems::AddTo(world, services);
@@ -269,15 +268,21 @@ std::optional<int> GameApp::SetUp() {
     const PortraitFit fit = PortraitFit::Of(line_.width, line_.height);
     Screen::Set(fit.width, fit.height);
   }
-  systems_ = headless ? AddHeadlessSystems(*world_, Application::persistentDataPath())
-                      : PlatformSystems::AddTo(*world_, "window", "sdl", "curl", line_.width, line_.height);
-  if (!headless) {
+  if (headless) {
+    systems_ = AddHeadlessSystems(*world_, Application::persistentDataPath());
+  } else {
+    PlatformSystems::Options platform;
+    platform.display = PlatformSystems::Display::Window;
+    platform.width = line_.width;
+    platform.height = line_.height;
+    platform.network = true;
+    systems_ = PlatformSystems::AddTo(*world_, platform);
     ServiceSystems::Options services;
     services.dataDir = Application::persistentDataPath();
     services.headless = false;
     ServiceSystems::AddTo(*world_, services);
   }
-  if (!headless && systems_.render->backend().name() != "window") {
+  if (!headless && !systems_.HasWindow()) {
     Log::Error("No window could be opened; run with --headless on a machine without a display");
     return 1;
   }
@@ -333,8 +338,7 @@ bool GameApp::RunFrame() {
   }
   const bool last = stop_.Done(frame_ + 1, time + step, step);
   if (last && !drawing_ && !line_.screenshot.empty()) {
-    systems_.render->SetBackend(RenderBackend::Create("software", line_.width, line_.height));
-    systems_.render->AddScreenPass(systems_.canvases);
+    systems_.DrawOffscreen(line_.width, line_.height);
     drawing_ = true;
   }
   ++frame_;

@@ -23,8 +23,8 @@
 #include <string>
 
 #include "content/command_line.h"
-#include "content/platform_systems.h"
 #include "content/run_timeline.h"
+#include "platform/platform_systems.h"
 #include "platform/engine/frame_stats.h"
 
 class DataDirectoryLock;

@@ -50,6 +50,7 @@
 //   (scene_builder_ads.cpp); the banner's edge pushes the top panel (or the
 //   dock) inward (BannerInset).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -131,10 +132,39 @@ class SceneBuilder {
   // The interface (scene_builder_hud.cpp, scene_builder_dock.cpp, scene_builder_windows.cpp).
   void BuildCanvas();
   void BuildHud();
+  // The top panel's parts: pause and settings on the left, sound and share
+  // on the right, money between them, the level bar and boss bar below.
+  void BuildPauseAndSettings();
+  void BuildSoundAndShare();
+  void BuildMoney();
+  void BuildLevelBar();
+  void BuildBossBar();
   void BuildDock();
   void BuildUpgradeRow(Transform* panel, int index);
   void BuildQuestPanel();
   void BuildQuestRow(Transform* list, const QuestRow& row, int index);
+  /// A window that stops the game until "Continue" (the level-up and game
+  /// over windows): rays of its colour behind it, its title, what `body`
+  /// adds, then "Continue", which gives time back and closes it. Built
+  /// hidden; the level bar shows it.
+  struct ContinueWindow {
+    GameObject* panel = nullptr;
+    GameObject* effect = nullptr;
+  };
+  struct ContinueWindowLook {
+    std::string name;
+    Vector2 size;
+    Vector2 offset;
+    std::string title;
+    float titleMargin = 0;
+    /// Of the title and the rays.
+    Color color;
+    UiRect continueRect;
+    std::string continueText;
+    int continueSize = 20;
+  };
+  ContinueWindow BuildContinueWindow(const ContinueWindowLook& look,
+                                     const std::function<void(Transform*, const ContinueWindow&)>& body);
   void BuildLevelUpWindow();
   void BuildGameOverWindow();
   void BuildOfflineWindow();

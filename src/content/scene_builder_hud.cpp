@@ -75,8 +75,16 @@ void SceneBuilder::BuildHud() {
   const UiTheme& theme = ui_.theme();
   hud_ = ui_.Node(canvas_, "Top Panel", UiRect::TopStrip(kHudHeight))->transform();
   ui_.Gradient(hud_, "Background", FillBeyond(30, 0), Opaque(theme.panelTop), Opaque(theme.panel), 0.12f);
+  // Left to right, then the bars below.
+  BuildPauseAndSettings();
+  BuildSoundAndShare();
+  BuildMoney();
+  BuildLevelBar();
+  BuildBossBar();
+}
 
-  // Left: pause and settings.
+void SceneBuilder::BuildPauseAndSettings() {
+  const UiTheme& theme = ui_.theme();
   Button* pause = ui_.RoundButton(hud_, "Pause", UiRect::At({0, 1}, {44, -42}, {60, 60}), theme.iconButton, "\u275A\u275A",
                                   20, theme.text);
   pauseButton_ = pause->gameObject()->AddComponent<PauseButton>();
@@ -91,8 +99,10 @@ void SceneBuilder::BuildHud() {
   settings->onClick.Add([settingsRef] {
     if (settingsRef) settingsRef->ChangeState();
   });
+}
 
-  // Right: sound and share.
+void SceneBuilder::BuildSoundAndShare() {
+  const UiTheme& theme = ui_.theme();
   Button* soundButton =
       ui_.RoundButton(hud_, "Sound", UiRect::At({1, 1}, {-112, -42}, {60, 60}), theme.iconButton, "\u266A", 28, theme.text);
   sound_->soundImage = soundButton->GetComponent<Image>();
@@ -115,8 +125,11 @@ void SceneBuilder::BuildHud() {
     if (barRef) barRef->Share();
   });
   levelBar_->share = share->gameObject();
+}
 
-  // Middle: money, short and in full. The full form groups its digits
+void SceneBuilder::BuildMoney() {
+  const UiTheme& theme = ui_.theme();
+  // Short and in full. The full form groups its digits
   // with points (1.234.567); so that it never reads as a decimal, its groups
   // stand apart with a round mark low between them (GroupedAmountLabel), in
   // the gold of money on a dark pill of its own with a coin before it.
@@ -145,8 +158,10 @@ void SceneBuilder::BuildHud() {
     mark->raycastTarget = false;
     grouped->marks.emplace_back(mark);
   }
+}
 
-  // The level bar.
+void SceneBuilder::BuildLevelBar() {
+  const UiTheme& theme = ui_.theme();
   levelBar_->lv1 = ui_.Label(hud_, "Level", UiRect::At({0, 1}, {0, 0.5f}, {18, -108}, {126, 30}), "LEVEL  0", 19,
                              theme.text, Text::Anchor::MiddleLeft);
   levelBar_->fillImage = Bar(ui_, hud_, "Level bar", UiRect::Row(1, 146, 18, -108, 26), theme.barBack, theme.levelFill, 3);
@@ -161,8 +176,11 @@ void SceneBuilder::BuildHud() {
                                     "\u25B2", 14, theme.textOnGold);
   levelBar_->upgradeButton = upgrade->gameObject();
   upgrade->gameObject()->SetActive(false);
+}
 
-  // The boss bar, shown by boss waves.
+void SceneBuilder::BuildBossBar() {
+  const UiTheme& theme = ui_.theme();
+  // Shown by boss waves.
   GameObject* boss = ui_.Node(hud_, "Boss Bar", UiRect::Row(1, 18, 18, -140, 20));
   ui_.Label(boss->transform(), "Caption", UiRect::At({0, 0.5f}, {0, 0.5f}, {0, 0}, {70, 20}), content_.texts.boss, 15,
             theme.danger, Text::Anchor::MiddleLeft);

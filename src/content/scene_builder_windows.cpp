@@ -2,6 +2,7 @@
 // (level-up, game over, offline reward, settings), the short messages, the
 // tutorial, the penalty labels and the splash.
 
+#include <functional>
 #include <string>
 
 #include "economy/ads.h"
@@ -154,76 +155,92 @@ void SceneBuilder::BuildQuestPanel() {
   questPanel_->SetActive(false);
 }
 
-void SceneBuilder::BuildLevelUpWindow() {
+SceneBuilder::ContinueWindow SceneBuilder::BuildContinueWindow(const ContinueWindowLook& look,
+                                                              const std::function<void(Transform*, const ContinueWindow&)>& body) {
   const UiTheme& theme = ui_.theme();
-  const GameTexts& t = content_.texts;
-  GameObject* window = ui_.Window(canvas_, "Level Up", {420, 380}, {0, -10});
-  GameObject* panel = window->transform()->parent()->gameObject();
-  GameObject* effect = Rays(panel->transform(), Color(theme.gold.r, theme.gold.g, theme.gold.b, 0.16f));
+  GameObject* window = ui_.Window(canvas_, look.name, look.size, look.offset);
+  ContinueWindow built;
+  built.panel = window->transform()->parent()->gameObject();
+  built.effect = Rays(built.panel->transform(), Color(look.color.r, look.color.g, look.color.b, 0.16f));
   window->transform()->SetAsLastSibling();
   Transform* w = window->transform();
-  ui_.Label(w, "Title", UiRect::TopStrip(56, 18), t.levelUpTitle, 40, theme.gold);
-  // A badge whose colour changes at every level-up.
-  Image* badge = ui_.Circle(w, "Badge", UiRect::At({0.5f, 1}, {0, -120}, {92, 92}), Color::white());
-  badge->raycastTarget = false;
-  RandomSprite* colours = badge->gameObject()->AddComponent<RandomSprite>();
-  colours->sprites = {ui_.ShapeSprite(SpriteShape::Circle, Color::FromBytes(255, 214, 90), Color::FromBytes(240, 150, 20)),
-                      ui_.ShapeSprite(SpriteShape::Circle, Color::FromBytes(120, 220, 255), Color::FromBytes(40, 120, 255)),
-                      ui_.ShapeSprite(SpriteShape::Circle, Color::FromBytes(255, 140, 210), Color::FromBytes(200, 60, 160))};
-  badge->sprite = colours->sprites.front();
-  ui_.Label(badge->transform(), "Star", UiRect::Fill(), "\u2605", 54, theme.text);
-  ui_.Label(w, "Bonus caption", UiRect::At({0.5f, 1}, {0, -186}, {300, 22}), t.levelUpBonus, 16, theme.textDim);
-  levelBar_->upgradeBonus = ui_.Label(w, "Bonus", UiRect::At({0.5f, 1}, {0, -222}, {300, 46}), "800", 42, theme.text);
-
+  ui_.Label(w, "Title", UiRect::TopStrip(56, look.titleMargin), look.title, 40, look.color);
+  body(w, built);
+  Button* resume =
+      ui_.MakeButton(w, "Continue", look.continueRect, theme.accent, look.continueText, look.continueSize, theme.text);
   Ref<LevelBar> bar = levelBar_;
-  Button* twice = ui_.MakeButton(w, "Double", UiRect::At({0.5f, 0}, {-100, 46}, {184, 56}), theme.gold,
-                                 t.levelUpDouble, 20, theme.textOnGold);
-  // The window waits for the video: once it paid, time comes back and the
-  // window closes; a video that did not pay leaves it open to continue.
-  std::vector<Ref<GameObject>> shown = {panel, effect};
-  twice->onClick.Add([bar, shown] {
-    if (!bar) return;
-    bar->DoubleMoney([bar, shown](bool rewarded) {
-      if (!rewarded) return;
-      if (bar) bar->SetTimeScaleBack();
-      for (const Ref<GameObject>& r : shown)
-        if (r) r->SetActive(false);
-    });
-  });
-  Button* resume = ui_.MakeButton(w, "Continue", UiRect::At({0.5f, 0}, {100, 46}, {184, 56}), theme.accent,
-                                  t.levelUpContinue, 20, theme.text);
   resume->onClick.Add([bar] {
     if (bar) bar->SetTimeScaleBack();
   });
-  HideOnClick(resume, {panel, effect});
+  HideOnClick(resume, {built.panel, built.effect});
+  built.effect->SetActive(false);
+  built.panel->SetActive(false);
+  return built;
+}
 
-  levelBar_->upgradePanel = panel;
-  levelBar_->upgradeEffect = effect;
-  effect->SetActive(false);
-  panel->SetActive(false);
+void SceneBuilder::BuildLevelUpWindow() {
+  const UiTheme& theme = ui_.theme();
+  const GameTexts& t = content_.texts;
+  ContinueWindowLook look;
+  look.name = "Level Up";
+  look.size = {420, 380};
+  look.offset = {0, -10};
+  look.title = t.levelUpTitle;
+  look.titleMargin = 18;
+  look.color = theme.gold;
+  look.continueRect = UiRect::At({0.5f, 0}, {100, 46}, {184, 56});
+  look.continueText = t.levelUpContinue;
+  look.continueSize = 20;
+  ContinueWindow built = BuildContinueWindow(look, [&](Transform* w, const ContinueWindow& window) {
+    // A badge whose colour changes at every level-up.
+    Image* badge = ui_.Circle(w, "Badge", UiRect::At({0.5f, 1}, {0, -120}, {92, 92}), Color::white());
+    badge->raycastTarget = false;
+    RandomSprite* colours = badge->gameObject()->AddComponent<RandomSprite>();
+    colours->sprites = {ui_.ShapeSprite(SpriteShape::Circle, Color::FromBytes(255, 214, 90), Color::FromBytes(240, 150, 20)),
+                        ui_.ShapeSprite(SpriteShape::Circle, Color::FromBytes(120, 220, 255), Color::FromBytes(40, 120, 255)),
+                        ui_.ShapeSprite(SpriteShape::Circle, Color::FromBytes(255, 140, 210), Color::FromBytes(200, 60, 160))};
+    badge->sprite = colours->sprites.front();
+    ui_.Label(badge->transform(), "Star", UiRect::Fill(), "\u2605", 54, theme.text);
+    ui_.Label(w, "Bonus caption", UiRect::At({0.5f, 1}, {0, -186}, {300, 22}), t.levelUpBonus, 16, theme.textDim);
+    levelBar_->upgradeBonus = ui_.Label(w, "Bonus", UiRect::At({0.5f, 1}, {0, -222}, {300, 46}), "800", 42, theme.text);
+
+    Ref<LevelBar> bar = levelBar_;
+    Button* twice = ui_.MakeButton(w, "Double", UiRect::At({0.5f, 0}, {-100, 46}, {184, 56}), theme.gold,
+                                   t.levelUpDouble, 20, theme.textOnGold);
+    // The window waits for the video: once it paid, time comes back and the
+    // window closes; a video that did not pay leaves it open to continue.
+    std::vector<Ref<GameObject>> shown = {window.panel, window.effect};
+    twice->onClick.Add([bar, shown] {
+      if (!bar) return;
+      bar->DoubleMoney([bar, shown](bool rewarded) {
+        if (!rewarded) return;
+        if (bar) bar->SetTimeScaleBack();
+        for (const Ref<GameObject>& r : shown)
+          if (r) r->SetActive(false);
+      });
+    });
+  });
+  levelBar_->upgradePanel = built.panel;
+  levelBar_->upgradeEffect = built.effect;
 }
 
 void SceneBuilder::BuildGameOverWindow() {
   const UiTheme& theme = ui_.theme();
   const GameTexts& t = content_.texts;
-  GameObject* window = ui_.Window(canvas_, "Game Over", {420, 300});
-  GameObject* panel = window->transform()->parent()->gameObject();
-  GameObject* effect = Rays(panel->transform(), Color(theme.danger.r, theme.danger.g, theme.danger.b, 0.16f));
-  window->transform()->SetAsLastSibling();
-  Transform* w = window->transform();
-  ui_.Label(w, "Title", UiRect::TopStrip(56, 24), t.gameOverTitle, 40, theme.danger);
-  ui_.Label(w, "Body", UiRect::At({0.5f, 1}, {0, -120}, {360, 50}), t.gameOverBody, 18, theme.textDim);
-  Button* again = ui_.MakeButton(w, "Continue", UiRect::At({0.5f, 0}, {0, 52}, {240, 60}), theme.accent,
-                                 t.gameOverContinue, 22, theme.text);
-  Ref<LevelBar> bar = levelBar_;
-  again->onClick.Add([bar] {
-    if (bar) bar->SetTimeScaleBack();
+  ContinueWindowLook look;
+  look.name = "Game Over";
+  look.size = {420, 300};
+  look.title = t.gameOverTitle;
+  look.titleMargin = 24;
+  look.color = theme.danger;
+  look.continueRect = UiRect::At({0.5f, 0}, {0, 52}, {240, 60});
+  look.continueText = t.gameOverContinue;
+  look.continueSize = 22;
+  ContinueWindow built = BuildContinueWindow(look, [&](Transform* w, const ContinueWindow&) {
+    ui_.Label(w, "Body", UiRect::At({0.5f, 1}, {0, -120}, {360, 50}), t.gameOverBody, 18, theme.textDim);
   });
-  HideOnClick(again, {panel, effect});
-  levelBar_->gameOverPanel = panel;
-  levelBar_->gameOverEffect = effect;
-  effect->SetActive(false);
-  panel->SetActive(false);
+  levelBar_->gameOverPanel = built.panel;
+  levelBar_->gameOverEffect = built.effect;
 }
 
 void SceneBuilder::BuildOfflineWindow() {

@@ -106,6 +106,11 @@ class AdsTest : public ::testing::Test {
     EXPECT_TRUE(manager->IsInitialized());
     return manager;
   }
+  /// The service reports ready and the manager's 0.1 s of real time pass.
+  void ServiceReady() {
+    service.sdkInitialized.Invoke({});
+    RunSeconds(0.1);
+  }
   /// Runs frames until at least `seconds` have passed on the clock (real
   /// and, at time scale 1, game).
   void RunSeconds(double seconds) {

@@ -21,7 +21,7 @@ namespace {
 class ConsentFormTest : public MainSceneFixture {
  protected:
   ConsentFormTest() {
-    renderBackend = "software";
+    display = PlatformSystems::Display::Offscreen;
     services.headless = false;
     services.dataDir = folder.path();
   }

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "content/demo_scene.h"
-#include "content/platform_systems.h"
+#include "platform/platform_systems.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/scene_manager.h"
@@ -25,7 +25,7 @@ TEST(DemoScene, RunsHeadlessAndDrawsTheExpectedPicture) {
   LogCapture log;
   Screen::Set(540, 960);
   World world(nullptr, 3);
-  PlatformSystems systems = PlatformSystems::AddTo(world, "software", "null");
+  PlatformSystems systems = PlatformSystems::AddTo(world, {.display = PlatformSystems::Display::Offscreen});
   RegisterDemoScene();
   SceneManager::LoadScene("demo");
   world.RunFrames(120);

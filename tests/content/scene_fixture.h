@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "content/platform_systems.h"
+#include "platform/platform_systems.h"
 #include "content/scene_builder.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
@@ -32,7 +32,11 @@ class MainSceneFixture : public GameStateFixture {
     Screen::Set(540, 960);
     if (!firstLaunch) PlayerPrefs::SetInt("FIRST_LAUNCH", 1);
     world = std::make_unique<World>(nullptr, 7);
-    systems = PlatformSystems::AddTo(*world, renderBackend, "null", "none", windowWidth, windowHeight);
+    PlatformSystems::Options platform;
+    platform.display = display;
+    platform.width = windowWidth;
+    platform.height = windowHeight;
+    systems = PlatformSystems::AddTo(*world, platform);
     ServiceSystems::AddTo(*world, services);
     RegisterGameScenes();
     SceneManager::LoadScene("main");
@@ -80,8 +84,9 @@ class MainSceneFixture : public GameStateFixture {
     options.reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     return options;
   }();
-  std::string renderBackend = "null";
-  /// The window (or offscreen surface) the scene is drawn in.
+  /// Each frame's draw list, or (Offscreen) its pixels too.
+  PlatformSystems::Display display = PlatformSystems::Display::DrawList;
+  /// The offscreen surface the scene is drawn in.
   int windowWidth = 540;
   int windowHeight = 960;
   std::unique_ptr<World> world;

@@ -31,7 +31,7 @@ std::string Name(const testing::TestParamInfo<WindowSize>& info) {
 class SceneLayout : public MainSceneFixture, public testing::WithParamInterface<WindowSize> {
  protected:
   SceneLayout() {
-    renderBackend = "software";
+    display = PlatformSystems::Display::Offscreen;
     windowWidth = GetParam().width;
     windowHeight = GetParam().height;
   }

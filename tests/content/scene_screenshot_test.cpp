@@ -29,7 +29,7 @@ namespace {
 
 class SceneScreenshot : public MainSceneFixture {
  protected:
-  SceneScreenshot() { renderBackend = "software"; }
+  SceneScreenshot() { display = PlatformSystems::Display::Offscreen; }
   /// Saves the last frame when pictures were asked for: "" the field, else a suffix.
   void Save(const std::string& state) {
     const char* path = std::getenv("CANNONFALL_SCENE_PNG");

@@ -104,6 +104,22 @@ TEST_F(RateUsTest, TheExperimentLetsInPercentilesAtOrBelowThePercentage) {
   }
 }
 
+TEST_F(RateUsTest, TheGateLinesComeExperimentFirstThenReadinessThenBothFlags) {
+  RateUsPopupController* rate = Started(true);
+  now += seconds(91);
+  rate->SetEventsCounter(2);
+  log.Clear();
+  rate->OpinionDialogShow(true, 0);
+  std::vector<std::string> lines;
+  for (const std::string& line : log.Lines()) {
+    if (line.rfind("### [RateUsPopup]: ", 0) == 0) lines.push_back(line.substr(19));
+  }
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+            (std::vector<std::string>{"you got 3 wins", "rate_dialog_show_percentage = 0", "Dialog ready! (3/3",
+                                      "True True"}));
+}
+
 TEST_F(RateUsTest, TheDelayAndTheEventCountBothGateTheOpinionDialog) {
   RateUsPopupController* rate = Started(true);
   EXPECT_EQ(rate->nextTimeShow, now + seconds(90));
