@@ -25,6 +25,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/heap_counter.h"
 #include "platform/engine/log.h"
+#include "platform/engine/owner_only_file.h"
 #include "platform/engine/player_prefs.h"
 #include "platform/engine/preference_store.h"
 #include "platform/engine/scene_manager.h"
@@ -120,9 +121,8 @@ namespace {
 std::string PrepareDataDirectory(const std::string& dir) {
   std::error_code ec;
   if (!std::filesystem::exists(dir, ec)) {
-    std::filesystem::create_directories(dir, ec);
-    if (ec) return ec.message();
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+    std::string error;
+    if (!OwnerOnlyFile::MakeDirectories(dir, error)) return error;
   }
   if (!std::filesystem::is_directory(dir, ec)) return "it is not a directory";
   if (access(dir.c_str(), R_OK | X_OK) != 0) return std::strerror(errno);
