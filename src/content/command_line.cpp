@@ -31,13 +31,15 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 const char* CommandLine::Usage() {
   return "usage: cannonfall [--headless] [--autoplay] [--frames N] [--seconds N] [--seed N] [--size WxH]\n"
          "                  [--screenshot FILE] [--data-dir DIR] [--set KEY=VALUE]... [--scene NAME]\n"
-         "                  [--frame-stats] [--bot novice|expert] [--timeline FILE] [--content DIR] [--help]\n";
+         "                  [--frame-stats] [--render-threads N] [--bot novice|expert] [--timeline FILE]\n"
+         "                  [--content DIR] [--help]\n";
 }
 
 const char* CommandLine::Help() {
   return "usage: cannonfall [--headless] [--autoplay] [--frames N] [--seconds N] [--seed N] [--size WxH]\n"
          "                  [--screenshot FILE] [--data-dir DIR] [--set KEY=VALUE]... [--scene NAME]\n"
-         "                  [--frame-stats] [--bot novice|expert] [--timeline FILE] [--content DIR] [--help]\n"
+         "                  [--frame-stats] [--render-threads N] [--bot novice|expert] [--timeline FILE]\n"
+         "                  [--content DIR] [--help]\n"
          "\n"
          "  --headless          no window: a manual clock of 1/60 s a frame, a summary at the end\n"
          "  --autoplay          a bot plays; headless without --data-dir, a fresh game in memory\n"
@@ -53,6 +55,8 @@ const char* CommandLine::Help() {
          "  --scene NAME        start another scene (demo: the platform demo)\n"
          "  --frame-stats       after the summary, frame times and allocations per frame\n"
          "                      over the frames after the first wave\n"
+         "  --render-threads N  threads that draw a frame, 1 to 16 (default: picked from the\n"
+         "                      machine's cores)\n"
          "  --bot novice|expert the bot of --autoplay: expert (the default) aims at the lowest\n"
          "                      block every frame; novice plays like a first-time player\n"
          "  --timeline FILE     write the summary's counts as CSV, a row per minute of play\n"
@@ -145,6 +149,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       // An empty folder name would silently mean the working directory.
       if (line.contentDir.empty()) {
         error = "--content needs a folder, not ''";
+        return std::nullopt;
+      }
+    } else if (arg == "--render-threads") {
+      if (!value(text)) return std::nullopt;
+      if (!ParseNumber(text, line.renderThreads) || line.renderThreads < 1 ||
+          line.renderThreads > kMaxRenderThreads) {
+        error = "--render-threads needs a whole number of threads from 1 to " + std::to_string(kMaxRenderThreads) +
+                ", not '" + text + "'";
         return std::nullopt;
       }
     } else if (arg == "--scene") {

@@ -18,6 +18,7 @@
 //   --content DIR         read the content files from DIR, not assets/
 //   --frame-stats         after the summary, frame times and allocations
 //                         per frame over the frames after the first wave
+//   --render-threads N    threads that draw a frame (1: the main thread alone)
 //   --help                print the options and exit
 // Numbers must be finite and within the limits below, so that no typo runs
 // the game for ever.
@@ -57,6 +58,10 @@ struct CommandLine {
   std::string timeline;
   /// Where the content files are read from; empty for the build's assets.
   std::string contentDir;
+  /// Threads that draw a frame, the main one included; 0 picks from the cores.
+  int renderThreads = 0;
+  /// The most threads --render-threads accepts.
+  static constexpr int kMaxRenderThreads = 16;
 
   /// Parses the arguments; on a bad one returns nullopt and sets `error` to
   /// a message naming it.

@@ -31,6 +31,7 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/settings.h"
+#include "platform/render/software_rasterizer.h"
 #include "platform/render/portrait_fit.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
@@ -254,6 +255,8 @@ std::optional<int> GameApp::SetUp() {
     }
   }
   if (!OpenPreferences()) return 1;
+  // Before any backend exists: a rasteriser takes its threads when made.
+  SoftwareRasterizer::SetDefaultThreadCount(line_.renderThreads);
   Log::Info(std::string("Cannonfall ") + kGameVersion + " starting");
 
   // A window runs on the wall clock; headless runs on the manual clock, as
