@@ -12,8 +12,8 @@
 //     that money covers, and collects full quests as it sees them;
 //   - on a level-up or offline panel it taps the panel's own button
 //     ("Continue", "Collect"), never the video beside it; it watches a video
-//     only when the game-over panel offers one (a button named
-//     kGameOverVideoOffer), and no other offer.
+//     only when the game-over panel offers one (its clear-the-bottom
+//     video, when the panel shows it), and no other offer.
 // Its choices come from its own generator, seeded with the run's seed
 // (Seed), so a run is the same for the same seed and the game's own random
 // numbers are not disturbed. Main thread only.
@@ -24,11 +24,12 @@
 #include <vector>
 
 #include "content/autoplay_bot.h"
+#include "content/scene_builder.h"
 
 class NoviceBot : public AutoplayBot {
  public:
   /// The name of the game-over panel's button that offers a rewarded video.
-  static constexpr const char* kGameOverVideoOffer = "Watch Video";
+  static constexpr const char* kGameOverVideoOffer = SceneBuilder::kClearBottomVideo;
 
   /// Seconds between noticing something and acting on it.
   float reaction = 0.3f;

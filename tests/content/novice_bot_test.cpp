@@ -22,7 +22,6 @@
 #include "platform/engine/world.h"
 #include "platform/services/simulated_ads/simulated_ad_network.h"
 #include "platform/ui/button.h"
-#include "platform/ui/rect_transform.h"
 #include "play/game_manager.h"
 #include "support/game_state_fixture.h"
 
@@ -143,8 +142,8 @@ TEST_F(NoviceRun, OnAPanelItTakesThePanelsOwnButtonOrTheGameOverVideoOffer) {
     const char* pressed;
   };
   const Case cases[] = {{"level-up", true, false, "Continue"},
-                        {"game over", false, false, "Continue"},
-                        {"game over with a video offer", false, true, NoviceBot::kGameOverVideoOffer}};
+                        {"game over without the video offer", false, false, "Continue"},
+                        {"game over with the video offer", false, true, NoviceBot::kGameOverVideoOffer}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Start(1);
@@ -159,13 +158,9 @@ TEST_F(NoviceRun, OnAPanelItTakesThePanelsOwnButtonOrTheGameOverVideoOffer) {
     for (Button* button : panel->GetComponentsInChildren<Button>(true))
       if (button->gameObject()->name == "Continue") own = button;
     ASSERT_NE(own, nullptr);
-    if (c.offer) {
-      // The offer as the panel will show it: a button of its own beside the panel's.
-      GameObject* offer = Instantiate(own->gameObject(), own->transform()->parent());
-      offer->name = NoviceBot::kGameOverVideoOffer;
-      auto* rect = offer->GetComponent<RectTransform>();
-      rect->SetAnchoredPosition(rect->anchoredPosition() + Vector2(0, 80));
-    }
+    // Without the offer: the panel as it is while no video can be shown.
+    for (Button* button : panel->GetComponentsInChildren<Button>(true))
+      if (button->gameObject()->name == NoviceBot::kGameOverVideoOffer) button->gameObject()->SetActive(c.offer);
     std::vector<std::string> pressed;
     for (Button* button : panel->GetComponentsInChildren<Button>(true)) {
       const std::string name = button->gameObject()->name;
