@@ -51,6 +51,7 @@ constexpr TextKey kTextKeys[] = {
     {"quests", "locked", &GameTexts::questsLocked},
     {"quests", "done", &GameTexts::questsDone},
     {"moments", "levelUp", &GameTexts::momentLevelUp},
+    {"moments", "bossIn", &GameTexts::momentBossIn},
     {"moments", "bossDown", &GameTexts::momentBossDown},
 };
 

@@ -340,6 +340,7 @@ void SceneBuilder::BuildMessages() {
   danger->levelBar = levelBar_->fillImage->transform()->parent()->gameObject()->GetComponent<RectTransform>();
   danger->warningGlow = levelBarWarning_;
   danger->bottomEdge = edge;
+  if (GameObject* boundary = GameObject::Find("Bottom Boundary")) danger->bottom = boundary->transform();
   AudioSource* buzz = managers_->AddComponent<AudioSource>();
   buzz->clip = AudioSystem::CurrentClipOr("bottom", &SoundSynth::Bottom);
   buzz->volume = 0.7f;
