@@ -4,6 +4,7 @@
 // splash.
 
 #include "content/moment_feedback.h"
+#include "content/next_step_hints.h"
 #include "content/upgrade_pop.h"
 #include "content/scene_builder.h"
 #include "platform/audio/audio_system.h"
@@ -60,6 +61,16 @@ void SceneBuilder::BuildMoments() {
   moment->bossDownSound = AudioSystem::CurrentClipOr("bossdown", &SoundSynth::BossDown);
   if (GameObject* camera = GameObject::Find("Main Camera")) moment->view = camera->GetComponent<Camera>();
   if (gm_->bossProgress) moment->bossBar = gm_->bossProgress->GetComponent<BossProgression>();
+
+  // The next steps for a new player, once per installation.
+  NextStepHints* hints = layer->gameObject()->AddComponent<NextStepHints>();
+  hints->tapHint = t.hintTapBlocks;
+  hints->upgradeHint = t.hintUpgradeReady;
+  for (Transform* card : upgradeCards_) hints->cards.emplace_back(card);
+  Text* arrow = ui_.Label(layer, "Upgrade pointer", UiRect::At({0, 0}, {0, 0}, {60, 50}), "\u25BC", 40, theme.gold);
+  arrow->raycastTarget = false;
+  hints->arrow = arrow->gameObject();
+  hints->splash = splash_;
 
   // A purchase pops its card, with a chime.
   UpgradePop* pop = layer->gameObject()->AddComponent<UpgradePop>();

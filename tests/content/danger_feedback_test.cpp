@@ -1,7 +1,11 @@
 // The cues of a block reaching the bottom and the level bar's warning state.
+#include <array>
+#include <vector>
+
 #include "economy/level_bar.h"
 #include "content/danger_feedback.h"
 #include "platform/engine/game_object.h"
+#include "play/block.h"
 #include "play/game_manager.h"
 #include "scene_fixture.h"
 
@@ -81,6 +85,30 @@ TEST_F(DangerCues, TheBarGlowsWhileTheNextBlockWouldEndTheRun) {
   SetCounter(12);
   EXPECT_FALSE(danger->warning());
   EXPECT_EQ(danger->warningGlow->color.a, 0);
+}
+
+TEST_F(DangerCues, PenaltyLabelsOfBlocksAtTheBottomTogetherNeverOverlap) {
+  SetCounter(60);
+  std::vector<Block*> blocks;
+  for (const Ref<GameObject>& entry : GameManager::_instance->blocks)
+    if (entry && blocks.size() < 8) blocks.push_back(entry->GetComponent<Block>());
+  ASSERT_EQ(blocks.size(), 8u);
+  // Eight at once, then two more a few frames later.
+  for (size_t i = 0; i < 6; ++i) blocks[i]->HitBottom();
+  world->RunFrames(3);
+  for (size_t i = 6; i < 8; ++i) blocks[i]->HitBottom();
+  world->RunFrames(2);
+  std::vector<std::array<Vector3, 4>> shown;
+  for (Transform* label : GameObject::Find("Penalties")->transform()->children())
+    if (label->gameObject()->activeSelf()) shown.push_back(label->gameObject()->GetComponent<RectTransform>()->GetWorldCorners());
+  ASSERT_EQ(shown.size(), 8u);
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      const auto& a = shown[i];
+      const auto& b = shown[j];
+      const bool overlap = a[0].x < b[2].x && b[0].x < a[2].x && a[0].y < b[2].y && b[0].y < a[2].y;
+      EXPECT_FALSE(overlap) << "labels " << i << " and " << j;
+    }
 }
 
 }  // namespace
