@@ -10,6 +10,8 @@ cannonfall_packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libfontconfig-dev fonts-dejavu-core
   openssl libssl-dev
+  # The balance lab (tools/lab) and the browser that opens its report.
+  python3-matplotlib python3-numpy chromium
 )
 
 cannonfall_install_missing() {
