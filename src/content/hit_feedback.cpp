@@ -1,5 +1,6 @@
 #include "content/hit_feedback.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/game_object.h"
@@ -8,6 +9,7 @@
 
 void HitFeedback::Awake() {
   token_ = Block::onHit.Add([this](Vector3 position, bool destroyed) { OnHit(position, destroyed); });
+  strikeToken_ = Block::onStrike.Add([this](const Block::Strike& strike) { OnStrike(strike); });
 }
 
 void HitFeedback::Start() {
@@ -15,7 +17,26 @@ void HitFeedback::Start() {
   flights_.assign(coins.size(), Flight{});
 }
 
-void HitFeedback::OnDestroy() { Block::onHit.Remove(token_); }
+void HitFeedback::OnDestroy() {
+  Block::onHit.Remove(token_);
+  Block::onStrike.Remove(strikeToken_);
+}
+
+int HitFeedback::BurstSparks(Vector2 blockSize) {
+  const float area = std::fabs(blockSize.x * blockSize.y);
+  const float sparks = std::round(static_cast<float>(kSparksPerBurst) * area / kBurstArea);
+  return static_cast<int>(std::clamp(sparks, static_cast<float>(kSparksPerBurst), static_cast<float>(kMaxBurstSparks)));
+}
+
+void HitFeedback::OnStrike(const Block::Strike& strike) {
+  ParticleSystem* s = sparks.get();
+  if (!strike.destroyed || !s) return;
+  // The sparks' own pale gold is put back for the next surviving hit.
+  const Color pale = s->startColor;
+  s->startColor = strike.colour;
+  s->EmitAt(strike.position.xy(), BurstSparks(strike.size));
+  s->startColor = pale;
+}
 
 void HitFeedback::OnHit(Vector3 position, bool destroyed) {
   // The particles live in world space: the systems stay put and emit where the hit is.

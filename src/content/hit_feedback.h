@@ -1,7 +1,8 @@
 #pragma once
 // HitFeedback: every hit is felt. A hit a block survives throws a few sparks
 // and a brief white flash where it stands; the hit that destroys it also
-// gives the view a short shake and sends a coin flying to the money counter.
+// gives the view a short shake and sends a coin flying to the money counter,
+// and bursts in the block's own colour, the bigger the block the more sparks.
 //
 // Cheap by construction: the sparks and the flash are two long-lived
 // particle systems (pools sized once), the coins a fixed set of interface
@@ -19,12 +20,19 @@
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/rect_transform.h"
+#include "play/block.h"
 
 class HitFeedback : public Behaviour<HitFeedback> {
  public:
   /// Sparks per surviving hit, and per destroying hit.
   static constexpr int kSparksPerHit = 5;
   static constexpr int kSparksPerBurst = 12;
+  /// Sparks of a destroyed block's coloured burst: kSparksPerBurst for a
+  /// block of kBurstArea square units, in proportion to its area, within
+  /// kSparksPerBurst and kMaxBurstSparks.
+  static constexpr float kBurstArea = 1.0f;
+  static constexpr int kMaxBurstSparks = 40;
+  static int BurstSparks(Vector2 blockSize);
   /// Seconds of the shake, and its reach in world units.
   static constexpr float kShakeTime = 0.16f;
   static constexpr float kShakeReach = 0.06f;
@@ -47,6 +55,8 @@ class HitFeedback : public Behaviour<HitFeedback> {
 
   /// What a block's hit triggers (the handler of Block::onHit).
   void OnHit(Vector3 position, bool destroyed);
+  /// The destroyed block's coloured burst (the handler of Block::onStrike).
+  void OnStrike(const Block::Strike& strike);
 
   float shakeLeft() const { return shakeLeft_; }
   /// Coins in the air now.
@@ -58,6 +68,7 @@ class HitFeedback : public Behaviour<HitFeedback> {
     float t = 1;  // 1: landed
   };
   EventToken token_ = 0;
+  EventToken strikeToken_ = 0;
   float shakeLeft_ = 0;
   Vector3 shakeOffset_;
   std::vector<Flight> flights_;

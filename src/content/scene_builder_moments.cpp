@@ -1,8 +1,10 @@
-// SceneBuilder: the level-up, boss-coming and boss-defeated moments and the
-// purchase pop, on a canvas of
-// their own above the game's interface (and its windows) and below the
+// SceneBuilder: the level-up, boss-coming and boss-defeated moments, the
+// damage numbers and combos, the boss's own health bar and the purchase pop,
+// on a canvas of their own above the game's interface (and its windows) and below the
 // splash.
 
+#include "content/boss_health_mark.h"
+#include "content/damage_numbers.h"
 #include "content/moment_feedback.h"
 #include "content/next_step_hints.h"
 #include "content/upgrade_pop.h"
@@ -21,6 +23,11 @@ namespace {
 constexpr int kMomentsOrder = 40;
 /// Enough pieces to read as a burst; every moment reuses them.
 constexpr int kConfettiPieces = 28;
+/// Damage numbers on screen at once: a fast volley reuses the oldest.
+constexpr int kDamageLabels = 16;
+/// The boss's own bar, in canvas units.
+constexpr float kBossMarkWidth = 150;
+constexpr float kBossMarkHeight = 9;
 
 }  // namespace
 
@@ -61,6 +68,33 @@ void SceneBuilder::BuildMoments() {
   moment->bossDownSound = AudioSystem::CurrentClipOr("bossdown", &SoundSynth::BossDown);
   if (GameObject* camera = GameObject::Find("Main Camera")) moment->view = camera->GetComponent<Camera>();
   if (gm_->bossProgress) moment->bossBar = gm_->bossProgress->GetComponent<BossProgression>();
+
+  // Damage numbers rise from every hit; quick destroys add up to a combo.
+  DamageNumbers* numbers = layer->gameObject()->AddComponent<DamageNumbers>();
+  for (int i = 0; i < kDamageLabels; ++i) {
+    Text* label = ui_.Label(layer, "Damage", UiRect::At({0, 0}, {0, 0}, {160, 40}), "", 30, Color::white());
+    label->raycastTarget = false;
+    numbers->labels.emplace_back(label);
+  }
+  Text* combo = ui_.Label(layer, "Combo", UiRect::At({0.5f, 1}, {0, -kHudHeight - 128}, {420, 60}), "", 42,
+                          theme.gold);
+  combo->raycastTarget = false;
+  numbers->combo = combo;
+  numbers->view = moment->view;
+
+  // The boss's hit points left, on the boss itself.
+  BossHealthMark* mark = layer->gameObject()->AddComponent<BossHealthMark>();
+  Image* back = ui_.Box(layer, "Boss health", UiRect::At({0, 0}, {0, 0}, {kBossMarkWidth, kBossMarkHeight}),
+                        Color(0, 0, 0, 0.55f), 0.5f);
+  back->raycastTarget = false;
+  Image* fill = ui_.Box(back->transform(), "Fill",
+                        UiRect::At({0, 0.5f}, {0, 0.5f}, {0, 0}, {kBossMarkWidth, kBossMarkHeight}), theme.bossFill,
+                        0.5f);
+  fill->raycastTarget = false;
+  mark->back = back->gameObject()->GetComponent<RectTransform>();
+  mark->fill = fill->gameObject()->GetComponent<RectTransform>();
+  mark->view = moment->view;
+  mark->bossBar = moment->bossBar;
 
   // The next steps for a new player, once per installation.
   NextStepHints* hints = layer->gameObject()->AddComponent<NextStepHints>();

@@ -1,6 +1,7 @@
 #include "play/block.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "economy/amount_display.h"
 #include "economy/level.h"
@@ -76,10 +77,12 @@ void Block::HitByBallDamage(Amount damage) {
   if (IsGone()) return;
   Statistics::_instance->AddMoney(DMin(hp, damage));
   hp = hp - damage;
+  strikeDamage_ = damage;
   if (gm->boostTime > 0) {
     // The booster pays three times the damage on top and hits a second time.
     Statistics::_instance->AddMoney(Amount(3) * damage);
     hp = hp - damage;
+    strikeDamage_ = strikeDamage_ + damage;
   }
   HitByBall(kHitPulse);
 }
@@ -90,6 +93,7 @@ void Block::HitByLaser() {
   const Amount damage(Statistics::_instance->ballDamage.ToInt32());
   Statistics::_instance->AddMoney(DMin(hp, damage));
   hp = hp - damage;
+  strikeDamage_ = damage;
   if (hp <= Amount(0)) AddQuestProgress(Level::Type::laserDestroy, 1);
   HitByBall(kHitPulse);
 }
@@ -120,6 +124,7 @@ void Block::OnMouseDown() {
   AddQuestProgress(Level::Type::tapDamage, tapDamage.ToInt32());
   const int32_t m = gm->tapBoostTime > 0 ? 5 : 1;
   hp = hp - tapDamage * Amount(m);
+  strikeDamage_ = tapDamage * Amount(m);
   // A tap pays up to five times the tap damage out of what is left, and a tap
   // that finishes the block pays nothing rather than taking money away.
   if (hp > Amount(0)) Statistics::_instance->AddMoney(DMin(hp, Amount(5) * tapDamage));
@@ -141,10 +146,12 @@ void Block::HitByBall(float scaleDif) {
     LevelBar::_instance->BlockDestroyed();
     AddQuestProgress(Level::Type::destroyBlock, 1);
     onHit.Invoke(transform()->position(), true);
+    TellStrike(true);
     DestroyBlock();
     return;
   }
   onHit.Invoke(transform()->position(), false);
+  TellStrike(false);
   if (hpText) hpText->text = AmountDisplay::GetSuffix(hp);
   if (coloring) {
     const float t = 1.0f - (hp / maxHp).ToFloat();
@@ -155,6 +162,21 @@ void Block::HitByBall(float scaleDif) {
   }
   StopAllCoroutines();
   StartCoroutine(Scale(scaleDif));
+}
+
+void Block::TellStrike(bool destroyed) {
+  Strike strike;
+  strike.position = transform()->position();
+  // At its resting scale: the hit pulse does not make a block smaller.
+  const Transform* parent = transform()->parent();
+  const Vector3 outer = parent ? parent->lossyScale() : Vector3::one();
+  const Vector2 drawn = sr ? sr->size : Vector2(1, 1);
+  strike.size = {std::fabs(drawn.x * baseScale.x * outer.x), std::fabs(drawn.y * baseScale.y * outer.y)};
+  strike.colour = sr ? sr->color : startColor;
+  strike.damage = strikeDamage_;
+  strike.destroyed = destroyed;
+  strikeDamage_ = Amount(0);
+  onStrike.Invoke(strike);
 }
 
 void Block::DestroyBlock() {

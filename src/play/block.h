@@ -18,6 +18,7 @@
 #include "platform/engine/event.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/vector2.h"
 #include "platform/engine/vector3.h"
 
 class GameManager;
@@ -30,6 +31,18 @@ class Block : public Behaviour<Block> {
   /// hit it survives, true for the one that ends it. The scene's effects
   /// listen (sparks, a burst, coins); the rules do not depend on it.
   inline static Event<Vector3, bool> onHit;
+
+  /// The same hit told in full, for effects that show the block itself:
+  /// its damage, colour and size. Raised right after onHit.
+  struct Strike {
+    Vector3 position;
+    /// The block's width and height in world units.
+    Vector2 size;
+    Color colour;
+    Amount damage;
+    bool destroyed = false;
+  };
+  inline static Event<const Strike&> onStrike;
 
   /// Current hit points; written by the wave builder right after creation.
   Amount hp;
@@ -96,6 +109,9 @@ class Block : public Behaviour<Block> {
   static void AddQuestProgress(Level::Type type, int32_t n);
 
  private:
+  /// What the hit being settled took off (told with onStrike).
+  Amount strikeDamage_;
+  void TellStrike(bool destroyed);
   /// A block already burst or sent away this frame takes no further hits.
   bool IsGone() const;
 };

@@ -1,0 +1,65 @@
+#pragma once
+// DamageNumbers: every block hit shows what it took off, as a number that
+// rises from the block and fades; blocks destroyed in quick succession show
+// "COMBO x3" above the field.
+//
+// The numbers are a fixed pool of labels made with the scene; a hit takes
+// the next one in turn (the oldest when all are shown), so nothing is
+// allocated per hit or per frame. Runs on real time; looks only, the game's
+// rules and its random numbers are untouched.
+
+#include <string>
+#include <vector>
+
+#include "content/combo_counter.h"
+#include "platform/engine/component.h"
+#include "platform/engine/event.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/vector2.h"
+#include "platform/render/camera.h"
+#include "platform/ui/text.h"
+#include "play/block.h"
+
+class DamageNumbers : public Behaviour<DamageNumbers> {
+ public:
+  /// Seconds a number shows, and canvas units it rises meanwhile.
+  static constexpr float kNumberTime = 0.7f;
+  static constexpr float kRise = 70;
+  /// Seconds the combo caption stays after the run's last destroy.
+  static constexpr float kComboTime = 0.9f;
+
+  /// Scene data: the pooled labels (under a canvas root anchored at its
+  /// lower left corner), the combo caption and the view to place them.
+  std::vector<Ref<Text>> labels;
+  Ref<Text> combo;
+  Ref<Camera> view;
+  /// The combo caption, followed by the run's length.
+  std::string comboCaption = "COMBO x";
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+  void LateUpdate() override;
+
+  /// What a block's hit shows (the handler of Block::onStrike).
+  void OnStrike(const Block::Strike& strike);
+
+  /// Numbers shown now, and the combo run the caption shows (0: none).
+  int numbersShown() const;
+  int comboShown() const { return comboLeft_ > 0 ? comboShown_ : 0; }
+
+ private:
+  struct Number {
+    Vector2 from;  // canvas units
+    float age = kNumberTime;
+  };
+  EventToken token_ = 0;
+  std::vector<Number> numbers_;
+  size_t next_ = 0;
+  ComboCounter counter_;
+  int comboShown_ = 0;
+  float comboLeft_ = 0;
+
+  void ShowNumber(const Block::Strike& strike);
+  void ShowCombo(int run);
+};
