@@ -42,11 +42,14 @@ TEST_F(DamageNumbersScene, AHitShowsItsDamageThenTheNumberGoes) {
   Block::onStrike.Invoke(StrikeOf(25, false));
   world->RunFrames(1);
   ASSERT_EQ(numbers->numbersShown(), 1);
-  EXPECT_TRUE(numbers->labels[0]->gameObject()->activeSelf());
-  EXPECT_EQ(numbers->labels[0]->text, "25");
+  const Text* shown = nullptr;
+  for (const auto& label : numbers->labels)
+    if (label->gameObject()->activeSelf()) shown = label.get();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->text, "25");
   world->RunFrames(60);
   EXPECT_EQ(numbers->numbersShown(), 0);
-  EXPECT_FALSE(numbers->labels[0]->gameObject()->activeSelf());
+  EXPECT_FALSE(shown->gameObject()->activeSelf());
 }
 
 TEST_F(DamageNumbersScene, AVolleyReusesThePoolWithoutGrowingIt) {
@@ -66,8 +69,13 @@ TEST_F(DamageNumbersScene, AVolleyReusesThePoolWithoutGrowingIt) {
     EXPECT_EQ(numbers->labels[i]->text.capacity(), room[i]) << "label " << i << " kept its room";
   }
   // The last volley's numbers are the ones shown: the oldest were taken over.
-  const Amount last(static_cast<int>(1000 + 3 * pool - 1));
-  EXPECT_EQ(numbers->labels[pool - 1]->text, AmountDisplay::GetSuffix(last));
+  for (size_t i = 0; i < pool; ++i) {
+    const std::string& text = numbers->labels[i]->text;
+    bool lastVolley = false;
+    for (size_t k = 2 * pool; k < 3 * pool; ++k)
+      lastVolley = lastVolley || text == AmountDisplay::GetSuffix(Amount(static_cast<int>(1000 + k)));
+    EXPECT_TRUE(lastVolley) << "label " << i << " shows " << text;
+  }
 }
 
 TEST_F(DamageNumbersScene, QuickDestroysShowACombo) {
