@@ -23,15 +23,16 @@ void BossHealthMark::LateUpdate() {
     Hide();
     return;
   }
-  // Centred over the blocks still standing, above the highest of them.
-  float left = 0, right = 0, top = 0;
+  // Centred under the blocks still standing, below the lowest of them: a
+  // boss comes in from the top, so its lower edge is the part on screen.
+  float left = 0, right = 0, bottom = 0;
   bool any = false;
   for (const Ref<Block>& block : bar->blocks) {
     if (!block) continue;
     const Vector3 at = block->transform()->position();
     left = any ? std::min(left, at.x) : at.x;
     right = any ? std::max(right, at.x) : at.x;
-    top = any ? std::max(top, at.y) : at.y;
+    bottom = any ? std::min(bottom, at.y) : at.y;
     any = true;
   }
   const float share = std::clamp(bar->currentHp / bar->allHp, 0.0f, 1.0f);
@@ -39,11 +40,11 @@ void BossHealthMark::LateUpdate() {
     Hide();
     return;
   }
-  const Vector3 screen = view->WorldToScreenPoint(Vector3((left + right) / 2, top, 0));
+  const Vector3 screen = view->WorldToScreenPoint(Vector3((left + right) / 2, bottom, 0));
   const Transform* root = back->transform()->parent();
   const float scale = root ? root->lossyScale().x : 1.0f;
   if (!back->gameObject()->activeSelf()) back->gameObject()->SetActive(true);
-  back->SetAnchoredPosition({screen.x / scale, screen.y / scale + kLift});
+  back->SetAnchoredPosition({screen.x / scale, screen.y / scale - kDrop});
   fill->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, fullWidth_ * share);
   shown_ = share;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// BossHealthMark: a thin bar that rides just above the boss on the field,
+// BossHealthMark: a thin bar that rides just below the boss on the field,
 // showing the share of hit points it has left, so the player need not look
 // away to the boss bar at the top. It reads the boss bar's sums and changes
 // nothing; hidden while no boss stands.
@@ -13,8 +13,8 @@ class BossProgression;
 
 class BossHealthMark : public Behaviour<BossHealthMark> {
  public:
-  /// Canvas units between the boss's highest block and the bar.
-  static constexpr float kLift = 46;
+  /// Canvas units from the centre of the boss's lowest block down to the bar.
+  static constexpr float kDrop = 40;
 
   /// Scene data: the bar's back (under a canvas root anchored at its lower
   /// left corner), its fill (anchored at the back's left edge), the view and

@@ -25,6 +25,8 @@ constexpr int kMomentsOrder = 40;
 constexpr int kConfettiPieces = 28;
 /// Damage numbers on screen at once: a fast volley reuses the oldest.
 constexpr int kDamageLabels = 16;
+/// Canvas units from the bottom edge to the combo caption.
+constexpr float kComboHeight = 300;
 /// The boss's own bar, in canvas units.
 constexpr float kBossMarkWidth = 150;
 constexpr float kBossMarkHeight = 9;
@@ -76,8 +78,8 @@ void SceneBuilder::BuildMoments() {
     label->raycastTarget = false;
     numbers->labels.emplace_back(label);
   }
-  Text* combo = ui_.Label(layer, "Combo", UiRect::At({0.5f, 1}, {0, -kHudHeight - 128}, {420, 60}), "", 42,
-                          theme.gold);
+  // Low in the field, above the cannon, where blocks seldom are yet.
+  Text* combo = ui_.Label(layer, "Combo", UiRect::At({0.5f, 0}, {0, kComboHeight}, {420, 60}), "", 42, theme.gold);
   combo->raycastTarget = false;
   numbers->combo = combo;
   numbers->view = moment->view;
