@@ -184,7 +184,9 @@ test('a second tab does not write over the first one and takes over only when as
     assert.match(await notice(second), /open in another tab/);
     assert.equal(await second.evaluate(() => Boolean(Module.calledRun)), false);
 
-    // The first tab earns and saves; the second goes to the background and back.
+    // The first tab comes back to the front, earns and saves; the second is
+    // in the background meanwhile, and frozen once.
+    await first.bringToFront();
     const earned = await moneyWritten(first, 0);
     await first.waitForFunction(() => Module.persistentFilesIdle(), { timeout: 10000 });
     const lifecycle = await second.createCDPSession();
@@ -195,6 +197,7 @@ test('a second tab does not write over the first one and takes over only when as
     assert.ok(stored >= earned, `the storage holds ${stored}, the first tab saved ${earned}`);
 
     // Asked, the second tab takes over with what the first one earned.
+    await second.bringToFront();
     await second.click('#notice-button');
     await waitForFrames(second);
     await first.waitForFunction(() => Module.tookOver === true, { timeout: 10000 });

@@ -1,9 +1,10 @@
 // The save in the page: the data directory lives on IndexedDB. It is read
 // before the program starts and written back after every committed change
 // (one copy at a time, changes made meanwhile copied right after it). When
-// the page is hidden, frozen or closed the game saves at once and the files
-// go to IndexedDB in that same moment, so a reload or a closed tab keeps
-// every coin shown. One tab of the browser profile writes the save: another
+// the page is hidden, frozen or closed the game saves at once; as a closing
+// page may be gone before IndexedDB has written, the files also go to
+// localStorage, which keeps them at once, until IndexedDB holds them too.
+// So a reload or a closed tab keeps every coin shown. One tab of the browser profile writes the save: another
 // one says the game is open elsewhere and offers to take over.
 (function () {
   if (typeof window === 'undefined') return;
@@ -20,12 +21,61 @@
     flushing = true;
     FS.syncfs(false, function (error) {
       if (error) console.warn('The save could not be written to the browser storage: ' + error);
+      else dropSnapshot();
       flushing = false;
       Module.persistentFlushes++;
       if (flushAgain) { flushAgain = false; Module.flushPersistentFiles(); }
     });
   };
   Module.persistentFilesIdle = function () { return !flushing && !flushAgain; };
+
+  // The files of the data directory (not the log) kept in localStorage:
+  // written at once, read back at the next start when IndexedDB missed them.
+  var snapshotKey = 'cannonfall-save-snapshot';
+  function eachFile(dir, visit) {
+    FS.readdir(dir).forEach(function (name) {
+      if (name === '.' || name === '..') return;
+      var path = dir + '/' + name;
+      var stat = FS.stat(path);
+      if (FS.isDir(stat.mode)) eachFile(path, visit);
+      else if (FS.isFile(stat.mode)) visit(path, stat);
+    });
+  }
+  function keepSnapshot() {
+    var files = {};
+    eachFile(dataDir, function (path, stat) {
+      if (/\.log$|-journal$|-wal$|-shm$/.test(path)) return;
+      var bytes = FS.readFile(path);
+      var text = '';
+      for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      files[path] = { mode: stat.mode, time: stat.mtime.getTime(), data: btoa(text) };
+    });
+    try {
+      localStorage.setItem(snapshotKey, JSON.stringify(files));
+    } catch (error) {
+      console.warn('The save could not be kept in localStorage: ' + error);
+    }
+  }
+  function dropSnapshot() {
+    try { localStorage.removeItem(snapshotKey); } catch (error) { /* no storage: nothing kept */ }
+  }
+  function restoreSnapshot() {
+    var text = null;
+    try { text = localStorage.getItem(snapshotKey); } catch (error) { return false; }
+    if (!text) return false;
+    var files = JSON.parse(text);
+    Object.keys(files).forEach(function (path) {
+      var file = files[path];
+      var raw = atob(file.data);
+      var bytes = new Uint8Array(raw.length);
+      for (var i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      FS.writeFile(path, bytes);
+      FS.chmod(path, file.mode);
+      FS.utime(path, file.time, file.time);
+    });
+    return true;
+  }
 
   // Every file of the data directory in one IndexedDB transaction, begun
   // now: a closing page has no time for the reads a sync starts with. The
@@ -52,7 +102,11 @@
         }
       });
     })(dataDir);
-    transaction.oncomplete = function () { Module.persistentFlushes++; if (done) done(); };
+    transaction.oncomplete = function () {
+      dropSnapshot();
+      Module.persistentFlushes++;
+      if (done) done();
+    };
     transaction.onerror = function () {
       console.warn('The save could not be written to the browser storage: ' + transaction.error);
       if (done) done();
@@ -72,6 +126,7 @@
     } finally {
       leaving = false;
     }
+    keepSnapshot();
     writeNow();
   }
   Module.saveNow = saveNow;
@@ -168,6 +223,8 @@
     claim(false, function () {
       FS.syncfs(true, function (error) {
         if (error) console.warn('The save could not be read from the browser storage: ' + error);
+        // What the last page kept as it closed is newer than IndexedDB.
+        if (restoreSnapshot()) Module.flushPersistentFiles();
         removeRunDependency('save');
       });
     });
