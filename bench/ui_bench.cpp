@@ -28,7 +28,7 @@
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/input/input_system.h"
-#include "platform/input/scripted_input.h"
+#include "platform/input/synthetic_input.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/button.h"
@@ -194,7 +194,7 @@ UiScene BuildUi() {
   popup->gameObject()->SetActive(false);
 
   // The pointer rests over the field, so the input stage raycasts every frame.
-  ScriptedInput::MouseMove({270, 560});
+  SyntheticInput::MouseMove({270, 560});
   return scene;
 }
 

@@ -27,7 +27,7 @@ LAYERS = [
     "economy",
     "play",
     "popups",
-    "game",
+    "content",
 ]
 
 # Libraries only the platform layer may see.

@@ -178,6 +178,12 @@ void AdUnit::Initialize(bool GDPRConsent, AdNetworksManager* caller) {
 }
 
 void AdUnit::Dispose() {
+  // A load in flight or a wait for one is over with the owner: its answer
+  // will not reach this unit, and the next owner must be free to load it
+  // again and to show it ("loading" or a waiting flag kept here would refuse
+  // both for the rest of the run).
+  SetLoadStatus(LoadStatus::none);
+  isWaitForShowing_ = false;
   c = nullptr;
   Log("Unit Dispose");
 }

@@ -92,7 +92,7 @@ class AdUnit : public std::enable_shared_from_this<AdUnit> {
   /// Show(false).
   virtual void Show();
   virtual void Show(bool isForced);
-  /// Forgets the owner.
+  /// Forgets the owner; the status returns to none and a wait for showing ends.
   virtual void Dispose();
   /// Loaded and ready to show now (a unit without identifier answers for the default unit).
   bool IsLoaded() const;

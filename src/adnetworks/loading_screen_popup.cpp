@@ -100,6 +100,14 @@ std::string LoadingScreenPopup::countdownText() const {
 // ---- showing ----
 
 void LoadingScreenPopup::Show(AdUnit* unit, Action onShow, Action onFail) {
+  // Another unit's request still waiting here is replaced: it is told that
+  // nothing was shown (a rewarded requester hears "not rewarded") instead of
+  // never hearing anything.
+  Action replaced;
+  if (_isShowing && _onFail) {
+    std::shared_ptr<AdUnit> waiting = _adUnit.lock();
+    if (waiting && waiting.get() != unit) replaced = std::move(_onFail);
+  }
   Unsubscribe();
   _adUnit = unit ? unit->weak_from_this() : std::weak_ptr<AdUnit>();
   if (unit) statusToken_ = unit->onStatusChanged.Add([this](AdUnit::LoadStatus s) { OnAdStatus(s); });
@@ -107,6 +115,7 @@ void LoadingScreenPopup::Show(AdUnit* unit, Action onShow, Action onFail) {
   _onFail = std::move(onFail);
   if (_isShowing) {
     timer_ = 0;
+    if (replaced) replaced();
     return;
   }
   // A routine left over from a show that was hidden must not run on with this one.

@@ -87,7 +87,8 @@ class LoadingScreenPopup : public Behaviour<LoadingScreenPopup> {
   void SetAdsBreak(bool isAdsBreak) { _isAdsBreak = isAdsBreak; }
 
   /// Shows the popup for `unit`; while a show is in progress only restarts
-  /// the current phase with the new unit and actions.
+  /// the current phase with the new unit and actions (a request of another
+  /// unit that it replaces runs its fail action: nothing was shown).
   void Show(AdNetworks::AdUnit* unit, Action onShow, Action onFail);
   /// Ends a show in progress.
   void Hide();

@@ -10,8 +10,13 @@ constexpr int SuffixCount = sizeof(Suffixes) / sizeof(Suffixes[0]);
 
 std::string AmountDisplay::GetSuffix(Amount num) {
   char text[Amount::TextBufferSize];
-  const std::size_t n = num.Format(text);
+  std::size_t n = num.Format(text);
   if (num < Amount(1000)) return std::string(text, n);
+  // A fraction does not change the size of a number: 1234.5 reads 1.23K like
+  // 1234, so only the whole part's digits are counted and shown.
+  for (std::size_t i = 0; i < n; ++i) {
+    if (text[i] == '.') n = i;
+  }
 
   const std::size_t k = (n - 1) / 3;
   char out[8];

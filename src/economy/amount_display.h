@@ -15,7 +15,7 @@
 class AmountDisplay {
  public:
   /// Short display: below 1000 (every negative value included) the text form
-  /// unchanged, else its first three characters with a point and a suffix by
+  /// unchanged, else the first three digits of its whole part with a point and a suffix by
   /// length (K, M, B, T, Qa, Qi, S; none from 25 characters on). Digits beyond
   /// the first three are dropped, not rounded. No heap use for whole values
   /// (the result fits the string's inline buffer).

@@ -44,6 +44,14 @@ void LevelBar::Start() {
   allBlocksToUpgrade = BlocksToUpgrade(level);
 }
 
+void LevelBar::BlockDestroyed() { destroyedBlocks += 1; }
+
+bool LevelBar::BlockAtBottom() {
+  if (destroyedBlocks < 0) return false;
+  destroyedBlocks -= kBottomCost;
+  return true;
+}
+
 void LevelBar::Update() {
   const float fill = static_cast<float>(destroyedBlocks) / static_cast<float>(allBlocksToUpgrade);
   SetFill(fill);

@@ -4,9 +4,8 @@
 // stopped; blocks at the bottom that drive the counter below zero open the
 // game-over panel. It also offers sharing the game for a one-off gift.
 //
-// One per scene, reached through `_instance`. Main thread only. Blocks write
-// `destroyedBlocks` directly (+1 per block destroyed, -5 per block at the
-// bottom while the counter is not negative).
+// One per scene, reached through `_instance`. Main thread only. Blocks tell
+// it what became of them (BlockDestroyed, BlockAtBottom).
 
 #include <cstdint>
 #include <functional>
@@ -32,6 +31,8 @@ class LevelBar : public Behaviour<LevelBar> {
   static constexpr int32_t kMaxLevel = 1000000;
   /// Highest destroyed-block count a save may hold (a bar needs at most 850).
   static constexpr int32_t kMaxDestroyedBlocks = 1000000;
+  /// What one block at the bottom costs the counter.
+  static constexpr int32_t kBottomCost = 5;
 
   /// The one LevelBar of the scene; set in Awake, none once it is gone.
   inline static Ref<LevelBar> _instance;
@@ -73,6 +74,12 @@ class LevelBar : public Behaviour<LevelBar> {
   void Update() override;
   /// A pending share pays its gift when the app is paused or resumed.
   void OnApplicationPause(bool paused) override;
+
+  /// A block was destroyed: one more toward the next level.
+  void BlockDestroyed();
+  /// A block reached the bottom: it costs kBottomCost, unless the counter
+  /// is already negative (a game over is pending). Whether it cost.
+  bool BlockAtBottom();
 
   /// The coin bonus of the current level: max(850 x level^2, 800). Logs it.
   Amount GetCoinsForLevel();

@@ -162,7 +162,7 @@ void Statistics::LoadMoney() {
   // Keep the unreadable text where a later fix can recover it; the periodic
   // save will soon overwrite "MONEY" with the money of this run.
   PlayerPrefs::SetString(kMoneyBackupKey, stored);
-  Log::Warning("Stored money \"" + stored + "\" cannot be read; kept under " + kMoneyBackupKey +
+  Log::Warning("Stored money " + Log::Quote(stored) + " cannot be read; kept under " + kMoneyBackupKey +
                ", starting from 0");
   money = Amount(0);
 }
@@ -317,7 +317,7 @@ Routine Statistics::GetDay() {
   std::chrono::local_seconds stamp;
   if (!LocalClock::TryParse(stored, stamp)) {
     // Left in place, an unreadable stamp would stop offline income for good.
-    Log::Warning("Stored login time \"" + stored + "\" cannot be read; replaced by " + nowText);
+    Log::Warning("Stored login time " + Log::Quote(stored) + " cannot be read; replaced by " + nowText);
     PlayerPrefs::SetString(kOldLoginTimeKey, nowText);
     co_return;
   }

@@ -27,8 +27,6 @@ constexpr float kSecondSpriteAlpha = 80.0f / 255.0f;
 constexpr float kPulseRate = 17;
 // Every contact rule settles its hit with this pulse size.
 constexpr float kHitPulse = 0.05f;
-// Points a block at the bottom takes off the level bar.
-constexpr int32_t kBottomPenalty = 5;
 
 Color WithAlpha(Color c, float a) { return Color(c.r, c.g, c.b, a); }
 
@@ -97,10 +95,8 @@ void Block::HitByLaser() {
 void Block::HitBottom() {
   if (IsGone()) return;
   RemoveFrom(gm->blocks, gameObject());
-  LevelBar* bar = LevelBar::_instance.get();
-  // While the counter is already negative (game over pending) nothing more is taken.
-  if (bar->destroyedBlocks >= 0) {
-    bar->destroyedBlocks -= kBottomPenalty;
+  // While a game over is pending the block costs nothing and shows no label.
+  if (LevelBar::_instance->BlockAtBottom()) {
     if (GameObject* label = gm->minusText.get()) {
       GameObject* copy = Instantiate(label, label->transform()->parent());
       // x before y, whatever order the compiler gives function arguments.
@@ -140,7 +136,7 @@ void Block::HitByBall(float scaleDif) {
   SetFontSize();
   if (hp <= Amount(0)) {
     if (gm) RemoveFrom(gm->blocks, gameObject());
-    LevelBar::_instance->destroyedBlocks += 1;
+    LevelBar::_instance->BlockDestroyed();
     AddQuestProgress(Level::Type::destroyBlock, 1);
     onHit.Invoke(transform()->position(), true);
     DestroyBlock();

@@ -74,7 +74,12 @@ int32_t RateUsPopupController::RemoteDelay() const { return Remote(FB_SHOW_AFTER
 
 void RateUsPopupController::OpinionDialogShow(bool isAddEvent, float delay) {
   if (isAddEvent) AddEventCounter();
-  Log(Flag(isEnabledByExperiment()) + " " + Flag(isDialogReady()));
+  // Both reads write log lines of their own: read them one after the other so
+  // that their lines come in this order whatever order the compiler picks
+  // for the operands of one expression.
+  const bool enabled = isEnabledByExperiment();
+  const bool ready = isDialogReady();
+  Log(Flag(enabled) + " " + Flag(ready));
   if (!isEnabledByExperiment() || !isDialogReady() || isUserSayNo() || isAlreadyRated()) return;
   if (delay <= 0.0001f) {
     ShowOpinionDialog();

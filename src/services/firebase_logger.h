@@ -22,6 +22,8 @@ class FirebaseLogger : public GdprDependAnalyticsService<FirebaseLogger, std::ve
   bool _isFirebaseReady = false;
 
   bool isDependencyReady() const { return !isDependencyResolve || _isFirebaseReady; }
+  /// Events wait for the player's analytics consent.
+  bool isIgnoreConsent() const override { return false; }
 
   void Awake() override;
   void Start() override;

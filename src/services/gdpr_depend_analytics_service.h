@@ -10,6 +10,13 @@
 // (run at start when it ignores consent, else on every consent answer),
 // CheckConditions (ready to send) and SendEvent (hand one event to the
 // transport). Held events live in memory only. Main thread.
+//
+// The game's own services do not ignore consent: a player who declines
+// analytics must not be tracked by any of them, not only by the engine's
+// usage analytics. Their events wait for the consent component's answer
+// and go out only once it is granted; a refusal keeps them in memory,
+// unsent, until a later grant. A world without a consent component has
+// nobody to ask: there the events go out as if granted.
 
 #include <deque>
 #include <string>
@@ -45,9 +52,11 @@ class GdprDependAnalyticsService : public WexaKit::SingletonMono<T> {
   std::deque<EventType> queue;
 
   /// When true, consent is neither awaited nor required. Fixed per service:
-  /// both of the game's services ignore it.
+  /// both of the game's services wait for it.
   virtual bool isIgnoreConsent() const { return true; }
-  bool _isConsentAllowed() const { return isIgnoreConsent() || (_isConsentSet && _isConsentAnalytics); }
+  bool _isConsentAllowed() const {
+    return isIgnoreConsent() || noConsentComponent_ || (_isConsentSet && _isConsentAnalytics);
+  }
 
   /// Sends the event now if allowed, else holds it and makes sure the sending routine runs.
   void LogEvent(const std::string& name, P parameters) {
@@ -86,8 +95,13 @@ class GdprDependAnalyticsService : public WexaKit::SingletonMono<T> {
     if (GDPRConsent* consent = GDPRConsent::instance()) {
       consentToken_ =
           consent->OnAnalyticsConsent.Add([this](bool isAnalytics) { onConsentAnalytics(isAnalytics); });
+      // An answer given before this service started still counts.
+      if (consent->_isConsentAnalyticsSet()) onConsentAnalytics(consent->_isConsentAnalytics());
     } else {
       ::Log::Warning("Analytics [" + _name + "]: no consent component to wait for");
+      noConsentComponent_ = true;
+      Log("Initialization...");
+      OnInitialization();
     }
   }
 
@@ -124,6 +138,8 @@ class GdprDependAnalyticsService : public WexaKit::SingletonMono<T> {
     Log("Waiting consent and conditions OK!");
     Log("Sending events...");
     while (!queue.empty()) {
+      // A refusal that comes while held events are going out stops the rest.
+      if (!_isConsentAllowed()) co_await WaitUntil([this] { return _isConsentAllowed(); });
       EventType event = std::move(queue.front());
       queue.pop_front();
       SendEvent(event.name, event.parameters);
@@ -134,4 +150,5 @@ class GdprDependAnalyticsService : public WexaKit::SingletonMono<T> {
   }
 
   EventToken consentToken_ = 0;
+  bool noConsentComponent_ = false;
 };

@@ -53,6 +53,8 @@ class NetworkStatsSender : public GdprDependAnalyticsService<NetworkStatsSender,
   std::function<UtcClock::time_point()> utcNow = [] { return UtcClock::now(); };
 
   void Awake() override;
+  /// Reports wait for the player's analytics consent.
+  bool isIgnoreConsent() const override { return false; }
 
   void SubmitScore(int32_t score, bool isNewRecord);
   void SubmitAmount(int32_t amount, bool isNewRecord);

@@ -6,8 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "adnetworks/ad_networks_helper.h"
 #include "adnetworks/ads_settings.h"
+#include "adnetworks/max_ads_interstitial_ad_unit.h"
+#include "adnetworks/max_ads_rewarded_ad_unit.h"
 #include "ads_fixture.h"
 #include "services/gdpr_consent.h"
 
@@ -16,7 +21,16 @@ namespace {
 
 using Call = ScriptedAdMediationService::Call;
 
-class ManagerTest : public AdsTest {};
+class ManagerTest : public AdsTest {
+ protected:
+  /// A second start (the consent answer): units disposed, then initialised again.
+  void Restart(AdNetworksManager& manager, const std::function<void()>& whileDisposed = {}) {
+    manager.Initialize(true);
+    if (whileDisposed) whileDisposed();
+    world.RunFrames(3);
+    ServiceReady();
+  }
+};
 
 TEST_F(ManagerTest, StartUpPassesConsentThenStartsTheServiceThenInitialisesTheUnits) {
   AdNetworksManager* manager = PlaceManager(BasicSettings());
@@ -227,6 +241,54 @@ TEST_F(ManagerTest, WiredToTheConsentAnswerTheManagerStartsWithTheAnswersFlag) {
   RunSeconds(0.1);
   EXPECT_TRUE(manager->IsInitialized());
   EXPECT_FALSE(manager->GetInterstitial("")->GDPRConsent());
+}
+
+TEST_F(ManagerTest, ARestartDuringALoadLetsTheUnitsLoadAgain) {
+  struct Case {
+    const char* kind;
+    const char* loadCall;
+    Event<const std::string&> ScriptedAdMediationService::*loaded;
+    const char* identifier;
+    AdUnit* (*unit)(AdNetworksManager&);
+  };
+  const Case cases[] = {
+      {"interstitial", "LoadInterstitial", &ScriptedAdMediationService::interstitialLoaded, "inter-main",
+       [](AdNetworksManager& m) -> AdUnit* { return m.GetInterstitial(""); }},
+      {"rewarded", "LoadRewardedAd", &ScriptedAdMediationService::rewardedLoaded, "rewarded-main",
+       [](AdNetworksManager& m) -> AdUnit* { return m.GetRewardedVideo(""); }},
+  };
+  AdNetworksManager* manager = StartAds();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    RunSeconds(2);  // the service is asked a second after the start
+    ASSERT_EQ(c.unit(*manager)->storedLoadStatus(), AdUnit::LoadStatus::loading);
+    const int asked = service.CountOf(c.loadCall);
+    ASSERT_GT(asked, 0);
+    // The answer to the load in flight comes while the units have no owner: nobody hears it.
+    Restart(*manager, [&] { (service.*c.loaded).Invoke(c.identifier); });
+    RunSeconds(2);
+    EXPECT_GT(service.CountOf(c.loadCall), asked) << "the new start asks for an ad again";
+    EXPECT_FALSE(Logged(std::string(c.kind) + " : Already loading"));
+    (service.*c.loaded).Invoke(c.identifier);
+    EXPECT_TRUE(c.unit(*manager)->IsLoaded());
+  }
+}
+
+TEST_F(ManagerTest, ARestartDuringTheForcedWaitLeavesTheRewardedUnitFreeToShow) {
+  AdNetworksManager* manager = StartAds();
+  std::vector<bool> results;
+  auto request = [&] { manager->ShowRewardedVideo([&](bool rewarded) { results.push_back(rewarded); }); };
+  request();  // not loaded: the unit waits up to 90 s
+  ASSERT_TRUE(manager->GetRewardedVideo("")->isWaitForShowing());
+  Restart(*manager);
+  EXPECT_FALSE(manager->GetRewardedVideo("")->isWaitForShowing());
+  service.rewardedLoaded.Invoke("rewarded-main");
+  request();
+  EXPECT_FALSE(Logged("rewarded : Show skip, cuz unit already waiting for showing!"));
+  ASSERT_EQ(service.CountOf("ShowRewardedAd"), 1);
+  service.rewardReceived.Invoke("rewarded-main", {"coins", 1});
+  service.rewardedHidden.Invoke("rewarded-main");
+  EXPECT_EQ(results, std::vector<bool>{true});
 }
 
 }  // namespace

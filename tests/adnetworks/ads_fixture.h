@@ -30,9 +30,9 @@
 #include "platform/engine/preference_store.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "platform/services/scripted_ad_mediation_service.h"
-#include "platform/services/scripted_reachability.h"
-#include "platform/services/scripted_remote_config_service.h"
+#include "support/scripted_ad_mediation_service.h"
+#include "support/scripted_reachability.h"
+#include "support/scripted_remote_config_service.h"
 #include "services/firebase_initializer.h"
 #include "services/firebase_remote_config_controller.h"
 
@@ -105,6 +105,11 @@ class AdsTest : public ::testing::Test {
     RunSeconds(0.1);
     EXPECT_TRUE(manager->IsInitialized());
     return manager;
+  }
+  /// The service reports ready and the manager's 0.1 s of real time pass.
+  void ServiceReady() {
+    service.sdkInitialized.Invoke({});
+    RunSeconds(0.1);
   }
   /// Runs frames until at least `seconds` have passed on the clock (real
   /// and, at time scale 1, game).

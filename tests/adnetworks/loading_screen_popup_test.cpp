@@ -137,6 +137,21 @@ TEST_F(PopupTest, ASecondShowRestartsThePhaseAndReplacesTheActions) {
   EXPECT_EQ(ran, std::vector<std::string>{"show 2"});
 }
 
+TEST_F(PopupTest, ARewardedRequestReplacedByAnInterstitialHearsNotRewarded) {
+  Start();
+  Request();  // the rewarded video is not loaded: it waits behind the countdown
+  RunSeconds(1);
+  ASSERT_TRUE(popup->isShowing());
+  service.interstitialLoaded.Invoke("inter-main");
+  manager->ShowInterstitial();
+  EXPECT_EQ(results, std::vector<bool>{false}) << "answered once, at the replacement";
+  service.rewardedLoaded.Invoke("rewarded-main");
+  RunSeconds(5);
+  EXPECT_EQ(service.CountOf("ShowInterstitial"), 1);
+  EXPECT_EQ(Shows(), 0);
+  EXPECT_EQ(results, std::vector<bool>{false});
+}
+
 TEST_F(PopupTest, AnUnforcedInterstitialThatIsNotLoadedIsRefusedAtOnce) {
   Start();
   manager->ShowInterstitial();

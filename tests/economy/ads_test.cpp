@@ -17,7 +17,7 @@
 #include "economy/play_field_hooks.h"
 #include "economy_fixture.h"
 #include "platform/services/analytics_event_log.h"
-#include "platform/services/scripted_ad_mediation_service.h"
+#include "support/scripted_ad_mediation_service.h"
 #include "platform/services/usage_analytics.h"
 
 namespace {

@@ -44,10 +44,15 @@ TEST(AmountDisplayGetSuffix, ShortFormByLength) {
       {"-79228162514264337593543950335", "-79228162514264337593543950335"},
       {"999.99", "999.99"},
       {"0.05", "0.05"},
-      // The rule counts characters of the text form, fraction included.
-      {"1234.5", "123K"},
-      {"1000.0", "100K"},
+      // A fraction does not change the short form: only the whole part counts.
+      {"1234.5", "1.23K"},
+      {"1000.0", "1.00K"},
       {"1000", "1.00K"},
+      {"2806.0000000000000000000000000", "2.80K"},
+      {"999999.9999999999999999999999", "999K"},
+      {"1234567.5", "1.23M"},
+      {"7922816251426433759354395033.5", "7.92"},  // 28 whole digits: no suffix
+      {"-1234.5", "-1234.5"},
   };
   for (const Case& c : cases) EXPECT_EQ(AmountDisplay::GetSuffix(A(c.amount)), c.display) << c.amount;
 }

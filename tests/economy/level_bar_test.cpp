@@ -10,7 +10,7 @@
 #include "economy_fixture.h"
 #include "platform/engine/application.h"
 #include "platform/engine/settings.h"
-#include "platform/services/clipboard_share_sheet.h"
+#include "platform/services/desktop/clipboard_share_sheet.h"
 #include "platform/services/share_sheet.h"
 
 namespace economy_test {

@@ -304,6 +304,19 @@ TEST_F(StatisticsTest, UnreadableMoneyIsKeptAsideAndPlayStartsFromZero) {
   EXPECT_EQ(PlayerPrefs::GetString("MONEY_UNREADABLE_BACKUP"), "12,5 coins");
 }
 
+TEST_F(StatisticsTest, AHugeUnreadableMoneyIsQuotedOnlyAsAPrefix) {
+  const std::string huge = "12,5" + std::string(1 << 20, '7');
+  PlayerPrefs::SetString("MONEY", huge);
+  BuildScene();
+  world->Frame();
+  EXPECT_EQ(stats->money, Amount(0));
+  EXPECT_EQ(PlayerPrefs::GetString("MONEY_UNREADABLE_BACKUP"), huge) << "the value itself is kept whole";
+  EXPECT_TRUE(log.Contains("Stored money \"12,5" + std::string(36, '7') + "...\" (" +
+                           std::to_string(huge.size()) + " bytes) cannot be read; kept under "
+                           "MONEY_UNREADABLE_BACKUP, starting from 0"));
+  for (const std::string& line : log.Lines()) EXPECT_LT(line.size(), 200u);
+}
+
 TEST_F(StatisticsTest, PauseFocusLossAndQuitSaveMoneyCounterAndQuests) {
   struct Case {
     const char* name;

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/engine/settings.h"
-#include "platform/services/scripted_installed_applications.h"
+#include "support/scripted_installed_applications.h"
 #include "tools/server_process.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
-#include "platform/services/scripted_native_dialogs.h"
+#include "support/scripted_native_dialogs.h"
 
 namespace {
 

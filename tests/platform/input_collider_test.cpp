@@ -10,7 +10,7 @@
 #include "platform/engine/screen.h"
 #include "platform/engine/world.h"
 #include "platform/input/input_system.h"
-#include "platform/input/scripted_input.h"
+#include "platform/input/synthetic_input.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/physics_world_2d.h"
 #include "platform/render/camera.h"
@@ -57,11 +57,11 @@ class TapOnColliders : public ::testing::Test {
 TEST_F(TapOnColliders, APressOnABlockReachesItThroughTheCamera) {
   Block("Block", {1, 2, 0});
   world.Frame();
-  ScriptedInput::Tap(ScreenOf({1.4f, 2.4f, 0}));
+  SyntheticInput::Tap(ScreenOf({1.4f, 2.4f, 0}));
   world.RunFrames(2);
   EXPECT_EQ(calls, (std::vector<std::string>{"Block.down", "Block.exit"}));
 
-  ScriptedInput::Tap(ScreenOf({1.6f, 2, 0}));  // just outside the unit box
+  SyntheticInput::Tap(ScreenOf({1.6f, 2, 0}));  // just outside the unit box
   world.RunFrames(2);
   EXPECT_EQ(calls.size(), 2u);
 }
@@ -72,7 +72,7 @@ TEST_F(TapOnColliders, TheBlockNearestTheCameraIsPickedAndIgnoreRaycastIsSkipped
   GameObject* ignored = Block("Ignored", {0, 0, -2});
   ignored->layer = 2;
   world.Frame();
-  ScriptedInput::Press(ScreenOf({0, 0, 0}));
+  SyntheticInput::Press(ScreenOf({0, 0, 0}));
   world.Frame();
   EXPECT_EQ(calls, (std::vector<std::string>{"Front.down"}));
 }
@@ -88,7 +88,7 @@ TEST_F(TapOnColliders, AFullScreenImageKeepsThePressFromTheBlock) {
   rt->anchorMax = {1, 1};
   rt->sizeDelta = {0, 0};
   world.Frame();
-  ScriptedInput::Tap(ScreenOf({0, 0, 0}));
+  SyntheticInput::Tap(ScreenOf({0, 0, 0}));
   world.RunFrames(2);
   EXPECT_TRUE(calls.empty());
 }

@@ -11,7 +11,7 @@
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
-#include "platform/input/scripted_input.h"
+#include "platform/input/synthetic_input.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ class PointerInput : public ::testing::Test {
 };
 
 TEST_F(PointerInput, ATouchGoesThroughItsPhasesAndDrivesMouseButtonZero) {
-  ScriptedInput::Press({100, 200});
+  SyntheticInput::Press({100, 200});
   world.Frame();
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
@@ -36,13 +36,13 @@ TEST_F(PointerInput, ATouchGoesThroughItsPhasesAndDrivesMouseButtonZero) {
   EXPECT_FALSE(Input::GetMouseButtonDown(0));
   EXPECT_TRUE(Input::GetMouseButton(0));
 
-  ScriptedInput::Move({110, 230});
+  SyntheticInput::Move({110, 230});
   world.Frame();
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
   EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vector2{10, 30}));
   EXPECT_EQ(Input::mousePosition(), (Vector3{110, 230, 0}));
 
-  ScriptedInput::Release();
+  SyntheticInput::Release();
   world.Frame();
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
@@ -56,8 +56,8 @@ TEST_F(PointerInput, ATouchGoesThroughItsPhasesAndDrivesMouseButtonZero) {
 }
 
 TEST_F(PointerInput, AQuickTapIsSeenDownOnOneFrameAndUpOnTheNext) {
-  ScriptedInput::Tap({50, 60});
-  ScriptedInput::Tap({70, 80});
+  SyntheticInput::Tap({50, 60});
+  SyntheticInput::Tap({70, 80});
   std::vector<std::string> seen;
   for (int i = 0; i < 5; ++i) {
     world.Frame();
@@ -69,9 +69,9 @@ TEST_F(PointerInput, AQuickTapIsSeenDownOnOneFrameAndUpOnTheNext) {
 }
 
 TEST_F(PointerInput, SecondFingersCountButTheMouseFollowsTheFirst) {
-  ScriptedInput::Press({10, 10}, 7);
+  SyntheticInput::Press({10, 10}, 7);
   world.Frame();
-  ScriptedInput::Press({300, 300}, 9);
+  SyntheticInput::Press({300, 300}, 9);
   world.Frame();
   ASSERT_EQ(Input::touchCount(), 2);
   EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
@@ -79,30 +79,30 @@ TEST_F(PointerInput, SecondFingersCountButTheMouseFollowsTheFirst) {
   EXPECT_FALSE(Input::GetMouseButtonDown(0)) << "button 0 went down with the first finger only";
   EXPECT_EQ(Input::mousePosition(), (Vector3{10, 10, 0}));
 
-  ScriptedInput::Release(7);
+  SyntheticInput::Release(7);
   world.Frame();
   EXPECT_TRUE(Input::GetMouseButton(0)) << "still held by the second finger";
   world.Frame();
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
   // A new finger takes the lowest free id.
-  ScriptedInput::Press({20, 20}, 11);
+  SyntheticInput::Press({20, 20}, 11);
   world.Frame();
   EXPECT_EQ(Input::GetTouch(1).fingerId, 0);
 }
 
 TEST_F(PointerInput, TheMouseHasNoTouchesAndTimedEventsWaitForTheirMoment) {
-  ScriptedInput::MousePress({5, 6});
+  SyntheticInput::MousePress({5, 6});
   world.Frame();
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
   EXPECT_EQ(Input::touchCount(), 0);
-  ScriptedInput::MouseRelease();
+  SyntheticInput::MouseRelease();
   world.Frame();
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
 
   double start = world.time().unscaledTime;
-  ScriptedInput::At(start + 0.5, {PointerSource::Touch, PointerAction::Press, 0, {1, 2}});
-  ScriptedInput::At(start + 0.25, {PointerSource::Mouse, PointerAction::Move, 0, {9, 9}});
+  SyntheticInput::At(start + 0.5, {PointerSource::Touch, PointerAction::Press, 0, {1, 2}});
+  SyntheticInput::At(start + 0.25, {PointerSource::Mouse, PointerAction::Move, 0, {9, 9}});
   int frames = 0;
   while (!Input::GetMouseButtonDown(0) && frames < 100) {
     world.Frame();
@@ -118,11 +118,11 @@ TEST_F(PointerInput, TheMouseHasNoTouchesAndTimedEventsWaitForTheirMoment) {
 TEST(PointerInputWithoutSystem, ReadsAsNothingHeldAndScriptsLogAnError) {
   World world;
   LogCapture log;
-  ScriptedInput::Press({1, 1});
+  SyntheticInput::Press({1, 1});
   world.Frame();
   EXPECT_FALSE(Input::GetMouseButton(0));
   EXPECT_EQ(Input::touchCount(), 0);
-  EXPECT_TRUE(log.Contains("ScriptedInput: no InputSystem in the current world"));
+  EXPECT_TRUE(log.Contains("SyntheticInput: no InputSystem in the current world"));
 }
 
 class MouseRecorder : public Behaviour<MouseRecorder> {
@@ -154,46 +154,46 @@ class ColliderEvents : public PointerInput {
 };
 
 TEST_F(ColliderEvents, DownWhenAPressBeginsOnItAndExitOnRelease) {
-  ScriptedInput::Press({100, 100});
+  SyntheticInput::Press({100, 100});
   world.Frame();
   EXPECT_EQ(calls, (std::vector<std::string>{"A.down"}));
   EXPECT_EQ(input.mouseTarget(), a);
   world.RunFrames(3);
   EXPECT_EQ(calls.size(), 1u) << "holding sends nothing more";
-  ScriptedInput::Release();
+  SyntheticInput::Release();
   world.Frame();
   EXPECT_EQ(calls, (std::vector<std::string>{"A.down", "A.exit"}));
   EXPECT_EQ(input.mouseTarget(), nullptr);
 }
 
 TEST_F(ColliderEvents, LeavingTheColliderExitsAndSlidingOntoAnotherStartsNothing) {
-  ScriptedInput::Press({100, 100});
+  SyntheticInput::Press({100, 100});
   world.Frame();
-  ScriptedInput::Move({400, 100});
+  SyntheticInput::Move({400, 100});
   world.Frame();
-  ScriptedInput::Release();
+  SyntheticInput::Release();
   world.Frame();
   EXPECT_EQ(calls, (std::vector<std::string>{"A.down", "A.exit"}));
 
   // Pressing where there is no collider reaches nobody.
-  ScriptedInput::Tap({100, 800});
+  SyntheticInput::Tap({100, 800});
   world.RunFrames(2);
   EXPECT_EQ(calls.size(), 2u);
 }
 
 TEST_F(ColliderEvents, DisabledComponentsAndDestroyedTargetsAreSkipped) {
   a->GetComponent<MouseRecorder>()->SetEnabled(false);
-  ScriptedInput::Press({100, 100});
+  SyntheticInput::Press({100, 100});
   world.Frame();
   EXPECT_TRUE(calls.empty());
-  ScriptedInput::Release();
+  SyntheticInput::Release();
   world.Frame();
 
-  ScriptedInput::Press({400, 100});
+  SyntheticInput::Press({400, 100});
   world.Frame();
   Destroy(b);
   world.Frame();
-  ScriptedInput::Release();
+  SyntheticInput::Release();
   world.Frame();  // the exit has no one left to go to
   EXPECT_EQ(calls, (std::vector<std::string>{"B.down"}));
 }

@@ -61,3 +61,23 @@ TEST_F(LogFileTest, AnExistingLogCountsTowardsTheLimit) {
 }
 
 }  // namespace
+
+// A quoted value in a log line: short ones whole, long ones cut to a prefix
+// that never splits a UTF-8 character, with the full size said.
+TEST(LogQuote, ShortValuesWholeLongOnesAsAPrefix) {
+  struct Case {
+    std::string text;
+    std::string quoted;
+  };
+  const std::string forty(40, 'x');
+  const Case cases[] = {
+      {"", "\"\""},
+      {"12,5 coins", "\"12,5 coins\""},
+      {forty, "\"" + forty + "\""},
+      {forty + "y", "\"" + forty + "...\" (41 bytes)"},
+      {std::string(1 << 20, '9'), "\"" + std::string(40, '9') + "...\" (1048576 bytes)"},
+      // "é" is two bytes; the cut at byte 40 would fall inside it.
+      {std::string(39, 'a') + "\xC3\xA9" + "zz", "\"" + std::string(39, 'a') + "...\" (43 bytes)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Log::Quote(c.text), c.quoted) << c.text.size();
+}

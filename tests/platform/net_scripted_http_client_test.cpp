@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/engine/world.h"
-#include "platform/net/scripted_http_client.h"
+#include "support/scripted_http_client.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The desktop's native dialogs: drawn in the window with their buttons in
 // order, answered once by a button, Escape or a press outside the panel;
 // headless runs take every dialog as dismissed and only log store pages.
-#include "platform/services/desktop_native_dialogs.h"
+#include "platform/services/desktop/desktop_native_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "platform/engine/screen.h"
 #include "platform/engine/world.h"
 #include "platform/input/input_system.h"
-#include "platform/input/scripted_input.h"
+#include "platform/input/synthetic_input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas_system.h"
 #include "platform/ui/text.h"
@@ -63,7 +63,7 @@ TEST_F(DesktopDialogsTest, EscapeOrAPressOutsideThePanelDismisses) {
   DesktopNativeDialogs dialogs({false, UiTheme{}, "true"});
   dialogs.Show(Sample());
   world.Frame();
-  ScriptedInput::Tap({10, 10});  // a corner of the screen, far from the panel
+  SyntheticInput::Tap({10, 10});  // a corner of the screen, far from the panel
   world.RunFrames(3);
   EXPECT_EQ(answers, (std::vector<std::string>{"dismissed"}));
 

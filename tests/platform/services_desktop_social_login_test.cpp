@@ -1,6 +1,6 @@
 // The desktop's social login: a login dialog that grants a local token or
 // none, and the initialise and activate-app calls logged.
-#include "platform/services/desktop_social_login.h"
+#include "platform/services/desktop/desktop_social_login.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
-#include "platform/services/scripted_native_dialogs.h"
+#include "support/scripted_native_dialogs.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "platform/engine/settings.h"
-#include "platform/services/desktop_installed_applications.h"
+#include "platform/services/desktop/desktop_installed_applications.h"
 #include "tools/server_process.h"
 
 namespace {

@@ -11,9 +11,9 @@
 
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "platform/services/banner_strip.h"
-#include "platform/services/house_ad_screen.h"
-#include "platform/services/simulated_ad_network.h"
+#include "platform/services/simulated_ads/banner_strip.h"
+#include "platform/services/simulated_ads/house_ad_screen.h"
+#include "platform/services/simulated_ads/simulated_ad_network.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/engine/screen.h"
 #include "platform/engine/world.h"
 #include "platform/input/input_system.h"
-#include "platform/input/scripted_input.h"
+#include "platform/input/synthetic_input.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/canvas.h"
@@ -98,7 +98,7 @@ class UiFrames : public ::testing::Test {
 
     updater = GameObject::Create("Game")->AddComponent<DuringUpdate>();
     // A mouse over the panel: the input stage raycasts every frame.
-    ScriptedInput::MouseMove(kOverPanel);
+    SyntheticInput::MouseMove(kOverPanel);
   }
   void TearDown() override { Screen::Set(540, 960); }
 

@@ -1,6 +1,6 @@
 // The pointer against the UI: over-UI answers, button clicks on release,
 // presses caught by full-screen images, canvas order, tints and sliders.
-// The pointer is driven through ScriptedInput and the InputSystem, as the
+// The pointer is driven through SyntheticInput and the InputSystem, as the
 // game and its bot drive it.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "platform/engine/screen.h"
 #include "platform/engine/world.h"
 #include "platform/input/input_system.h"
-#include "platform/input/scripted_input.h"
+#include "platform/input/synthetic_input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
@@ -79,41 +79,41 @@ class UiPointer : public ::testing::Test {
 };
 
 TEST_F(UiPointer, AButtonUnderThePointerIsOverTheUiAndClicksOnRelease) {
-  ScriptedInput::Press(kCentre + Vector2{90, 40});
+  SyntheticInput::Press(kCentre + Vector2{90, 40});
   world.Frame();
   EXPECT_TRUE(EventSystem::IsPointerOverUI());
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(button->currentState(), Selectable::State::Pressed);
   EXPECT_EQ(mouse->downs, 0) << "the press belongs to the button, not the collider under it";
 
-  ScriptedInput::Release();
+  SyntheticInput::Release();
   world.Frame();
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(button->currentState(), Selectable::State::Normal);
 
-  ScriptedInput::Move(kCentre + Vector2{0, 200});
-  ScriptedInput::Press(kCentre + Vector2{0, 200});
+  SyntheticInput::Move(kCentre + Vector2{0, 200});
+  SyntheticInput::Press(kCentre + Vector2{0, 200});
   world.Frame();
   EXPECT_FALSE(EventSystem::IsPointerOverUI());
   EXPECT_EQ(mouse->downs, 1);
 }
 
 TEST_F(UiPointer, AReleaseAwayFromTheButtonDoesNotClick) {
-  ScriptedInput::Press(kCentre);
+  SyntheticInput::Press(kCentre);
   world.Frame();
-  ScriptedInput::Move(kCentre + Vector2{0, 300});
+  SyntheticInput::Move(kCentre + Vector2{0, 300});
   world.Frame();
   EXPECT_EQ(button->currentState(), Selectable::State::Normal) << "pressed look only while over it";
-  ScriptedInput::Release();
+  SyntheticInput::Release();
   world.Frame();
   EXPECT_EQ(clicks, 0);
 
   // Nor does a press that began elsewhere and ends on the button.
-  ScriptedInput::Press(kCentre + Vector2{0, 300});
+  SyntheticInput::Press(kCentre + Vector2{0, 300});
   world.Frame();
-  ScriptedInput::Move(kCentre);
+  SyntheticInput::Move(kCentre);
   world.Frame();
-  ScriptedInput::Release();
+  SyntheticInput::Release();
   world.Frame();
   EXPECT_EQ(clicks, 0);
 }
@@ -121,14 +121,14 @@ TEST_F(UiPointer, AReleaseAwayFromTheButtonDoesNotClick) {
 TEST_F(UiPointer, AFullScreenImageCatchesThePressForNothingBelowIt) {
   GameObject* popup = MakeCanvas("Popup", 100);
   FullScreenImage(popup);
-  ScriptedInput::Tap(kCentre);
+  SyntheticInput::Tap(kCentre);
   world.RunFrames(2);
   EXPECT_TRUE(EventSystem::IsPointerOverUI());
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(mouse->downs, 0);
 
   popup->SetActive(false);
-  ScriptedInput::Tap(kCentre);
+  SyntheticInput::Tap(kCentre);
   world.RunFrames(2);
   EXPECT_EQ(clicks, 1);
 }
@@ -139,13 +139,13 @@ TEST_F(UiPointer, HigherSortingOrderWinsWhateverTheCreationOrder) {
   Button* hidden = MakeButton("Hidden", below, {0, 0});
   int hiddenClicks = 0;
   hidden->onClick.Add([&] { ++hiddenClicks; });
-  ScriptedInput::Tap(kCentre);
+  SyntheticInput::Tap(kCentre);
   world.RunFrames(2);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(hiddenClicks, 0);
 
   canvas->GetComponent<Canvas>()->sortingOrder = -10;
-  ScriptedInput::Tap(kCentre);
+  SyntheticInput::Tap(kCentre);
   world.RunFrames(2);
   EXPECT_EQ(hiddenClicks, 1);
 }
@@ -154,11 +154,11 @@ TEST_F(UiPointer, AButtonThatHidesItsPanelOnClickLetsTheNextPressThrough) {
   GameObject* panel = MakeCanvas("Settings", 50);
   Button* close = MakeButton("Close", panel, {0, 0});
   close->onClick.Add([panel] { panel->SetActive(false); });
-  ScriptedInput::Tap(kCentre);
+  SyntheticInput::Tap(kCentre);
   world.RunFrames(2);
   EXPECT_FALSE(panel->activeSelf());
   EXPECT_EQ(clicks, 0);
-  ScriptedInput::Tap(kCentre);
+  SyntheticInput::Tap(kCentre);
   world.RunFrames(2);
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(close->currentState(), Selectable::State::Normal);
@@ -168,14 +168,14 @@ TEST_F(UiPointer, ALabelOnTheButtonPassesThePressToIt) {
   GameObject* label = GameObject::Create("Caption");
   label->transform()->SetParent(button->transform(), false);
   label->AddComponent<Text>()->text = "MAX";
-  ScriptedInput::Tap(kCentre);
+  SyntheticInput::Tap(kCentre);
   world.RunFrames(2);
   EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(UiPointer, NonTargetsAndNonInteractableButtons) {
   button->GetComponent<Image>()->raycastTarget = false;
-  ScriptedInput::Tap(kCentre);
+  SyntheticInput::Tap(kCentre);
   world.RunFrames(2);
   EXPECT_FALSE(EventSystem::IsPointerOverUI());
   EXPECT_EQ(clicks, 0);
@@ -183,7 +183,7 @@ TEST_F(UiPointer, NonTargetsAndNonInteractableButtons) {
 
   button->GetComponent<Image>()->raycastTarget = true;
   button->interactable = false;
-  ScriptedInput::Tap(kCentre);
+  SyntheticInput::Tap(kCentre);
   world.RunFrames(2);
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(mouse->downs, 1) << "a disabled button still covers what is under it";
@@ -194,11 +194,11 @@ TEST_F(UiPointer, NonTargetsAndNonInteractableButtons) {
 TEST_F(UiPointer, TheTintLeavesTheImagesOwnColourAlone) {
   Image* image = button->GetComponent<Image>();
   image->color = Color(0.5f, 0.5f, 0.5f, 1);  // greyed out as unaffordable
-  ScriptedInput::Press(kCentre);
+  SyntheticInput::Press(kCentre);
   world.Frame();
   EXPECT_EQ(image->color, Color(0.5f, 0.5f, 0.5f, 1));
   EXPECT_EQ(image->tint(), button->colors.pressedColor);
-  ScriptedInput::Release();
+  SyntheticInput::Release();
   world.Frame();
   EXPECT_EQ(image->tint(), Color::white());
 }
@@ -216,11 +216,11 @@ TEST_F(UiPointer, ASliderFollowsThePointerAlongItsTrack) {
   std::vector<float> values;
   slider->onValueChanged.Add([&](float v) { values.push_back(v); });
 
-  ScriptedInput::Press({70 + 100, 180});
+  SyntheticInput::Press({70 + 100, 180});
   world.Frame();
-  ScriptedInput::Move({70 + 300, 180});
+  SyntheticInput::Move({70 + 300, 180});
   world.Frame();
-  ScriptedInput::Move({600, 180});
+  SyntheticInput::Move({600, 180});
   world.Frame();
   ASSERT_EQ(values.size(), 3u);
   EXPECT_NEAR(values[0], 0.25f, 1e-4f);

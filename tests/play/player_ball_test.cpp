@@ -21,7 +21,7 @@
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/input/input_system.h"
-#include "platform/input/scripted_input.h"
+#include "platform/input/synthetic_input.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/circle_collider_2d.h"
 #include "platform/physics/physics_world_2d.h"
@@ -102,7 +102,7 @@ class PlayField : public ::testing::Test {
   }
 
   void TearDown() override {
-    ScriptedInput::Clear();
+    SyntheticInput::Clear();
     PlayerPrefs::SetStore(nullptr);
   }
 
@@ -156,7 +156,7 @@ TEST_F(PlayField, BeforeAnyAimBallsFlyStraightUp) {
 TEST_F(PlayField, AShortHoldDoesNotAimALongerOneTurnsEveryFrame) {
   stats->fireRate = 0.01f;  // no shots in the way
   world.Frame();
-  ScriptedInput::Press(Pixel({-2, -2}));  // 90 degrees to the left
+  SyntheticInput::Press(Pixel({-2, -2}));  // 90 degrees to the left
   world.RunFrames(6);                     // the landing frame plus 5 frames: 0.083 s held
   EXPECT_FALSE(player->trajectories->activeSelf());
   EXPECT_FLOAT_EQ(player->transform()->rotation(), 0);
@@ -167,11 +167,11 @@ TEST_F(PlayField, AShortHoldDoesNotAimALongerOneTurnsEveryFrame) {
   EXPECT_NEAR(player->transform()->rotation(), 75, 1e-3f);
   EXPECT_NEAR(player->difference.x, -1, 1e-4f);
 
-  ScriptedInput::Move(Pixel({2, 0}));  // 45 degrees to the right
+  SyntheticInput::Move(Pixel({2, 0}));  // 45 degrees to the right
   world.Frame();
   EXPECT_NEAR(player->transform()->rotation(), -45, 1e-3f);
 
-  ScriptedInput::Release();
+  SyntheticInput::Release();
   world.Frame();
   EXPECT_FALSE(player->trajectories->activeSelf());
   EXPECT_FLOAT_EQ(player->trajectoryTimer, 0);
@@ -192,7 +192,7 @@ TEST_P(AimDirections, TheCannonStopsAt75DegreesWhileBallsFlyTheFullAngle) {
   float a = GetParam().degreesFromVertical / kDegrees;
   Vector2 direction(-std::sin(a), std::cos(a));
   Vector2 cannon = player->transform()->position().xy();
-  ScriptedInput::Press(Pixel(cannon + direction * 2));
+  SyntheticInput::Press(Pixel(cannon + direction * 2));
   world.RunFrames(10);
   EXPECT_NEAR(player->transform()->rotation(), GetParam().cannon, 0.05f);
   EXPECT_NEAR(player->difference.x, direction.x, 1e-3f);
@@ -217,13 +217,13 @@ INSTANTIATE_TEST_SUITE_P(Angles, AimDirections,
 TEST_F(PlayField, NoAimInTheBottomFifthOfTheScreen) {
   stats->fireRate = 0.01f;
   world.Frame();
-  ScriptedInput::Press(Pixel({-2, 0}));
+  SyntheticInput::Press(Pixel({-2, 0}));
   world.RunFrames(10);
   ASSERT_TRUE(player->trajectories->activeSelf());
   float aimed = player->transform()->rotation();
 
   // Pixel row 192 is the top of the bottom fifth (960 / 10 * 2) and is still in it.
-  ScriptedInput::Move(Vector2(500, 192));
+  SyntheticInput::Move(Vector2(500, 192));
   world.Frame();
   EXPECT_FALSE(player->trajectories->activeSelf());
   EXPECT_FLOAT_EQ(player->trajectoryTimer, 0);
@@ -242,15 +242,15 @@ TEST_F(PlayField, NoAimWhileThePointerIsOverAButtonOrABlockIsPressed) {
   rect->SetAnchoredPosition(Vector2(0, 300));  // centred at pixel (270, 780)
   world.Frame();
 
-  ScriptedInput::Press(Vector2(270, 780));
+  SyntheticInput::Press(Vector2(270, 780));
   world.RunFrames(10);
   EXPECT_FALSE(player->trajectories->activeSelf());
   EXPECT_FLOAT_EQ(player->transform()->rotation(), 0);
-  ScriptedInput::Release();
+  SyntheticInput::Release();
   world.Frame();
 
   player->isBlockTapped = true;
-  ScriptedInput::Press(Pixel({-2, 0}));
+  SyntheticInput::Press(Pixel({-2, 0}));
   world.RunFrames(10);
   EXPECT_FALSE(player->trajectories->activeSelf());
   EXPECT_FLOAT_EQ(player->transform()->rotation(), 0);

@@ -16,9 +16,9 @@
 #include "platform/engine/player_prefs.h"
 #include "platform/engine/preference_store.h"
 #include "platform/engine/world.h"
-#include "platform/services/scripted_analytics_service.h"
-#include "platform/services/scripted_native_dialogs.h"
-#include "platform/services/scripted_remote_config_service.h"
+#include "support/scripted_analytics_service.h"
+#include "support/scripted_native_dialogs.h"
+#include "support/scripted_remote_config_service.h"
 #include "services/firebase_initializer.h"
 #include "services/firebase_logger.h"
 #include "services/firebase_remote_config_controller.h"
@@ -102,6 +102,22 @@ TEST_F(RateUsTest, TheExperimentLetsInPercentilesAtOrBelowThePercentage) {
     // Debug mode stores nothing; otherwise the percentile is drawn once and kept.
     EXPECT_EQ(PlayerPrefs::HasKey("RATE_US_PERCENT"), !c.debug);
   }
+}
+
+TEST_F(RateUsTest, TheGateLinesComeExperimentFirstThenReadinessThenBothFlags) {
+  RateUsPopupController* rate = Started(true);
+  now += seconds(91);
+  rate->SetEventsCounter(2);
+  log.Clear();
+  rate->OpinionDialogShow(true, 0);
+  std::vector<std::string> lines;
+  for (const std::string& line : log.Lines()) {
+    if (line.rfind("### [RateUsPopup]: ", 0) == 0) lines.push_back(line.substr(19));
+  }
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+            (std::vector<std::string>{"you got 3 wins", "rate_dialog_show_percentage = 0", "Dialog ready! (3/3",
+                                      "True True"}));
 }
 
 TEST_F(RateUsTest, TheDelayAndTheEventCountBothGateTheOpinionDialog) {

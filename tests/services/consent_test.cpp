@@ -15,10 +15,16 @@
 #include "platform/engine/settings.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "platform/services/scripted_plugin_bridge.h"
-#include "platform/services/scripted_reachability.h"
+#include "support/scripted_advertising_id_service.h"
+#include "support/scripted_analytics_service.h"
+#include "support/scripted_http_client.h"
+#include "support/scripted_plugin_bridge.h"
+#include "support/scripted_reachability.h"
+#include "platform/engine/application.h"
 #include "platform/services/usage_analytics.h"
+#include "services/firebase_logger.h"
 #include "services/gdpr_consent.h"
+#include "services/network_stats_sender.h"
 
 namespace {
 
@@ -211,6 +217,53 @@ TEST(ConsentStart, UsageAnalyticsStartFromTheLastRunsSwitchUntilThePluginAnswers
   GDPRConsent::SetAnalyticsEnabledLastTime(false);
   EXPECT_EQ(PlayerPrefs::GetInt("_isAnalyticsEnabledLastTime", 5), 0);
   PlayerPrefs::SetStore(nullptr);
+}
+
+// The player's analytics answer holds for every source of events: the game's
+// own (the analytics logger and the statistics reports) as well as the
+// engine's usage analytics. Events logged before the answer wait for it.
+TEST(ConsentForEverySource, ARefusalKeepsEveryEventInAndAGrantLetsThemAllOut) {
+  struct Case {
+    const char* answer;
+    std::size_t loggerEvents;
+    std::size_t reports;
+    int usageEvents;
+  };
+  const Case cases[] = {{"false", 0, 0, 0}, {"no", 0, 0, 0}, {"TRUE", 2, 2, 1}};
+  Application::SetIdentifier("com.cannonfall.test");
+  Settings settings;
+  settings.Set("statsServerHost", std::string("http://127.0.0.1:8787"));
+  Settings::SetCurrent(settings);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    auto store = PreferenceStore::InMemory();
+    PlayerPrefs::SetStore(store.get());
+    {
+      World world;
+      auto& usage = world.AddSystem<UsageAnalytics>();
+      auto& analytics = world.AddSystem<ScriptedAnalyticsService>();
+      auto& http = world.AddSystem<ScriptedHttpClient>();
+      auto& advertising = world.AddSystem<ScriptedAdvertisingIdService>();
+      GDPRConsent* consent = GameObject::Create("GDPR")->AddComponent<GDPRConsent>();
+      FirebaseLogger* logger = FirebaseLogger::instance();
+      logger->isDependencyResolve = false;
+      NetworkStatsSender* stats = NetworkStatsSender::instance();
+      world.Frame();
+      logger->SubmitScore(1, false);  // before the answer
+      stats->SubmitScore(1, false);
+      consent->submitUserConsentAnalytics(c.answer);
+      advertising.Answer("ad-1");
+      logger->SubmitScore(2, false);  // after it
+      stats->SubmitScore(2, false);
+      usage.CustomEvent("video_request_money");
+      world.RunFrames(5);
+      EXPECT_EQ(analytics.events.size(), c.loggerEvents);
+      EXPECT_EQ(http.requests().size(), c.reports);
+      EXPECT_EQ(usage.eventsSent(), c.usageEvents);
+    }
+    PlayerPrefs::SetStore(nullptr);
+  }
+  Settings::SetCurrent(Settings());
 }
 
 TEST_F(ConsentTest, WithoutACurrentActivityThePluginIsNotAskedAndNoAnswerIsSet) {

@@ -14,9 +14,9 @@
 #include "platform/engine/preference_store.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
-#include "platform/net/scripted_http_client.h"
-#include "platform/services/scripted_advertising_id_service.h"
-#include "platform/services/scripted_social_login.h"
+#include "support/scripted_http_client.h"
+#include "support/scripted_advertising_id_service.h"
+#include "support/scripted_social_login.h"
 #include "platform/ui/button.h"
 #include "services/network_stats_sender.h"
 

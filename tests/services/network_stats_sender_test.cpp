@@ -16,8 +16,8 @@
 #include "platform/engine/settings.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
-#include "platform/net/scripted_http_client.h"
-#include "platform/services/scripted_advertising_id_service.h"
+#include "support/scripted_http_client.h"
+#include "support/scripted_advertising_id_service.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
-#include "platform/services/scripted_remote_config_service.h"
+#include "support/scripted_remote_config_service.h"
 #include "services/firebase_initializer.h"
 #include "services/firebase_remote_config_controller.h"
 

@@ -16,10 +16,10 @@
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
 #include "platform/net/curl_http_client.h"
-#include "platform/net/scripted_http_client.h"
+#include "support/scripted_http_client.h"
 #include "platform/services/installed_applications.h"
-#include "platform/services/scripted_advertising_id_service.h"
-#include "platform/services/scripted_native_dialogs.h"
+#include "support/scripted_advertising_id_service.h"
+#include "support/scripted_native_dialogs.h"
 #include "tools/server_process.h"
 
 namespace {

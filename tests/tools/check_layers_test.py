@@ -17,7 +17,7 @@ SOUND_TREE = {
     "economy/money.h": '#include "kit/helper.h"\n#include "level.h"\n',
     "economy/level.h": "#include <vector>\n",
     "play/cannon.cpp": '#include "economy/money.h"\n',
-    "game/main.cpp": '#include "play/cannon.h"\n#include "economy/money.h"\n',
+    "content/main.cpp": '#include "play/cannon.h"\n#include "economy/money.h"\n',
 }
 
 
@@ -46,9 +46,9 @@ class CheckLayersTest(unittest.TestCase):
             ("upward include into a layer not yet present",
              {"kit/late.h": '\n#include "services/consent.h"\n'},
              'src/kit/late.h:2: layer kit includes "services/consent.h" of layer services above it'),
-            ("platform reaching the game",
-             {"platform/engine/world.cpp": '#include "game/main.h"\n'},
-             'src/platform/engine/world.cpp:1: layer platform includes "game/main.h" of layer game above it'),
+            ("platform reaching the content",
+             {"platform/engine/world.cpp": '#include "content/main.h"\n'},
+             'src/platform/engine/world.cpp:1: layer platform includes "content/main.h" of layer content above it'),
             ("two folders of one layer include each other",
              {"platform/engine/log.cpp": '#include "platform/ui/text.h"\n'},
              "folders include each other: src/platform/engine -> src/platform/ui -> src/platform/engine"),
@@ -59,7 +59,7 @@ class CheckLayersTest(unittest.TestCase):
             ("a folder of no layer",
              {"extras/thing.h": ""},
              "src/extras: folder belongs to no layer (known: platform, kit, native_popups, services, "
-             "adnetworks, economy, play, popups, game)"),
+             "adnetworks, economy, play, popups, content)"),
             ("a platform library outside the platform",
              {"play/physics.cpp": "#include <box2d/box2d.h>\n"},
              "src/play/physics.cpp:1: <box2d/box2d.h> may be included only under src/platform"),

@@ -41,15 +41,16 @@ set(CANNONFALL_PLATFORM_LIBRARIES web::SDL2_ttf web::freetype web::SDL2_mixer we
     web::box2d web::sqlite3)
 set(CANNONFALL_ASSETS_PATH /assets)
 # Desktop sources on what the browser has not (libcurl, threads, network
-# interfaces); their browser counterparts are the *_web.cpp files beside them.
+# interfaces); their browser counterparts are the *_web.cpp files beside them
+# (net/) or the files of the same name in services/web/.
 set(CANNONFALL_DESKTOP_ONLY_SOURCES
-    "^platform/(net/(curl_http_client|curl_request|blocking_http|file_download)|services/(desktop_reachability|desktop_remote_config_requests))\\.cpp$")
+    "^platform/(net/(curl_http_client|curl_request|blocking_http|file_download)|services/desktop/(desktop_reachability|desktop_remote_config_requests))\\.cpp$")
 
 # The program of the page: index.js, which loads index.wasm and index.data
 # (assets/ at /assets, the font at /fonts). ./web puts the page together
 # around it (tools/web/site.js).
 function(cannonfall_browser_page)
-  add_executable(cannonfall src/game/web/main.cpp)
+  add_executable(cannonfall src/content/web/main.cpp)
   target_link_libraries(cannonfall PRIVATE cannonfall_content)
   set(page ${CMAKE_SOURCE_DIR}/tools/web)
   set_target_properties(cannonfall PROPERTIES OUTPUT_NAME index SUFFIX .js LINK_DEPENDS "${page}/pre.js;${page}/save.js;${page}/library_page.js;${page}/library_functions.json")

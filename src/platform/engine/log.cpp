@@ -34,6 +34,14 @@ const char* LogLevelName(LogLevel level) {
 }
 
 void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
+
+std::string Log::Quote(std::string_view text) {
+  if (text.size() <= kExcerptBytes) return "\"" + std::string(text) + "\"";
+  std::size_t cut = kExcerptBytes;
+  // Back up over continuation bytes (10xxxxxx) to the start of a character.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return "\"" + std::string(text.substr(0, cut)) + "...\" (" + std::to_string(text.size()) + " bytes)";
+}
 void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
 void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
 

@@ -36,6 +36,13 @@ class Log {
   static void RemoveSink(LogSink* sink);
   /// Turns the built-in stderr sink on or off (on at start).
   static void SetStderrEnabled(bool enabled);
+
+  /// `text` in double quotes for a log line, whole when it is short, else
+  /// its first kExcerptBytes bytes (never half a UTF-8 character) followed
+  /// by `..." (N bytes)`: a damaged save value can be any size, and a line
+  /// quoting it whole would flood the terminal and the log file.
+  static std::string Quote(std::string_view text);
+  static constexpr std::size_t kExcerptBytes = 40;
 };
 
 /// Writes lines to stderr as "[level] line".

@@ -2,16 +2,6 @@
 
 #include <cctype>
 
-#include "platform/engine/settings.h"
-#include "platform/services/desktop_installed_applications.h"
-
-namespace {
-std::unique_ptr<InstalledApplications>& Slot() {
-  static std::unique_ptr<InstalledApplications> current;
-  return current;
-}
-}  // namespace
-
 bool InstalledApplications::IsPackageName(std::string_view name) {
   if (name.empty() || name.size() > 255) return false;
   int parts = 0;
@@ -28,14 +18,4 @@ bool InstalledApplications::IsPackageName(std::string_view name) {
     start = dot + 1;
   }
   return parts >= 2;
-}
-
-InstalledApplications& InstalledApplications::Current() {
-  auto& slot = Slot();
-  if (!slot) slot = DesktopInstalledApplications::FromSettings(Settings::Current());
-  return *slot;
-}
-
-void InstalledApplications::SetCurrent(std::unique_ptr<InstalledApplications> backend) {
-  Slot() = std::move(backend);
 }

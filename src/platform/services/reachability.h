@@ -1,7 +1,8 @@
 #pragma once
 // Reachability: whether the device has a network, as the device reports it
 // (no request is made). Backends: DesktopReachability (the machine's network
-// interfaces) and ScriptedReachability (tests set it). Found with
+// interfaces), FixedReachability (as declared) and ScriptedReachability
+// (tests/support; tests set it). Found with
 // World::Current().GetSystem<Reachability>(); none reads as not reachable.
 // Main thread.
 

@@ -1,0 +1,23 @@
+#include "content/field_cover_pause.h"
+
+#include <algorithm>
+
+#include "play/game_manager.h"
+
+void FieldCoverPause::LateUpdate() {
+  GameManager* gm = GameManager::_instance.get();
+  if (!gm) return;
+  const auto shown = [](const Ref<GameObject>& p) { return p && p->activeInHierarchy(); };
+  const bool covered = std::any_of(panels.begin(), panels.end(), shown) || (vpnGate && shown(vpnGate->_panel));
+  if (covered == covered_) return;
+  covered_ = covered;
+  if (covered) {
+    pausedByCover_ = !gm->isPaused;
+    if (pausedByCover_) gm->Pause(true);
+  } else {
+    // The player may have lifted the pause while the panel was up.
+    if (pausedByCover_ && gm->isPaused) gm->Pause(false);
+    pausedByCover_ = false;
+  }
+  if (pauseButton) pauseButton->Update();
+}

@@ -1,0 +1,92 @@
+// The executable's options: good lines parse, bad ones name the problem.
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "content/command_line.h"
+
+namespace {
+
+TEST(CommandLineOptions, ParsesEveryOption) {
+  std::string error;
+  auto line = CommandLine::Parse({"--headless", "--autoplay", "--seconds", "90.5", "--seed", "7", "--frames", "100",
+                                  "--screenshot", "out.png", "--data-dir", "/tmp/x", "--set", "a=b", "--frame-stats"},
+                                 error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_TRUE(line->headless);
+  EXPECT_TRUE(line->autoplay);
+  EXPECT_DOUBLE_EQ(*line->seconds, 90.5);
+  EXPECT_EQ(line->seed, 7u);
+  EXPECT_EQ(*line->frames, 100);
+  EXPECT_EQ(line->screenshot, "out.png");
+  EXPECT_EQ(line->dataDir, "/tmp/x");
+  EXPECT_EQ(line->settings, std::vector<std::string>{"a=b"});
+  EXPECT_TRUE(line->frameStats);
+  EXPECT_FALSE(CommandLine::Parse({"--headless"}, error)->frameStats);
+}
+
+TEST(CommandLineOptions, BadOptionsAreNamed) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--frames"}, "--frames needs a value"},
+      {{"--frames", "ten"}, "--frames needs a whole number of frames from 0 to 60000000, not 'ten'"},
+      {{"--frames", "-3"}, "--frames needs a whole number of frames from 0 to 60000000, not '-3'"},
+      {{"--frames", "60000001"}, "--frames needs a whole number of frames from 0 to 60000000, not '60000001'"},
+      {{"--frames", "99999999999999999999"},
+       "--frames needs a whole number of frames from 0 to 60000000, not '99999999999999999999'"},
+      {{"--seconds", "1x"}, "--seconds needs a number of seconds from 0 to 1000000, not '1x'"},
+      {{"--seconds", "inf"}, "--seconds needs a number of seconds from 0 to 1000000, not 'inf'"},
+      {{"--seconds", "nan"}, "--seconds needs a number of seconds from 0 to 1000000, not 'nan'"},
+      {{"--seconds", "1e99"}, "--seconds needs a number of seconds from 0 to 1000000, not '1e99'"},
+      {{"--seconds", "1e999"}, "--seconds needs a number of seconds from 0 to 1000000, not '1e999'"},
+      {{"--seconds", "-0.5"}, "--seconds needs a number of seconds from 0 to 1000000, not '-0.5'"},
+      {{"--data-dir", ""}, "--data-dir needs a directory, not ''"},
+      {{"--screenshot", ""}, "--screenshot needs a file name, not ''"},
+      {{"--seed", "-1"}, "--seed needs a whole number, not '-1'"},
+      {{"--set", "novalue"}, "--set needs KEY=VALUE, not 'novalue'"},
+      {{"--fly"}, "unknown option '--fly'"},
+      {{"--size"}, "--size needs a value"},
+      {{"--size", "540"}, "--size needs WIDTHxHEIGHT in pixels, from 270x480 to 7680x7680, not '540'"},
+      {{"--size", "269x480"}, "--size needs WIDTHxHEIGHT in pixels, from 270x480 to 7680x7680, not '269x480'"},
+      {{"--size", "270x479"}, "--size needs WIDTHxHEIGHT in pixels, from 270x480 to 7680x7680, not '270x479'"},
+      {{"--size", "7681x960"}, "--size needs WIDTHxHEIGHT in pixels, from 270x480 to 7680x7680, not '7681x960'"},
+      {{"--size", "540x-960"}, "--size needs WIDTHxHEIGHT in pixels, from 270x480 to 7680x7680, not '540x-960'"},
+      {{"--size", "540x960x2"}, "--size needs WIDTHxHEIGHT in pixels, from 270x480 to 7680x7680, not '540x960x2'"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(CommandLine::Parse(c.args, error)) << c.args[0];
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(CommandLineOptions, LimitsAreAcceptedAndHelpIsAnOption) {
+  std::string error;
+  auto line = CommandLine::Parse({"--seconds", "1000000", "--frames", "60000000"}, error);
+  ASSERT_TRUE(line) << error;
+  EXPECT_DOUBLE_EQ(*line->seconds, 1e6);
+  EXPECT_FALSE(line->help);
+  EXPECT_EQ(line->width, 540) << "the default window";
+  EXPECT_EQ(line->height, 960);
+  for (auto [text, w, h] : {std::tuple{"270x480", 270, 480}, std::tuple{"900x700", 900, 700},
+                            std::tuple{"3840x2160", 3840, 2160}, std::tuple{"7680x7680", 7680, 7680}}) {
+    auto sized = CommandLine::Parse({"--size", text}, error);
+    ASSERT_TRUE(sized) << text << ": " << error;
+    EXPECT_EQ(sized->width, w) << text;
+    EXPECT_EQ(sized->height, h) << text;
+  }
+
+  auto help = CommandLine::Parse({"--headless", "--help"}, error);
+  ASSERT_TRUE(help) << error;
+  EXPECT_TRUE(help->help);
+  // Every option the parser knows is described.
+  for (const char* option : {"--headless", "--autoplay", "--frames", "--seconds", "--seed", "--size", "--screenshot",
+                             "--data-dir", "--set", "--scene", "--help"}) {
+    EXPECT_NE(std::string(CommandLine::Help()).find(std::string("  ") + option + " "), std::string::npos) << option;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The level-up and boss-defeated moments: each one appears when it happens,
+// says what happened, and is gone after its time; a boss that got away at
+// the bottom is no moment.
+#include <string>
+#include <vector>
+
+#include "economy/level_bar.h"
+#include "content/moment_feedback.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/null_audio_backend.h"
+#include "platform/engine/game_object.h"
+#include "play/block.h"
+#include "play/boss_progression.h"
+#include "play/game_manager.h"
+#include "scene_fixture.h"
+
+namespace scene_test {
+namespace {
+
+class Moments : public MainSceneFixture {
+ protected:
+  void SetUp() override {
+    MainSceneFixture::SetUp();
+    SkipSplashAndHoldTheGame();
+    GameObject* layer = GameObject::Find("Moments");
+    ASSERT_NE(layer, nullptr);
+    moment = layer->GetComponent<MomentFeedback>();
+    ASSERT_NE(moment, nullptr);
+  }
+
+  int ConfettiShown() const {
+    int shown = 0;
+    for (const Ref<RectTransform>& piece : moment->confetti) shown += piece && piece->gameObject()->activeSelf() ? 1 : 0;
+    return shown;
+  }
+
+  /// Times the clip of that name was played so far.
+  int Played(const std::string& clip) {
+    auto* null = dynamic_cast<NullAudioBackend*>(&systems.audio->backend());
+    if (!null) return -1;
+    int count = 0;
+    for (const NullAudioBackend::PlayRecord& play : null->plays()) count += play.clipName == clip ? 1 : 0;
+    return count;
+  }
+
+  /// The moment is on screen: banner, flash and confetti.
+  void ExpectShown(MomentFeedback::Kind kind, const std::string& banner) {
+    EXPECT_EQ(moment->showing(), kind);
+    ASSERT_TRUE(moment->banner);
+    EXPECT_TRUE(moment->banner->gameObject()->activeInHierarchy());
+    EXPECT_EQ(moment->banner->text, banner);
+    EXPECT_GT(moment->flash->color.a, 0.3f);
+    EXPECT_EQ(ConfettiShown(), static_cast<int>(moment->confetti.size()));
+  }
+
+  /// Nothing of a moment is left.
+  void ExpectGone() {
+    EXPECT_EQ(moment->showing(), MomentFeedback::Kind::None);
+    EXPECT_FALSE(moment->banner->gameObject()->activeSelf());
+    EXPECT_FALSE(moment->flash->gameObject()->activeSelf());
+    EXPECT_EQ(ConfettiShown(), 0);
+  }
+
+  void RunPastTheMoment() { world->RunFrames(static_cast<int>(MomentFeedback::kMomentTime * 60) + 2); }
+
+  MomentFeedback* moment = nullptr;
+};
+
+TEST_F(Moments, ALevelUpShowsItsMomentOverTheStoppedGameAndThenGoes) {
+  ExpectGone();
+  LevelBar* bar = LevelBar::_instance.get();
+  bar->destroyedBlocks = LevelBar::BlocksToUpgrade(bar->level);
+  world->RunFrames(1);
+  ExpectShown(MomentFeedback::Kind::LevelUp, "LEVEL 1");
+  EXPECT_EQ(Played("levelup"), 1);
+  ASSERT_TRUE(bar->upgradePanel->activeSelf()) << "the level-up window stops the game";
+
+  // The confetti flies although the game's clock stands still.
+  const Vector2 launched = moment->confetti.front()->anchoredPosition();
+  world->RunFrames(10);
+  EXPECT_NE(moment->confetti.front()->anchoredPosition().x, launched.x);
+  EXPECT_LT(moment->flash->color.a, 0.3f) << "the flash is brief";
+
+  RunPastTheMoment();
+  ExpectGone();
+}
+
+TEST_F(Moments, ABossShowsItsMomentOnlyWhenItIsDestroyed) {
+  struct Case {
+    const char* how;
+    bool destroyed;  // by hits; otherwise it leaves at the bottom
+  };
+  for (const Case& c : {Case{"destroyed by hits", true}, Case{"left at the bottom", false}}) {
+    SCOPED_TRACE(c.how);
+    // A boss wave held by the pause; its bar, shown afresh, collects the
+    // blocks after a moment.
+    GameManager::_instance->bossProgress->SetActive(false);
+    GameManager::_instance->BossWave();
+    world->RunFrames(30);
+    BossProgression* boss = GameManager::_instance->bossProgress->GetComponent<BossProgression>();
+    ASSERT_FALSE(boss->blocks.empty());
+    // Far from a level-up, and from the end of the run, whatever the blocks do.
+    LevelBar::_instance->destroyedBlocks = 10;
+    for (const Ref<Block>& block : boss->blocks) {
+      ASSERT_TRUE(block);
+      if (c.destroyed)
+        block->HitByBallDamage(block->hp + Amount(1));
+      else
+        block->HitBottom();
+    }
+    world->RunFrames(1);
+    if (c.destroyed) {
+      ExpectShown(MomentFeedback::Kind::BossDown, "BOSS DOWN!");
+    } else {
+      ExpectGone();
+    }
+    EXPECT_EQ(Played("bossdown"), 1) << "once, for the boss that was destroyed";
+    RunPastTheMoment();
+    ExpectGone();
+    // Whatever opened over the game is closed before the next case.
+    for (GameObject* panel : {LevelBar::_instance->gameOverPanel.get(), LevelBar::_instance->gameOverEffect.get()})
+      if (panel) panel->SetActive(false);
+    LevelBar::_instance->SetTimeScaleBack();
+  }
+}
+
+}  // namespace
+}  // namespace scene_test

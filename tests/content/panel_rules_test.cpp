@@ -1,0 +1,170 @@
+// Windows that never hide danger: panels that open together show one at a
+// time, and panels that cover the field hold the waves through the game's
+// own pause.
+#include <string>
+
+#include "economy/level_bar.h"
+#include "economy/statistics.h"
+#include "content/pause_button.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/settings.h"
+#include "platform/engine/transform.h"
+#include "platform/ui/button.h"
+#include "play/game_manager.h"
+#include "scene_fixture.h"
+#include "support/settings_override.h"
+#include "services/vpn_checker_controller.h"
+
+namespace scene_test {
+namespace {
+
+class PanelRules : public MainSceneFixture {
+ protected:
+  /// The welcome-back reward's panel, two levels above its amount.
+  GameObject* OfflinePanel() {
+    return Statistics::_instance->offlineIncomeText->transform()->parent()->parent()->gameObject();
+  }
+  bool Paused() const { return GameManager::_instance && GameManager::_instance->isPaused; }
+  /// Past the splash, with the waves running.
+  void Play() {
+    world->RunFrames(4 * 60);
+    ASSERT_FALSE(Paused());
+  }
+};
+
+TEST_F(PanelRules, WindowsOpenedTogetherShowOneAtATimeInTheirOrder) {
+  Play();
+  GameObject* offline = OfflinePanel();
+  GameObject* levelUp = LevelBar::_instance->upgradePanel.get();
+  ASSERT_NE(levelUp, nullptr);
+  // The welcome-back reward and a level-up in the same frame: the level-up first.
+  offline->SetActive(true);
+  levelUp->SetActive(true);
+  world->RunFrames(1);
+  EXPECT_TRUE(levelUp->activeSelf());
+  EXPECT_FALSE(offline->activeSelf());
+
+  // Closing the one in front brings the next.
+  levelUp->SetActive(false);
+  world->RunFrames(1);
+  EXPECT_TRUE(offline->activeSelf());
+  offline->SetActive(false);
+  world->RunFrames(3);
+  EXPECT_FALSE(offline->activeSelf());
+  EXPECT_FALSE(levelUp->activeSelf());
+}
+
+TEST_F(PanelRules, AWindowOpeningLaterWaitsForTheOneInFront) {
+  Play();
+  GameObject* offline = OfflinePanel();
+  GameObject* gameOver = LevelBar::_instance->gameOverPanel.get();
+  offline->SetActive(true);
+  world->RunFrames(2);
+  gameOver->SetActive(true);
+  world->RunFrames(1);
+  EXPECT_TRUE(offline->activeSelf()) << "the window in front stays";
+  EXPECT_FALSE(gameOver->activeSelf());
+  Press("Collect");
+  EXPECT_TRUE(gameOver->activeSelf());
+}
+
+TEST_F(PanelRules, CoveringPanelsHoldTheWavesWhileOpen) {
+  Play();
+  struct Case {
+    const char* open;   // the button that opens the panel
+    const char* close;  // the button that closes it
+  };
+  for (const Case& c : {Case{"Settings", "Settings"}, Case{"Quests tab", "Upgrades tab"}}) {
+    Press(c.open);
+    EXPECT_TRUE(Paused()) << c.open;
+    Press(c.close);
+    EXPECT_FALSE(Paused()) << c.close;
+  }
+}
+
+TEST_F(PanelRules, AGamePausedByThePlayerStaysPausedAfterThePanelCloses) {
+  Play();
+  GameManager::_instance->Pause(true);
+  Press("Settings");
+  Press("Settings");
+  EXPECT_TRUE(Paused());
+}
+
+TEST_F(PanelRules, TheSplashHoldsTheFirstWaveOnALaterLaunch) {
+  // Not the first launch: no tutorial holds the waves, the splash must.
+  world->RunFrames(10);
+  ASSERT_FALSE(GameManager::_instance->firstLaunch);
+  ASSERT_TRUE(GameManager::_instance->prevWaveCenter) << "the first wave is there";
+  EXPECT_TRUE(Paused()) << "under the splash";
+  const float entered = GameManager::_instance->prevWaveCenter->position().y;
+  world->RunFrames(2 * 60);
+  EXPECT_EQ(GameManager::_instance->prevWaveCenter->position().y, entered) << "it has not moved under the splash";
+
+  // The frame the splash goes, the game goes on, without a glimpse of the "PAUSED" caption.
+  std::vector<PauseButton*> pause = FindObjectsOfTypeAll<PauseButton>();
+  ASSERT_EQ(pause.size(), 1u);
+  GameObject* caption = pause[0]->pausedCaption.get();
+  ASSERT_NE(caption, nullptr);
+  GameObject* splash = GameObject::Find("Splash");
+  ASSERT_NE(splash, nullptr);
+  for (int frame = 0; frame < 2 * 60 && splash->activeSelf(); ++frame) world->RunFrames(1);
+  ASSERT_FALSE(splash->activeSelf());
+  EXPECT_FALSE(Paused()) << "after the splash";
+  EXPECT_FALSE(caption->activeSelf());
+  world->RunFrames(90);
+  EXPECT_LT(GameManager::_instance->prevWaveCenter->position().y, entered) << "it falls once the splash is gone";
+}
+
+class GatedPanelRules : public PanelRules {
+ protected:
+  /// The gate asks even without a window.
+  SettingsOverride gate{"vpnGateHeadless", true};
+  /// The VPN gate's overlay; the gate makes it before the first frame.
+  GameObject* Overlay() {
+    std::vector<VpnCheckerController*> gates = FindObjectsOfTypeAll<VpnCheckerController>();
+    return gates.size() == 1 ? gates[0]->_panel.get() : nullptr;
+  }
+};
+
+TEST_F(GatedPanelRules, TheVpnOverlayHoldsTheWavesWhileItStands) {
+  Play();
+  GameObject* overlay = Overlay();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_FALSE(overlay->activeSelf()) << "no VPN here: the test passed";
+  // The gate tests again (a return to the foreground) and its overlay stands over the field.
+  overlay->SetActive(true);
+  world->RunFrames(2);
+  EXPECT_TRUE(Paused());
+  overlay->SetActive(false);
+  world->RunFrames(2);
+  EXPECT_FALSE(Paused()) << "the test passed: the waves go on";
+
+  // A pause the player made stays theirs.
+  GameManager::_instance->Pause(true);
+  overlay->SetActive(true);
+  world->RunFrames(2);
+  overlay->SetActive(false);
+  world->RunFrames(2);
+  EXPECT_TRUE(Paused());
+}
+
+class FirstLaunchPanels : public PanelRules {
+ protected:
+  FirstLaunchPanels() { firstLaunch = true; }
+};
+
+TEST_F(FirstLaunchPanels, TheTutorialIsSeenForItsWholeTimeAfterTheSplash) {
+  GameObject* tutorial = GameManager::_instance->tutorialMsg.get();
+  ASSERT_NE(tutorial, nullptr);
+  // The splash lasts three seconds; the message then stays eight more.
+  world->RunFrames(static_cast<int>(3.1 * 60));
+  ASSERT_TRUE(tutorial->activeInHierarchy());
+  world->RunFrames(static_cast<int>(7.5 * 60));
+  EXPECT_TRUE(tutorial->activeInHierarchy()) << "still up ten and a half seconds in";
+  EXPECT_TRUE(GameManager::_instance->firstLaunch) << "no wave before the tutorial ends";
+  world->RunFrames(2 * 60);
+  EXPECT_FALSE(tutorial->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace scene_test

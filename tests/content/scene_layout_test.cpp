@@ -1,0 +1,140 @@
+// The main scene at window sizes of every shape: the picture stays 9:16 and
+// centred in the window, the field shows the same width of the world, and
+// no interface label is wider than its rectangle at the size it asks for.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "economy/level_bar.h"
+#include "economy/statistics.h"
+#include "platform/engine/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/portrait_fit.h"
+#include "platform/render/text_cache.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "scene_fixture.h"
+
+namespace scene_test {
+namespace {
+
+struct WindowSize {
+  int width;
+  int height;
+};
+
+std::string Name(const testing::TestParamInfo<WindowSize>& info) {
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+class SceneLayout : public MainSceneFixture, public testing::WithParamInterface<WindowSize> {
+ protected:
+  SceneLayout() {
+    display = PlatformSystems::Display::Offscreen;
+    windowWidth = GetParam().width;
+    windowHeight = GetParam().height;
+  }
+
+  /// Every screen label of the last frame drawn wider than its rectangle.
+  std::vector<std::string> OverflowingLabels() {
+    std::vector<std::string> wide;
+    TextCache* text = backend()->textCache();
+    for (const DrawItem& item : systems.render->drawList().items()) {
+      if (item.kind != DrawKind::Text || item.space != DrawSpace::Screen || item.color.a <= 0) continue;
+      const float boxWidth = std::hypot(item.transform.a, item.transform.b);
+      const int pixels = static_cast<int>(std::lround(item.fontSize));
+      TextMask mask = text->Get(item.text, pixels);
+      // One pixel of slack for the rounding of the font size.
+      if (mask.width > boxWidth + 1)
+        wide.push_back("'" + std::string(item.text) + "' " + std::to_string(mask.width) + " px in " +
+                       std::to_string(boxWidth) + " px");
+    }
+    return wide;
+  }
+
+};
+
+TEST_P(SceneLayout, KeepsTheFieldNineBySixteenInsideTheWindow) {
+  ASSERT_NE(backend(), nullptr);
+  ASSERT_TRUE(backend()->textCache()->hasFont());
+  world->RunFrames(4 * 60);
+
+  const PortraitFit& fit = backend()->fit();
+  EXPECT_NEAR(static_cast<float>(fit.width) / fit.height, 9.0f / 16.0f, 1.0f / fit.height);
+  // Centred, touching the window on the side that decides the size.
+  EXPECT_TRUE(fit.width == windowWidth || fit.height == windowHeight);
+  EXPECT_NEAR(fit.x, (windowWidth - fit.width) / 2, 1);
+  EXPECT_NEAR(fit.y, (windowHeight - fit.height) / 2, 1);
+  EXPECT_EQ(backend()->frame().width(), windowWidth);
+  EXPECT_EQ(backend()->frame().height(), windowHeight);
+
+  // The world's visible width is the design's on every window.
+  Camera* camera = Camera::main();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_NEAR(camera->orthographicSize * camera->aspect(), 2.8125f, 0.01f);
+  EXPECT_NEAR(camera->orthographicSize, 5.0f, 0.02f);
+
+  // The bars are the quiet colour; the picture is not.
+  const Color bar = backend()->frame().ColorAt(0, 0);
+  if (fit.x > 0 || fit.y > 0) {
+    EXPECT_NEAR(bar.b, PortraitFit::kBarColor.b, 0.01f);
+  }
+}
+
+TEST_P(SceneLayout, EveryLabelFitsItsRectangle) {
+  world->RunFrames(4 * 60);
+  EXPECT_EQ(OverflowingLabels(), std::vector<std::string>()) << "on the field";
+  Press("Quests tab");
+  EXPECT_EQ(OverflowingLabels(), std::vector<std::string>()) << "on the quest tab";
+  Press("Upgrades tab");
+  Press("Settings");
+  EXPECT_EQ(OverflowingLabels(), std::vector<std::string>()) << "in the settings";
+}
+
+TEST_P(SceneLayout, TheMoneyInFullAndTheLevelUpBannerFitAndStayReadable) {
+  world->RunFrames(4 * 60);
+  // Thirteen digits in full, and a level with two: the longest the counter
+  // and the banner meet in a long game.
+  Statistics::_instance->AddMoney(Amount(int64_t{1234567890123}));
+  LevelBar* bar = LevelBar::_instance.get();
+  bar->level = 98;
+  bar->destroyedBlocks = LevelBar::BlocksToUpgrade(bar->level);
+  world->RunFrames(1);
+  // The level-up's bonus came on top: thirteen digits still, in five groups.
+  const std::string full = Statistics::_instance->moneyText->text;
+  ASSERT_EQ(full.size(), std::string("1.234.567.890.123").size()) << full;
+  EXPECT_EQ(OverflowingLabels(), std::vector<std::string>());
+
+  // Its groups of three are drawn at their own size, in order, with a clear
+  // gap between each and the next: it cannot be taken for a decimal.
+  const float scale = static_cast<float>(backend()->fit().height) / SceneBuilder::kReferenceHeight;
+  std::vector<std::string> groups;
+  for (size_t start = 0; start <= full.size();) {
+    const size_t end = std::min(full.find('.', start), full.size());
+    groups.push_back(full.substr(start, end - start));
+    start = end + 1;
+  }
+  ASSERT_EQ(groups.size(), 5u);
+  TextCache* text = backend()->textCache();
+  float lastRight = -1e9f;
+  size_t next = 0;
+  for (const DrawItem& item : systems.render->drawList().items()) {
+    if (next == groups.size()) break;
+    if (item.kind != DrawKind::Text || item.color.a <= 0 || std::string(item.text) != groups[next]) continue;
+    EXPECT_GE(item.fontSize, SceneBuilder::kMoneyFullSize * scale * 0.95f) << groups[next];
+    const float half = static_cast<float>(text->Get(item.text, static_cast<int>(std::lround(item.fontSize))).width) / 2;
+    EXPECT_GE(item.transform.tx - half - lastRight, 0.3f * item.fontSize) << "the gap before " << groups[next];
+    lastRight = item.transform.tx + half;
+    ++next;
+  }
+  EXPECT_EQ(next, groups.size()) << "every group drawn, left to right";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, SceneLayout,
+                         testing::Values(WindowSize{540, 960}, WindowSize{1080, 1920}, WindowSize{900, 700},
+                                         WindowSize{360, 1000}, WindowSize{270, 480}),
+                         Name);
+
+}  // namespace
+}  // namespace scene_test
