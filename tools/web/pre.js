@@ -34,11 +34,14 @@
   // What keeps the game from starting is said on the page, with a retry.
   var notice = document.getElementById('notice');
   var noticeText = document.getElementById('notice-text');
+  var noticeDetail = document.getElementById('notice-detail');
   var noticeButton = document.getElementById('notice-button');
   var started = false;
-  Module.showNotice = function (text, buttonText, onClick) {
+  Module.showNotice = function (text, buttonText, onClick, detail) {
     document.getElementById('loading').style.display = 'none';
     noticeText.textContent = text;
+    noticeDetail.textContent = detail || '';
+    noticeDetail.style.display = detail ? '' : 'none';
     noticeButton.textContent = buttonText || '';
     noticeButton.style.display = buttonText ? '' : 'none';
     noticeButton.onclick = onClick || null;
@@ -51,7 +54,7 @@
     failed = true;
     Module.startFailure = why;
     document.body.setAttribute('data-failed', why);
-    Module.showNotice('Cannonfall could not start: ' + why, 'Try again', function () { location.reload(); });
+    Module.showNotice('Cannonfall could not start.', 'Try again', function () { location.reload(); }, why);
   }
   Module.onStartFailed = function (message) { fail(message || lastError || 'the program ended at once'); };
   Module.onAbort = function (what) { fail(String(what)); };
