@@ -55,6 +55,8 @@ async function openPhone(url, { frames = true } = {}) {
   await page.setViewport(phone);
   await page.setUserAgent(phoneAgent);
   page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
+  page.consoleLines = [];
+  page.on('console', (message) => page.consoleLines.push({ type: message.type(), text: message.text() }));
   await page.goto(url);
   if (frames) await waitForFrames(page);
   return page;
@@ -90,12 +92,41 @@ test('opened by a name on the network, the page plays, sharp at device scale 3',
   assert.deepEqual(canvas.css, [390, 844]);
   assert.deepEqual(canvas.backing, [3 * canvas.css[0], 3 * canvas.css[1]]);
   // The statistics go to the server the page came from.
-  const log = [];
-  page.on('console', (message) => log.push(message.text()));
   await sleep(4000);
-  assert.doesNotMatch(log.join('\n'), /plain http is allowed only/);
+  const log = page.consoleLines;
+  assert.doesNotMatch(log.map((line) => line.text).join('\n'), /plain http is allowed only/);
+  // Each log line keeps its level in the console.
+  const levels = { info: 'info', warning: 'warn', error: 'error' };
+  const logged = log.filter((line) => /^\[(info|warning|error)\] /.test(line.text));
+  assert.ok(logged.some((line) => /^\[info\] Cannonfall .* starting/.test(line.text) && line.type === 'info'));
+  for (const line of logged) assert.equal(line.type, levels[/^\[(\w+)\]/.exec(line.text)[1]], line.text);
   await page.screenshot({ path: path.join(shots, 'phone-390x844-scale3.png') });
   console.log(`# ${lanName}: ${rate} frames a second, canvas ${canvas.css.join('x')} CSS, ${canvas.backing.join('x')} pixels`);
+  await page.close();
+});
+
+test('installable: a manifest with an id and PNG icons, a maskable one among them; sideways, a hint to turn', async () => {
+  const origin = `http://127.0.0.1:${server.port}/`;
+  const manifest = await (await fetch(origin + 'manifest.webmanifest')).json();
+  assert.ok(manifest.id);
+  const pngSize = async (name) => {
+    const bytes = Buffer.from(await (await fetch(origin + name)).arrayBuffer());
+    assert.equal(bytes.subarray(1, 4).toString('latin1'), 'PNG', name);
+    return `${bytes.readUInt32BE(16)}x${bytes.readUInt32BE(20)}`;
+  };
+  const icons = {};
+  for (const icon of manifest.icons.filter((entry) => entry.type === 'image/png')) {
+    assert.equal(await pngSize(icon.src), icon.sizes, icon.src);
+    icons[icon.purpose] = [...(icons[icon.purpose] || []), icon.sizes];
+  }
+  assert.deepEqual(icons, { any: ['192x192', '512x512'], maskable: ['512x512'] });
+  const page = await openPhone(origin, { frames: false });
+  const touchIcon = await page.$eval('link[rel="apple-touch-icon"]', (link) => link.getAttribute('href'));
+  assert.equal(await pngSize(touchIcon), '180x180');
+  const turnHint = () => page.$eval('#turn', (element) => getComputedStyle(element).display);
+  assert.equal(await turnHint(), 'none');
+  await page.setViewport({ ...phone, width: phone.height, height: phone.width });
+  assert.equal(await turnHint(), 'flex');
   await page.close();
 });
 
