@@ -17,6 +17,7 @@
 // the headless app's silent one (GameApp::AddHeadlessSystems).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -24,6 +25,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "box2d_copy.h"
 #include "economy/ads.h"
 #include "economy/level_bar.h"
 #include "economy/statistics.h"
@@ -41,7 +43,9 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/world.h"
+#include "platform/physics/physics_world_2d.h"
 #include "platform/render/render_system.h"
+#include "platform/render/software_rasterizer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/services/simulated_ads/simulated_ad_network.h"
 #include "platform/ui/canvas_system.h"
@@ -217,8 +221,11 @@ class BusyCues {
 };
 
 void HeavyFrame(benchmark::State& state, const char* backend, bool drawInterface, bool withAds = true,
-                int width = 540, int height = 960, bool busy = false) {
+                int width = 540, int height = 960, bool busy = false, int renderThreads = 0) {
+  // The rasteriser's thread count is taken when the backend is made.
+  SoftwareRasterizer::SetDefaultThreadCount(renderThreads);
   HeavyField field(backend, drawInterface, withAds, width, height);
+  SoftwareRasterizer::SetDefaultThreadCount(0);
   Player* player = Player::_instance.get();
   BusyCues cues;
   if (busy)
@@ -259,14 +266,68 @@ void BM_HeavyFrameSoftwareBusy(benchmark::State& state) { HeavyFrame(state, "sof
 void BM_HeavyFrameSoftware1080Busy(benchmark::State& state) {
   HeavyFrame(state, "software", true, true, 1080, 1920, true);
 }
-BENCHMARK(BM_HeavyFrameNull)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HeavyFrameNullBusy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HeavyFrameSoftwareBusy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HeavyFrameSoftware1080Busy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HeavyFrameNullWithoutAds)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HeavyFrameNullWithInterface)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HeavyFrameSoftware)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HeavyFrameSoftware1080)->Unit(benchmark::kMicrosecond);
+// As a phone or a two-core machine draws them: the caller's thread alone
+// (`--render-threads 1`).
+void BM_HeavyFrameSoftwareOneThread(benchmark::State& state) {
+  HeavyFrame(state, "software", true, true, 540, 960, false, 1);
+}
+void BM_HeavyFrameSoftware1080OneThread(benchmark::State& state) {
+  HeavyFrame(state, "software", true, true, 1080, 1920, false, 1);
+}
+// The heavy field changes as balls crowd over thousands of frames, so every
+// run plays the same fixed number of frames from the same start: repetitions
+// and the two sides of a comparison measure the same frames.
+constexpr int kHeavyFrames = 2000;
+constexpr int kDrawnHeavyFrames = 600;
+BENCHMARK(BM_HeavyFrameNull)->Unit(benchmark::kMicrosecond)->Iterations(kHeavyFrames);
+BENCHMARK(BM_HeavyFrameNullBusy)->Unit(benchmark::kMicrosecond)->Iterations(kHeavyFrames);
+BENCHMARK(BM_HeavyFrameSoftwareBusy)->Unit(benchmark::kMicrosecond)->Iterations(kDrawnHeavyFrames);
+BENCHMARK(BM_HeavyFrameSoftware1080Busy)->Unit(benchmark::kMicrosecond)->Iterations(kDrawnHeavyFrames);
+BENCHMARK(BM_HeavyFrameNullWithoutAds)->Unit(benchmark::kMicrosecond)->Iterations(kHeavyFrames);
+BENCHMARK(BM_HeavyFrameNullWithInterface)->Unit(benchmark::kMicrosecond)->Iterations(kHeavyFrames);
+BENCHMARK(BM_HeavyFrameSoftware)->Unit(benchmark::kMicrosecond)->Iterations(kDrawnHeavyFrames);
+BENCHMARK(BM_HeavyFrameSoftware1080)->Unit(benchmark::kMicrosecond)->Iterations(kDrawnHeavyFrames);
+BENCHMARK(BM_HeavyFrameSoftwareOneThread)->Unit(benchmark::kMicrosecond)->Iterations(kDrawnHeavyFrames);
+BENCHMARK(BM_HeavyFrameSoftware1080OneThread)->Unit(benchmark::kMicrosecond)->Iterations(kDrawnHeavyFrames);
+
+/// The heavy frame beside Box2D alone stepping the same bodies: after each
+/// frame (timed as the benchmark's time) the engine's Box2D world is copied
+/// as it is, stepped once untimed so that its contacts exist as the game's
+/// do, then stepped once more, timed. `frame_per_raw_step` is what the engine
+/// adds around Box2D: 1 would be Box2D alone.
+void BM_HeavyFrameBesideItsOwnBox2D(benchmark::State& state) {
+  HeavyField field("null", false);
+  const PhysicsWorld2D& physics = *field.game.systems.physics;
+  Box2DCopy copy;
+  using Clock = std::chrono::steady_clock;
+  double frameSeconds = 0, rawSeconds = 0;
+  const int64_t stepsBefore = physics.stepCount();
+  long long frames = 0;
+  for (auto _ : state) {
+    const Clock::time_point frameStart = Clock::now();
+    field.Step();
+    frameSeconds += std::chrono::duration<double>(Clock::now() - frameStart).count();
+    ++frames;
+    state.PauseTiming();
+    copy.CopyFrom(physics);
+    copy.Step();
+    const Clock::time_point rawStart = Clock::now();
+    copy.Step();
+    rawSeconds += std::chrono::duration<double>(Clock::now() - rawStart).count();
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(frames);
+  const double steps = static_cast<double>(physics.stepCount() - stepsBefore);
+  state.counters["frame_us"] = 1e6 * frameSeconds / n;
+  state.counters["raw_step_us"] = 1e6 * rawSeconds / n;
+  state.counters["frame_per_raw_step"] = frameSeconds / rawSeconds;
+  state.counters["steps_per_frame"] = steps / n;
+  // Per step of the engine's own: the frame's time over its steps.
+  state.counters["frame_step_per_raw_step"] = steps > 0 ? (frameSeconds / steps) / (rawSeconds / n) : 0.0;
+  state.counters["bodies"] = copy.bodyCount();
+  state.counters["contacts"] = copy.contactCount();
+}
+BENCHMARK(BM_HeavyFrameBesideItsOwnBox2D)->Unit(benchmark::kMicrosecond)->Iterations(kHeavyFrames);
 
 /// A paused game (no waves, no balls) with the advertising running — its
 /// manager and units loaded, the banner up, ADs refreshing its offer — or

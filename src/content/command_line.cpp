@@ -31,13 +31,13 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 const char* CommandLine::Usage() {
   return "usage: cannonfall [--headless] [--autoplay] [--frames N] [--seconds N] [--seed N] [--size WxH]\n"
          "                  [--screenshot FILE] [--data-dir DIR] [--set KEY=VALUE]... [--scene NAME]\n"
-         "                  [--frame-stats] [--help]\n";
+         "                  [--frame-stats] [--render-threads N] [--help]\n";
 }
 
 const char* CommandLine::Help() {
   return "usage: cannonfall [--headless] [--autoplay] [--frames N] [--seconds N] [--seed N] [--size WxH]\n"
          "                  [--screenshot FILE] [--data-dir DIR] [--set KEY=VALUE]... [--scene NAME]\n"
-         "                  [--frame-stats] [--help]\n"
+         "                  [--frame-stats] [--render-threads N] [--help]\n"
          "\n"
          "  --headless          no window: a manual clock of 1/60 s a frame, a summary at the end\n"
          "  --autoplay          a bot plays; headless without --data-dir, a fresh game in memory\n"
@@ -53,6 +53,8 @@ const char* CommandLine::Help() {
          "  --scene NAME        start another scene (demo: the platform demo)\n"
          "  --frame-stats       after the summary, frame times and allocations per frame\n"
          "                      over the frames after the first wave\n"
+         "  --render-threads N  threads that draw a frame, 1 to 16 (default: picked from the\n"
+         "                      machine's cores)\n"
          "  --help              print this text and exit\n";
 }
 
@@ -120,6 +122,14 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       // An empty directory would silently mean the player's real save.
       if (line.dataDir.empty()) {
         error = "--data-dir needs a directory, not ''";
+        return std::nullopt;
+      }
+    } else if (arg == "--render-threads") {
+      if (!value(text)) return std::nullopt;
+      if (!ParseNumber(text, line.renderThreads) || line.renderThreads < 1 ||
+          line.renderThreads > kMaxRenderThreads) {
+        error = "--render-threads needs a whole number of threads from 1 to " + std::to_string(kMaxRenderThreads) +
+                ", not '" + text + "'";
         return std::nullopt;
       }
     } else if (arg == "--scene") {

@@ -14,6 +14,7 @@
 //   --scene NAME          start another scene ("demo": the platform demo)
 //   --frame-stats         after the summary, frame times and allocations
 //                         per frame over the frames after the first wave
+//   --render-threads N    threads that draw a frame (1: the main thread alone)
 //   --help                print the options and exit
 // Numbers must be finite and within the limits below, so that no typo runs
 // the game for ever.
@@ -47,6 +48,10 @@ struct CommandLine {
   std::vector<std::string> settings;
   std::string scene;
   bool frameStats = false;
+  /// Threads that draw a frame, the main one included; 0 picks from the cores.
+  int renderThreads = 0;
+  /// The most threads --render-threads accepts.
+  static constexpr int kMaxRenderThreads = 16;
 
   /// Parses the arguments; on a bad one returns nullopt and sets `error` to
   /// a message naming it.

@@ -24,11 +24,13 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/heap_counter.h"
 #include "platform/engine/log.h"
+#include "platform/engine/owner_only_file.h"
 #include "platform/engine/player_prefs.h"
 #include "platform/engine/preference_store.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/settings.h"
+#include "platform/render/software_rasterizer.h"
 #include "platform/render/portrait_fit.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
@@ -119,9 +121,8 @@ namespace {
 std::string PrepareDataDirectory(const std::string& dir) {
   std::error_code ec;
   if (!std::filesystem::exists(dir, ec)) {
-    std::filesystem::create_directories(dir, ec);
-    if (ec) return ec.message();
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+    std::string error;
+    if (!OwnerOnlyFile::MakeDirectories(dir, error)) return error;
   }
   if (!std::filesystem::is_directory(dir, ec)) return "it is not a directory";
   if (access(dir.c_str(), R_OK | X_OK) != 0) return std::strerror(errno);
@@ -243,6 +244,8 @@ std::optional<int> GameApp::SetUp() {
     }
   }
   if (!OpenPreferences()) return 1;
+  // Before any backend exists: a rasteriser takes its threads when made.
+  SoftwareRasterizer::SetDefaultThreadCount(line_.renderThreads);
   Log::Info(std::string("Cannonfall ") + kGameVersion + " starting");
 
   // A window runs on the wall clock; headless runs on the manual clock, as

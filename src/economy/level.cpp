@@ -101,7 +101,13 @@ float Level::FillFraction() const {
   return static_cast<float>(progression) / static_cast<float>(allProgression);
 }
 
-std::string Level::ProgressionKey() const { return kProgressionKeyPrefix + std::to_string(id); }
+const std::string& Level::ProgressionKey() const {
+  if (progressionKey_.empty() || progressionKeyId_ != id) {
+    progressionKey_ = kProgressionKeyPrefix + std::to_string(id);
+    progressionKeyId_ = id;
+  }
+  return progressionKey_;
+}
 
 std::string Level::CollectedKey() const { return kCollectedKeyPrefix + std::to_string(id); }
 

@@ -86,14 +86,19 @@ class Level : public Behaviour<Level> {
 
   /// The row's fill fraction, progression / allProgression (not clamped).
   float FillFraction() const;
-  /// "QUEST_PROGRESSION_" + id.
-  std::string ProgressionKey() const;
+  /// "QUEST_PROGRESSION_" + id; made once per id, so the periodic save of
+  /// every row builds no text.
+  const std::string& ProgressionKey() const;
   /// "QUEST_COLLECTED_" + id.
   std::string CollectedKey() const;
   /// The type's name as written in the log ("destroyBlock"...).
   static const char* TypeName(Type type);
 
  private:
+  /// ProgressionKey's text and the id it was made for.
+  mutable std::string progressionKey_;
+  mutable int32_t progressionKeyId_ = 0;
+
   /// The shared guard of the three rewards: full and not yet collected.
   bool CanCollect() const;
   /// Unlocks the row (and hides the cover) once the player level allows.

@@ -37,7 +37,9 @@ void RemoveFrom(std::vector<Ref<GameObject>>& list, const GameObject* object) {
 }  // namespace
 
 void Block::Start() {
-  gm = FindObjectOfType<GameManager>();
+  // The manager registers itself as it wakes: no walk over the scene's
+  // objects when a whole wave starts in one frame.
+  gm = GameManager::_instance;
   hpText = GetComponentInChildren<TextMesh>();
   if (hpText) hpText->text = AmountDisplay::GetSuffix(hp);
   sr = GetComponent<SpriteRenderer>();

@@ -21,7 +21,9 @@ constexpr float kColliderPerUnit = 40;
 }  // namespace
 
 void Laser::Start() {
-  gm = FindObjectOfType<GameManager>();
+  // The manager registers itself as it wakes: no walk over the scene's
+  // objects when a whole wave starts in one frame.
+  gm = GameManager::_instance;
   const Color c = gm->colors[Random::Range(0, static_cast<int>(gm->colors.size()))];
   if (lineRenderer) {
     lineRenderer->startColor = c;

@@ -118,6 +118,7 @@ void FirebaseRemoteConfigController::FetchComplete(TaskState state) {
         ::Log::Info("Fetch throttled until " + DateTimeText(info.throttledEndTime));
       else if (info.lastFetchFailureReason == RemoteConfigService::FetchFailureReason::Error)
         ::Log::Info("Fetch failed for unknown reason");
+      UseCachedData(info);
       break;
     case RemoteConfigService::LastFetchStatus::Pending:
       ::Log::Info("Latest Fetch call still pending.");
@@ -130,6 +131,12 @@ void FirebaseRemoteConfigController::OnDataLoaded() {
   _isUpdated.set(true);
   CallOnFetched();
   onUpdated.Invoke();
+}
+
+void FirebaseRemoteConfigController::UseCachedData(const RemoteConfigService::ConfigInfo& info) {
+  if (_isUpdated.get() || info.fetchTime == RemoteConfigService::Clock::time_point{}) return;
+  ::Log::Info("Remote data of an earlier fetch in use (last fetch time " + DateTimeText(info.fetchTime) + ").");
+  OnDataLoaded();
 }
 
 void FirebaseRemoteConfigController::CallOnFetched() {

@@ -13,6 +13,11 @@
 // anything else happens, so onUpdated's listeners and the triggers run on
 // the main thread. isUpdated is atomic and may be read from any thread.
 //
+// A fetch that fails (no network, throttled, an error) while the service
+// still holds values fetched by an earlier run makes those the run's values:
+// isUpdated is set and onUpdated raised once for them, as for a fetch, so
+// the listeners that wait for the event get what GetValue already answers.
+//
 // Conversions of GetValue, by the type asked for, in this order:
 //   std::string (or std::optional<std::string>) — the text;
 //   int64_t — the service's integer reading; double — its real reading;
@@ -98,6 +103,9 @@ class FirebaseRemoteConfigController : public WexaKit::SingletonMono<FirebaseRem
   /// The fetch's completion step, on the main thread.
   void FetchComplete(RemoteConfigService::TaskState state);
   void OnDataLoaded();
+  /// After a failed fetch: the values of an earlier run's fetch, if the
+  /// service has some and no values were announced yet this run.
+  void UseCachedData(const RemoteConfigService::ConfigInfo& info);
   void CallOnFetched();
   static RemoteConfigService* Service();
   static bool ParseInt32(const std::string& text, int32_t& out);

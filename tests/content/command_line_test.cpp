@@ -10,7 +10,8 @@ namespace {
 TEST(CommandLineOptions, ParsesEveryOption) {
   std::string error;
   auto line = CommandLine::Parse({"--headless", "--autoplay", "--seconds", "90.5", "--seed", "7", "--frames", "100",
-                                  "--screenshot", "out.png", "--data-dir", "/tmp/x", "--set", "a=b", "--frame-stats"},
+                                  "--screenshot", "out.png", "--data-dir", "/tmp/x", "--set", "a=b", "--frame-stats",
+                                  "--render-threads", "1"},
                                  error);
   ASSERT_TRUE(line) << error;
   EXPECT_TRUE(line->headless);
@@ -22,7 +23,9 @@ TEST(CommandLineOptions, ParsesEveryOption) {
   EXPECT_EQ(line->dataDir, "/tmp/x");
   EXPECT_EQ(line->settings, std::vector<std::string>{"a=b"});
   EXPECT_TRUE(line->frameStats);
+  EXPECT_EQ(line->renderThreads, 1);
   EXPECT_FALSE(CommandLine::Parse({"--headless"}, error)->frameStats);
+  EXPECT_EQ(CommandLine::Parse({"--headless"}, error)->renderThreads, 0) << "the machine's pick";
 }
 
 TEST(CommandLineOptions, BadOptionsAreNamed) {
@@ -48,6 +51,10 @@ TEST(CommandLineOptions, BadOptionsAreNamed) {
       {{"--seed", "-1"}, "--seed needs a whole number, not '-1'"},
       {{"--set", "novalue"}, "--set needs KEY=VALUE, not 'novalue'"},
       {{"--fly"}, "unknown option '--fly'"},
+      {{"--render-threads"}, "--render-threads needs a value"},
+      {{"--render-threads", "0"}, "--render-threads needs a whole number of threads from 1 to 16, not '0'"},
+      {{"--render-threads", "17"}, "--render-threads needs a whole number of threads from 1 to 16, not '17'"},
+      {{"--render-threads", "two"}, "--render-threads needs a whole number of threads from 1 to 16, not 'two'"},
       {{"--size"}, "--size needs a value"},
       {{"--size", "540"}, "--size needs WIDTHxHEIGHT in pixels, from 270x480 to 7680x7680, not '540'"},
       {{"--size", "269x480"}, "--size needs WIDTHxHEIGHT in pixels, from 270x480 to 7680x7680, not '269x480'"},
@@ -84,7 +91,7 @@ TEST(CommandLineOptions, LimitsAreAcceptedAndHelpIsAnOption) {
   EXPECT_TRUE(help->help);
   // Every option the parser knows is described.
   for (const char* option : {"--headless", "--autoplay", "--frames", "--seconds", "--seed", "--size", "--screenshot",
-                             "--data-dir", "--set", "--scene", "--help"}) {
+                             "--data-dir", "--set", "--scene", "--render-threads", "--help"}) {
     EXPECT_NE(std::string(CommandLine::Help()).find(std::string("  ") + option + " "), std::string::npos) << option;
   }
 }

@@ -221,10 +221,13 @@ TEST_F(StatsServerReportTest, TheServersRemoteValuesReachTheGameAndAnOfflineStar
     world->Shutdown();
     world.reset();
   }
-  // The server is gone: the next start reads the values it fetched last time.
+  // The server is gone: the next start reads the values it fetched last time,
+  // and announces them, so what waits for the update (the advertising
+  // framework's placements and delays) gets them too.
   StartGame("http://127.0.0.1:" + std::to_string(ServerProcess::ClosedPort(folder / "closed.db")), dataDir);
   ASSERT_TRUE(RunUntil([&] { return log.ContainsPart("Fetch failed for unknown reason"); }));
-  EXPECT_FALSE(FirebaseRemoteConfigController::instance()->isUpdated());
+  EXPECT_TRUE(FirebaseRemoteConfigController::instance()->isUpdated());
+  EXPECT_TRUE(AdNetworks::AdNetworksHelper::IsRemoteUpdated());
   EXPECT_EQ(FirebaseRemoteConfigController::GetValue<float>("inter_delay", 30.0f), 45.0f);
 }
 

@@ -498,6 +498,17 @@ const BadFileCase kBadFiles[] = {
        WriteFile(path, bytes);
        return bytes;
      }},
+    {"another program's database with a prefs table, in rollback-journal mode",
+     [](const std::string& path) {
+       std::string bytes = MakeStoreFile(path);
+       size_t column = bytes.find(" value)");
+       if (column != std::string::npos) bytes.replace(column, 7, " vaxue)");
+       // Header bytes 18 and 19 (write and read versions): 1 is the rollback
+       // journal, 2 the write-ahead log. Opening in WAL mode would rewrite them.
+       bytes[18] = bytes[19] = 1;
+       WriteFile(path, bytes);
+       return bytes;
+     }},
 };
 
 using PreferenceStoreRecoveryTest = TempDirTest;

@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 #include "platform/engine/log.h"
 #include "platform/engine/screen.h"
@@ -47,9 +49,29 @@ TEST_F(BackendTest, NullBackendHasNoScreenshot) {
   EXPECT_TRUE(log.ContainsPart("keeps no pixels"));
 }
 
-TEST_F(BackendTest, WindowSetsTheScreenDrawsAndReadsItsPixelsBack) {
+// Both ways to the screen: the window's own surface (chosen on a machine
+// without a graphics device) and an SDL renderer (always, once one is asked
+// for by name).
+class WindowPresentationTest : public BackendTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    if (GetParam()) setenv("SDL_RENDER_DRIVER", GetParam(), 1);
+    else unsetenv("SDL_RENDER_DRIVER");
+  }
+  void TearDown() override { unsetenv("SDL_RENDER_DRIVER"); }
+};
+
+TEST_P(WindowPresentationTest, WindowSetsTheScreenDrawsAndReadsItsPixelsBack) {
   SdlWindowBackend window(90, 160);
   if (!window.isOpen()) GTEST_SKIP() << "no video driver";
+  // A renderer asked for by name is made; without one, the surface only
+  // where the machine has no graphics device.
+  if (GetParam()) {
+    EXPECT_FALSE(window.presentsThroughSurface());
+  }
+  if (window.presentsThroughSurface()) {
+    EXPECT_FALSE(window.isAccelerated());
+  }
   EXPECT_EQ(Screen::width(), 90);
   EXPECT_EQ(Screen::height(), 160);
 
@@ -77,5 +99,10 @@ TEST_F(BackendTest, WindowSetsTheScreenDrawsAndReadsItsPixelsBack) {
   EXPECT_EQ(header[23], 160);  // IHDR height, low byte
   std::filesystem::remove(path);
 }
+
+INSTANTIATE_TEST_SUITE_P(Presentations, WindowPresentationTest, ::testing::Values(nullptr, "software"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param ? "Renderer" : "ChosenByTheMachine");
+                         });
 
 }  // namespace

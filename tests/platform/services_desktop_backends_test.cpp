@@ -3,6 +3,7 @@
 // rotation and batches, the consent plugin's storage and form, and the
 // advertising identifier kept per installation.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/message_registry.h"
+#include "platform/engine/preference_store.h"
 #include "platform/engine/world.h"
 #include "support/scripted_http_client.h"
 #include "platform/services/analytics_event_log.h"
@@ -25,6 +27,7 @@
 #include "platform/services/desktop/desktop_plugin_bridge.h"
 #include "platform/services/desktop/desktop_remote_config_service.h"
 #include "platform/services/usage_analytics.h"
+#include "platform/engine/owner_only_file.h"
 
 namespace {
 
@@ -140,6 +143,47 @@ TEST(DesktopRemoteConfig, FetchesInsideTheMinimumIntervalAreThrottledUntilItsEnd
   now += std::chrono::seconds(3600);
   EXPECT_EQ(FetchNow(service).first, TaskState::Completed);
   EXPECT_EQ(gets, 2);
+}
+
+// The minimum interval holds across restarts: it counts from the fetch time
+// kept with the cached values. A cached time ahead of the clock (the clock
+// was set back) does not hold fetching back.
+TEST(DesktopRemoteConfig, TheMinimumIntervalCountsFromTheCachedFetchTime) {
+  struct Case {
+    const char* what;
+    std::chrono::seconds age;  ///< now minus the cached fetch time
+    bool asks;
+  };
+  const Case cases[] = {
+      {"fetched 10 s ago", std::chrono::seconds(10), false},
+      {"fetched an hour and a second ago", std::chrono::seconds(3601), true},
+      {"fetched in the future", std::chrono::seconds(-7200), true},
+  };
+  const auto now = RemoteConfigService::Clock::time_point(std::chrono::hours(1000));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    DesktopRemoteConfigService::Options options;
+    options.url = "http://127.0.0.1:9/remote-config";
+    options.cachePath = dir.File("remote_config.json");
+    options.minimumFetchInterval = std::chrono::seconds(3600);
+    options.now = [now] { return now; };
+    int gets = 0;
+    options.get = [&](const std::string&) {
+      ++gets;
+      return HttpResponse{200, R"({"inter_delay":"50"})", ""};
+    };
+    const auto cached = std::chrono::duration_cast<std::chrono::seconds>((now - c.age).time_since_epoch());
+    std::ofstream(options.cachePath) << R"({"fetchTime":)" << cached.count() << R"(,"values":{"inter_delay":"45"}})";
+    DesktopRemoteConfigService service(options);
+    EXPECT_EQ(FetchNow(service).first, c.asks ? TaskState::Completed : TaskState::Faulted);
+    EXPECT_EQ(gets, c.asks ? 1 : 0);
+    if (!c.asks) {
+      EXPECT_EQ(service.Info().lastFetchFailureReason, RemoteConfigService::FetchFailureReason::Throttled);
+      EXPECT_EQ(service.Info().throttledEndTime, now - c.age + std::chrono::seconds(3600));
+    }
+    EXPECT_EQ(service.GetValue("inter_delay").StringValue(), "45");
+  }
 }
 
 TEST(AnalyticsEventLog, EventsAreJsonLinesWithParametersInOrderAndTheFileRotates) {
@@ -291,6 +335,88 @@ TEST(DesktopAdvertisingId, OneIdentifierPerInstallationAnsweredInALaterFrame) {
   std::ofstream(dir.File("advertising_id"), std::ios::trunc) << "garbage";
   EXPECT_TRUE(
       DesktopAdvertisingIdService::IsWellFormed(DesktopAdvertisingIdService(dir.path()).Identifier()));
+}
+
+// Every file the game writes into its data directory is its owner's only,
+// whatever the umask and the mode of a directory that was there before; a
+// file of ours left with a wider mode is narrowed when it is next written.
+TEST(DataDirectoryFiles, EveryFileTheGameWritesIsReadableByItsOwnerOnly) {
+  struct Case {
+    const char* file;
+    void (*write)(const std::string& dir);
+  };
+  const Case cases[] = {
+      {"advertising_id", [](const std::string& dir) { DesktopAdvertisingIdService(dir).Identifier(); }},
+      {"analytics.jsonl",
+       [](const std::string& dir) {
+         AnalyticsEventLog::Options options;
+         options.directory = dir;
+         AnalyticsEventLog(options).Append("game", "level_complete", {{"score", "1"}});
+       }},
+      {"remote_config.json",
+       [](const std::string& dir) {
+         DesktopRemoteConfigService::Options options;
+         options.url = "http://127.0.0.1:9/remote-config";
+         options.cachePath = (fs::path(dir) / "remote_config.json").string();
+         options.get = [](const std::string&) { return HttpResponse{200, R"({"inter_delay":"45"})", ""}; };
+         DesktopRemoteConfigService service(options);
+         FetchNow(service);
+         service.ActivateFetched();
+       }},
+      {"consent.json",
+       [](const std::string& dir) {
+         World world;
+         DesktopPluginBridge bridge;
+         DesktopConsentPlugin::Options options;
+         options.storagePath = (fs::path(dir) / "consent.json").string();
+         std::vector<DesktopConsentPlugin::Answer> forms;
+         options.showForm = [&](DesktopConsentPlugin::Answer answer) { forms.push_back(std::move(answer)); };
+         DesktopConsentPlugin::Install(bridge, "com.example.Consent", options);
+         bridge.CallStatic("com.example.Consent", "GetUserConsent", {"pub-0000000000000001", "Nobody"});
+         ASSERT_EQ(forms.size(), 1u);
+         forms[0](false);
+       }},
+      {"prefs.sqlite",
+       [](const std::string& dir) { PreferenceStore::Open(PreferenceStore::PathIn(dir))->SetInt("SOUND", 1); }},
+  };
+  const mode_t old = umask(0);  // nothing taken away by the umask
+  for (const bool existedWide : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.file) + (existedWide ? ", found with mode 0644" : ""));
+      TempDir dir;
+      fs::permissions(dir.path(), fs::perms(0755));
+      const std::string path = dir.File(c.file);
+      if (existedWide) {
+        if (std::string(c.file) == "prefs.sqlite")
+          PreferenceStore::Open(path)->SetInt("SOUND", 0);  // a save of an older version
+        else
+          std::ofstream(path) << "{}";
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::permissions(entry.path(), fs::perms(0644));
+      }
+      c.write(dir.path());
+      ASSERT_TRUE(fs::exists(path));
+      for (const auto& entry : fs::directory_iterator(dir.path())) {
+        EXPECT_EQ(entry.status().permissions() & (fs::perms::group_all | fs::perms::others_all),
+                  fs::perms::none)
+            << entry.path().filename();
+      }
+    }
+  }
+  umask(old);
+}
+
+TEST(DataDirectoryFiles, MissingFoldersAreMadeForTheirOwnerOnly) {
+  TempDir dir;
+  const mode_t old = umask(0);
+  const std::string nested = dir.File("a/b/c");
+  std::string error;
+  EXPECT_TRUE(OwnerOnlyFile::MakeDirectories(nested, error)) << error;
+  umask(old);
+  for (const char* folder : {"a", "a/b", "a/b/c"}) {
+    EXPECT_EQ(fs::status(dir.File(folder)).permissions(), fs::perms::owner_all) << folder;
+  }
+  EXPECT_EQ(fs::status(dir.path()).permissions() & fs::perms::others_read, fs::perms::others_read)
+      << "a folder that was there keeps its mode";
 }
 
 }  // namespace

@@ -10,7 +10,14 @@
 #include <thread>
 #include <vector>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
 #include "kit/invalid_cast_error.h"
+#include "platform/services/desktop/desktop_remote_config_service.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -192,6 +199,67 @@ TEST(RemoteConfigFailures, FailedFetchesLogTheirReasonOnceAndLeaveTheDefaults) {
       for (const std::string& written : caseLog.Lines()) seen += written == line;
       EXPECT_EQ(seen, line == c.plainLine ? 1 : 0) << line;
     }
+  }
+}
+
+// A start whose fetch fails, or is throttled, while the values of an earlier
+// run's fetch are cached: those values are announced once, so the listeners
+// that wait for onUpdated (the placements, the rate-us delay) get what
+// GetValue already answers.
+TEST(RemoteConfigCache, AFailedFetchAnnouncesTheCachedValuesOnce) {
+  struct Case {
+    const char* what;
+    std::chrono::seconds minimumInterval;
+    HttpResponse answer;
+  };
+  const Case cases[] = {
+      {"offline", std::chrono::seconds(0), HttpResponse{0, "", "Couldn't connect to server"}},
+      {"throttled", std::chrono::seconds(3600), HttpResponse{200, R"({"max_placement":"fresh"})", ""}},
+      {"server error", std::chrono::seconds(0), HttpResponse{500, "", ""}},
+  };
+  const Clock::time_point now = ChristmasMorning();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string pattern = (std::filesystem::path(::testing::TempDir()) / "remote-cache-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    DesktopRemoteConfigService::Options options;
+    options.url = "http://127.0.0.1:9/remote-config";
+    options.cachePath = (dir / "remote_config.json").string();
+    options.minimumFetchInterval = c.minimumInterval;
+    options.now = [now] { return now; };
+    int gets = 0;
+    options.get = [&](const std::string&) {
+      ++gets;
+      return c.answer;
+    };
+    std::ofstream(options.cachePath) << R"({"fetchTime":)" << (1798184280 - 600)
+                                     << R"(,"values":{"max_placement":"cached"}})";
+    {
+      World world;
+      auto& service = world.AddSystem<DesktopRemoteConfigService>(options);
+      GameObject* object = GameObject::Create("Firebase");
+      object->AddComponent<FirebaseInitializer>();
+      auto* controller = object->AddComponent<FirebaseRemoteConfigController>();
+      int updates = 0;
+      controller->onUpdated.Add([&] { ++updates; });
+      auto settle = [&] {
+        for (int i = 0; i < 4; ++i) {
+          world.Frame();
+          service.WaitForWorkers();
+        }
+        world.Frame();
+      };
+      settle();  // the check, the announcement, the fetch and its completion
+      EXPECT_TRUE(controller->isUpdated());
+      EXPECT_EQ(updates, 1);
+      EXPECT_EQ(FirebaseRemoteConfigController::GetValue<std::string>("max_placement", "none"), "cached");
+      controller->FetchDataAsync();  // another failure announces nothing more
+      settle();
+      EXPECT_EQ(updates, 1);
+      EXPECT_EQ(gets, c.minimumInterval.count() > 0 ? 0 : 2);
+    }
+    std::filesystem::remove_all(dir);
   }
 }
 

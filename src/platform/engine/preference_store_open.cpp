@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "platform/engine/log.h"
+#include "platform/engine/owner_only_file.h"
 #include "platform/engine/persistent_files.h"
 #include "platform/engine/preference_store.h"
 #include "platform/engine/utc_text.h"
@@ -95,6 +96,19 @@ void GivePageCacheItsOwnBuffer() {
 bool Execute(sqlite3* db, const char* sql, OpenFailure& failure) {
   int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
   return rc == SQLITE_OK || Fail(db, rc, failure);
+}
+
+// Whether the file already holds a table named "prefs" (read only).
+bool HasPrefsTable(sqlite3* db, bool& has, OpenFailure& failure) {
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1,
+                              &statement, nullptr);
+  if (rc != SQLITE_OK) return Fail(db, rc, failure);
+  rc = sqlite3_step(statement);
+  sqlite3_finalize(statement);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return Fail(db, rc, failure);
+  has = rc == SQLITE_ROW;
+  return true;
 }
 
 // PRAGMA quick_check answers a single "ok" row for a sound file.
@@ -258,19 +272,30 @@ std::unique_ptr<PreferenceStore> PreferenceStore::TryOpen(const std::string& pat
     failure.problem = "the file is read-only";
     return nullptr;
   }
+  // A "prefs" table already there must be ours before anything is written:
+  // even the journal mode is kept in the file's header, and a file of
+  // another program is moved aside exactly as it was found.
+  bool hasTable = false;
+  if (!HasPrefsTable(db, hasTable, failure)) return nullptr;
+  if (hasTable && !store->Prepare(true, failure)) return nullptr;
   // In WAL mode NORMAL syncs at checkpoints only: a crash of the game still
   // leaves a consistent save, a power cut may lose the last few commits, and
   // a periodic save no longer waits for the disk. Without shared memory (the
   // browser) the store keeps a rollback journal.
   const char* journalMode =
       PersistentFiles::SupportsWriteAheadLog() ? "PRAGMA journal_mode = WAL" : "PRAGMA journal_mode = DELETE";
-  if (!Execute(db, journalMode, failure) || !Execute(db, "PRAGMA synchronous = NORMAL", failure) ||
-      !Execute(db, kSchema, failure) ||
-      !store->Prepare(true, failure)) {
-    return nullptr;
-  }
+  if (!Execute(db, journalMode, failure) || !Execute(db, "PRAGMA synchronous = NORMAL", failure)) return nullptr;
+  if (!hasTable && (!Execute(db, kSchema, failure) || !store->Prepare(true, failure))) return nullptr;
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   store->access_ = Access::ReadWrite;
+  // A save of ours made with a wider mode (an older version, another umask)
+  // is narrowed; SQLite gives its journals the main file's mode.
+  if (path != kInMemoryPath) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      std::error_code exists;
+      if (fs::exists(path + suffix, exists)) OwnerOnlyFile::Narrow(path + suffix);
+    }
+  }
   return store;
 }
 

@@ -117,10 +117,11 @@ void PointerState::Advance() {
   Vector2 before = position_;
   std::vector<int64_t>& changed = changedKeys_;  // kept between frames: no allocation once warm
   changed.clear();
-  while (!queue_.empty()) {
-    if (!Apply(queue_.front(), changed)) break;  // the rest waits for the next frame
-    queue_.pop_front();
-  }
+  // The rest waits for the next frame once an event cannot apply now. A
+  // plain list keeps its room from frame to frame: queueing allocates nothing.
+  size_t applied = 0;
+  while (applied < queue_.size() && Apply(queue_[applied], changed)) ++applied;
+  queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(applied));
   // The simulated mouse follows the first finger still listed this frame.
   if (!fingers_.empty()) position_ = fingers_.front().touch.position;
   delta_ = position_ - before;

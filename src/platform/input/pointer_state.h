@@ -12,7 +12,7 @@
 // Ended on the frame it lifts (the touch is gone on the next frame).
 
 #include <cstdint>
-#include <deque>
+#include <cstddef>
 #include <vector>
 
 #include "platform/engine/vector2.h"
@@ -60,7 +60,7 @@ class PointerState {
   int FreeFingerId() const;
   Finger* FindFinger(int64_t rawId);
 
-  std::deque<PointerEvent> queue_;
+  std::vector<PointerEvent> queue_;
   std::vector<int64_t> changedKeys_;
   std::vector<Finger> fingers_;
   std::vector<Touch> touches_;

@@ -117,6 +117,8 @@ PhysicsWorld2D* PhysicsWorld2D::Find() {
 
 b2World& PhysicsWorld2D::box2d() { return state_->world; }
 
+const b2World& PhysicsWorld2D::box2dWorld() const { return state_->world; }
+
 void PhysicsWorld2D::AdoptExisting() {
   if (!World::HasCurrent()) return;
   // Components enabled before the system was added: bodies first, so the

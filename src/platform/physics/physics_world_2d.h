@@ -78,6 +78,9 @@ class PhysicsWorld2D : public FrameSystem {
 
   /// Box2D bodies in the world (diagnostics and tests).
   int bodyCount() const;
+  /// The Box2D world itself, to read only (benchmarks copy it to step its
+  /// bodies without the engine). Not during a step.
+  const b2World& box2dWorld() const;
   /// Steps taken so far.
   int64_t stepCount() const { return stepCount_; }
 

@@ -11,6 +11,9 @@
 
 namespace {
 constexpr float kGravity = -9.81f;
+// Pools of finished systems kept for the next ones: about as many bursts
+// as can be on screen at once.
+constexpr size_t kSparePools = 64;
 
 const Sprite* DefaultParticleSprite() {
   static const SpriteRef circle = Sprite::Make("Particle", SpriteShape::Circle);
@@ -20,6 +23,22 @@ const Sprite* DefaultParticleSprite() {
 
 void ParticleSystem::Awake() {
   if (playOnAwake) Play();
+}
+
+std::vector<std::vector<ParticleSystem::Particle>>& ParticleSystem::SparePools() {
+  static std::vector<std::vector<Particle>> spares = [] {
+    std::vector<std::vector<Particle>> list;
+    list.reserve(kSparePools);
+    return list;
+  }();
+  return spares;
+}
+
+void ParticleSystem::OnDestroy() {
+  std::vector<std::vector<Particle>>& spares = SparePools();
+  if (pool_.capacity() == 0 || spares.size() >= kSparePools) return;
+  pool_.clear();
+  spares.push_back(std::move(pool_));
 }
 
 void ParticleSystem::Play() { pendingBurst_ = true; }
@@ -38,6 +57,17 @@ void ParticleSystem::EmitAt(Vector2 origin, int count) {
   if (count <= 0 || maxParticles <= 0) return;
   // The pool is sized once; later bursts reuse it.
   if (static_cast<int>(pool_.size()) != maxParticles) {
+    std::vector<std::vector<Particle>>& spares = SparePools();
+    if (pool_.capacity() < static_cast<size_t>(maxParticles)) {
+      auto roomy = std::find_if(spares.begin(), spares.end(), [this](const std::vector<Particle>& spare) {
+        return spare.capacity() >= static_cast<size_t>(maxParticles);
+      });
+      if (roomy != spares.end()) {
+        pool_.swap(*roomy);
+        *roomy = std::move(spares.back());
+        spares.pop_back();
+      }
+    }
     pool_.resize(maxParticles);
     aliveCount_ = std::min(aliveCount_, maxParticles);
   }

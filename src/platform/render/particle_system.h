@@ -64,6 +64,7 @@ class ParticleSystem : public Behaviour<ParticleSystem, Renderer> {
   int particleCount() const { return aliveCount_; }
 
   void Awake() override;
+  void OnDestroy() override;
   void Update() override;
   void Submit(DrawList& list) override;
 
@@ -80,6 +81,9 @@ class ParticleSystem : public Behaviour<ParticleSystem, Renderer> {
     Color color;
   };
   std::vector<Particle> pool_;
+  /// Pools of systems that are gone, for the next ones: an effect cloned at
+  /// every hit then reuses a pool instead of allocating its own. Main thread.
+  static std::vector<std::vector<Particle>>& SparePools();
   int aliveCount_ = 0;
   bool pendingBurst_ = false;
   bool wasPlaying_ = false;

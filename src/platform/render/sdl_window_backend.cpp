@@ -9,9 +9,39 @@
 #include "platform/render/portrait_fit.h"
 #include "platform/engine/screen.h"
 
+namespace {
+
+// Whether this machine has a graphics device of its own (a DRM render node
+// or card). Without one the only OpenGL is a CPU driver, which costs tens of
+// megabytes and tens of milliseconds to load and only copies our frame.
+bool HasGraphicsDevice() {
+  for (const char* node : {"/dev/dri/renderD128", "/dev/dri/card0", "/dev/dri/card1"})
+    if (SDL_RWops* probe = SDL_RWFromFile(node, "rb")) {
+      SDL_RWclose(probe);
+      return true;
+    }
+  return false;
+}
+
+// The frame goes straight to the window's own surface unless the machine
+// can accelerate the copy, or the user picked a renderer (SDL_RENDER_DRIVER).
+bool PresentThroughWindowSurface() {
+#ifdef __EMSCRIPTEN__
+  // The page's surface is its CSS size; only a renderer draws the canvas at
+  // the screen's own pixels.
+  return false;
+#endif
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (driver && *driver) return false;
+  return !HasGraphicsDevice();
+}
+
+}  // namespace
+
 struct SdlWindowBackend::Impl {
   bool videoStarted = false;
   SDL_Window* window = nullptr;
+  /// Null when the frame is presented through the window's surface.
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   int textureWidth = 0;
@@ -50,21 +80,28 @@ SdlWindowBackend::SdlWindowBackend(int width, int height, const char* title)
     Log::Warning(std::string("Window not opened: ") + SDL_GetError());
     return;
   }
-  m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED);
-  if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
-  if (!m.renderer) {
-    Log::Warning(std::string("Window has no renderer: ") + SDL_GetError());
-    SDL_DestroyWindow(m.window);
-    m.window = nullptr;
-    return;
+  // SDL would back the window's surface with a renderer of its own where it
+  // can; the point is not to load one.
+  const bool throughSurface = PresentThroughWindowSurface() &&
+                              SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0") &&
+                              SDL_GetWindowSurface(m.window);
+  if (!throughSurface) {
+    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m.renderer) {
+      Log::Warning(std::string("Window has no renderer: ") + SDL_GetError());
+      SDL_DestroyWindow(m.window);
+      m.window = nullptr;
+      return;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(m.renderer, &info) == 0)
+      m.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
   }
   SDL_AddEventWatch(&SdlWindowBackend::WatchEvent, this);
   m.watching = true;
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(m.renderer, &info) == 0)
-    m.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
   int w = width, h = height;
-  SDL_GetRendererOutputSize(m.renderer, &w, &h);
+  OutputSize(w, h);
   const PortraitFit fit = PortraitFit::Of(w, h);
   canvas_.Resize(fit.width, fit.height);
   canvas_.Clear(Color::black());
@@ -99,6 +136,13 @@ SdlWindowBackend::~SdlWindowBackend() {
 
 bool SdlWindowBackend::isOpen() const { return impl_->window != nullptr; }
 bool SdlWindowBackend::isAccelerated() const { return impl_->accelerated; }
+bool SdlWindowBackend::presentsThroughSurface() const { return impl_->window && !impl_->renderer; }
+
+void SdlWindowBackend::OutputSize(int& width, int& height) const {
+  const Impl& m = *impl_;
+  if (m.renderer) SDL_GetRendererOutputSize(m.renderer, &width, &height);
+  else if (m.window) SDL_GetWindowSizeInPixels(m.window, &width, &height);
+}
 
 void SdlWindowBackend::BeginFrame() { PumpEvents(); }
 
@@ -127,7 +171,7 @@ void SdlWindowBackend::PumpEvents() {
     if (event.type == SDL_QUIT) quitRequested_ = true;
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
       int w = event.window.data1, h = event.window.data2;
-      SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+      OutputSize(w, h);
       if (w > 0 && h > 0) {
         const PortraitFit fit = PortraitFit::Of(w, h);
         Screen::Set(fit.width, fit.height, Screen::dpi());
@@ -152,7 +196,7 @@ void SdlWindowBackend::Draw(const DrawList& list, const RenderView& view) {
   Impl& m = *impl_;
   if (!isOpen()) return;
   int w = canvas_.width(), h = canvas_.height();
-  SDL_GetRendererOutputSize(m.renderer, &w, &h);
+  OutputSize(w, h);
   if (w <= 0 || h <= 0) return;  // minimised
   const PortraitFit fit = PortraitFit::Of(w, h);
   if (fit.width != canvas_.width() || fit.height != canvas_.height()) {
@@ -161,6 +205,10 @@ void SdlWindowBackend::Draw(const DrawList& list, const RenderView& view) {
   }
   fit_ = fit;
   rasterizer_.Draw(list, view, canvas_);
+  if (!m.renderer) {
+    PresentToSurface();
+    return;
+  }
   if (!m.EnsureTexture(fit.width, fit.height)) return;
   SDL_UpdateTexture(m.texture, nullptr, canvas_.pixels(), canvas_.pitch());
   PresentFrame();
@@ -177,8 +225,30 @@ void SdlWindowBackend::PresentFrame() {
   SDL_RenderCopy(m.renderer, m.texture, nullptr, &target);
 }
 
+void SdlWindowBackend::PresentToSurface() {
+  Impl& m = *impl_;
+  // The surface is remade by SDL when the window's size changes.
+  SDL_Surface* surface = SDL_GetWindowSurface(m.window);
+  if (!surface) return;
+  const Color bar = PortraitFit::kBarColor;
+  SDL_FillRect(surface, nullptr,
+               SDL_MapRGB(surface->format, static_cast<Uint8>(bar.r * 255), static_cast<Uint8>(bar.g * 255),
+                          static_cast<Uint8>(bar.b * 255)));
+  const int width = std::min(canvas_.width(), surface->w - fit_.x);
+  const int height = std::min(canvas_.height(), surface->h - fit_.y);
+  if (width > 0 && height > 0 && SDL_LockSurface(surface) == 0) {
+    auto* target = static_cast<uint8_t*>(surface->pixels) + static_cast<size_t>(fit_.y) * surface->pitch +
+                   static_cast<size_t>(fit_.x) * surface->format->BytesPerPixel;
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_ARGB8888, canvas_.pixels(), canvas_.pitch(),
+                      surface->format->format, target, surface->pitch);
+    SDL_UnlockSurface(surface);
+  }
+  SDL_UpdateWindowSurface(m.window);
+}
+
 bool SdlWindowBackend::SavePng(const std::string& path) {
   Impl& m = *impl_;
+  if (isOpen() && !m.renderer) return SaveSurfacePng(path);
   if (!isOpen() || !m.texture) return RenderBackend::SavePng(path);
   // After a present the back buffer is undefined, so the last frame is
   // copied to it again and read from there.
@@ -205,6 +275,24 @@ bool SdlWindowBackend::SavePng(const std::string& path) {
     Log::Warning("Screenshot not saved to " + path + ": " + IMG_GetError());
     ok = false;
   }
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+bool SdlWindowBackend::SaveSurfacePng(const std::string& path) {
+  SDL_Surface* window = SDL_GetWindowSurface(impl_->window);
+  SDL_Surface* surface = window ? SDL_ConvertSurfaceFormat(window, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+  if (!surface) {
+    Log::Warning("Screenshot not saved to " + path + ": " + SDL_GetError());
+    return false;
+  }
+  // The window's surface has no alpha of its own; a screenshot is opaque.
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) row[x] |= 0xFF000000u;
+  }
+  const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  if (!ok) Log::Warning("Screenshot not saved to " + path + ": " + IMG_GetError());
   SDL_FreeSurface(surface);
   return ok;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // SdlWindowBackend: the desktop window (540x960 by default, resizable; the
 // game keeps its 9:16 picture inside it, see portrait_fit.h).
-// Frames are rasterised in software at the window's size and presented
-// through a streaming texture on an accelerated SDL renderer when one is
-// available, else SDL's software renderer. The window's size is the Screen
-// size (updated on every resize).
+// Frames are rasterised in software at the window's size. On a machine
+// with a graphics device they are presented through a streaming texture on
+// an accelerated SDL renderer (else SDL's software renderer); without one
+// the only OpenGL would be a CPU driver, so the frame is copied straight to
+// the window's own surface and no renderer is made (setting
+// SDL_RENDER_DRIVER asks for a renderer all the same). The window's size is
+// the Screen size (updated on every resize).
 //
 // BeginFrame pumps the SDL event queue: resize and close are handled here,
 // and every event is passed to the handler the input layer registers. The
@@ -37,6 +40,8 @@ class SdlWindowBackend : public RenderBackend {
   bool isOpen() const;
   /// Whether the SDL renderer is hardware accelerated.
   bool isAccelerated() const;
+  /// Whether frames go to the window's own surface (no SDL renderer).
+  bool presentsThroughSurface() const;
 
   std::string_view name() const override { return "window"; }
   void BeginFrame() override;
@@ -79,4 +84,9 @@ class SdlWindowBackend : public RenderBackend {
   static void FitToDisplay(int& width, int& height);
   /// Bars, then the picture in its rectangle, on the back buffer.
   void PresentFrame();
+  /// Bars and picture copied to the window's surface, then shown.
+  void PresentToSurface();
+  bool SaveSurfacePng(const std::string& path);
+  /// The window's drawable size in pixels.
+  void OutputSize(int& width, int& height) const;
 };

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/render/draw_list.h"
 #include "platform/render/sprite.h"
 
@@ -74,6 +78,55 @@ class ShapeCoverage {
       }
       default:
         return false;
+    }
+  }
+
+  /// The alphas of `count` pixels of a row at v, the first at u0 + du *
+  /// first and each next du further: int(cover * rowAlpha * 256 + 0.5) where
+  /// covered, else 0. Boxes, rounded boxes and circles without a fill take four
+  /// pixels at a time (the same operations in the same order as At, so the
+  /// same bits); other shapes go pixel by pixel.
+  void RowAlphas(float u0, float du, float v, int first, int count, float rowAlpha, int* out) const {
+    int i = 0;
+#if defined(__SSE2__)
+    const bool circle = shape_ == SpriteShape::Circle && round();
+    if (fill_ == FillMethod::None && (shape_ == SpriteShape::Box || shape_ == SpriteShape::RoundedBox || circle)) {
+      const bool rounded = shape_ == SpriteShape::RoundedBox;
+      const float y = v * h_;
+      const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), half = _mm_set1_ps(0.5f);
+      const __m128 sign = _mm_set1_ps(-0.0f);
+      const __m128 w = _mm_set1_ps(w_), vu0 = _mm_set1_ps(u0), vdu = _mm_set1_ps(du);
+      const __m128 edgeX = _mm_set1_ps(rounded ? hw_ - corner_ : hw_);
+      const float qy = std::fabs(y) - (rounded ? hh_ - corner_ : hh_);
+      const __m128 vqy = _mm_set1_ps(qy);
+      const __m128 oy = _mm_set1_ps(std::max(qy, 0.0f));
+      const __m128 corner = _mm_set1_ps(corner_);
+      const __m128 yy = _mm_set1_ps(y * y), radius = _mm_set1_ps(radius_);
+      const __m128 alpha = _mm_set1_ps(rowAlpha), scale = _mm_set1_ps(256.0f);
+      for (; i + 4 <= count; i += 4) {
+        const __m128 k = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(first + i), _mm_setr_epi32(0, 1, 2, 3)));
+        const __m128 x = _mm_mul_ps(_mm_add_ps(vu0, _mm_mul_ps(vdu, k)), w);
+        const __m128 qx = _mm_sub_ps(_mm_andnot_ps(sign, x), edgeX);
+        __m128 d;
+        if (circle) {
+          d = _mm_sub_ps(_mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(x, x), yy)), radius);
+        } else if (rounded) {
+          const __m128 ox = _mm_max_ps(qx, zero);
+          const __m128 length = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ox, ox), _mm_mul_ps(oy, oy)));
+          d = _mm_sub_ps(_mm_add_ps(length, _mm_min_ps(_mm_max_ps(qx, vqy), zero)), corner);
+        } else {
+          d = _mm_max_ps(qx, vqy);
+        }
+        const __m128 cover = _mm_min_ps(_mm_max_ps(_mm_sub_ps(half, d), zero), one);
+        const __m128i a = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(cover, alpha), scale), half));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_and_si128(a, _mm_castps_si128(_mm_cmpgt_ps(cover, zero))));
+      }
+    }
+#endif
+    for (; i < count; ++i) {
+      const float cover = At(u0 + du * static_cast<float>(first + i), v);
+      out[i] = cover > 0 ? static_cast<int>(cover * rowAlpha * 256.0f + 0.5f) : 0;
     }
   }
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/render/draw_list.h"
+#include "platform/render/pixel_blend.h"
 #include "platform/render/pixel_canvas.h"
 #include "platform/render/shape_coverage.h"
 #include "platform/render/text_cache.h"
@@ -46,52 +47,18 @@ Affine2D TargetToPixels(DrawSpace space, const RenderView& view, const PixelCanv
   return p;
 }
 
-// Source colour of a pixel: 0..255 channels as ints, alpha 0..256.
-struct Rgb {
-  int r, g, b;
-};
+using render_detail::Blend;
+using render_detail::BlendSpan;
+using render_detail::FillSpan;
+using render_detail::Rgb;
 
 Rgb ToRgb(Color c) {
   auto ch = [](float v) { return static_cast<int>(Clamp01(v) * 255.0f + 0.5f); };
   return {ch(c.r), ch(c.g), ch(c.b)};
 }
 
-inline void Blend(uint32_t& dst, Rgb src, int alpha256) {
-  if (alpha256 <= 0) return;
-  if (alpha256 >= 256) {
-    dst = 0xFF000000u | (static_cast<uint32_t>(src.r) << 16) | (static_cast<uint32_t>(src.g) << 8) |
-          static_cast<uint32_t>(src.b);
-    return;
-  }
-  int dr = (dst >> 16) & 0xFF, dg = (dst >> 8) & 0xFF, db = dst & 0xFF;
-  dr += ((src.r - dr) * alpha256) >> 8;
-  dg += ((src.g - dg) * alpha256) >> 8;
-  db += ((src.b - db) * alpha256) >> 8;
-  dst = 0xFF000000u | (static_cast<uint32_t>(dr) << 16) | (static_cast<uint32_t>(dg) << 8) |
-        static_cast<uint32_t>(db);
-}
-
-// A run of pixels under one colour and alpha.
-void FillSpan(uint32_t* dst, int count, Rgb src, int alpha256) {
-  if (count <= 0 || alpha256 <= 0) return;
-  if (alpha256 >= 256) {
-    std::fill_n(dst, count,
-                0xFF000000u | (static_cast<uint32_t>(src.r) << 16) | (static_cast<uint32_t>(src.g) << 8) |
-                    static_cast<uint32_t>(src.b));
-    return;
-  }
-  // dst + (src - dst) * a = dst * (256 - a) + src * a, over 256.
-  uint32_t keep = static_cast<uint32_t>(256 - alpha256);
-  uint32_t addRB =
-      ((static_cast<uint32_t>(src.r) << 16) | static_cast<uint32_t>(src.b)) * static_cast<uint32_t>(alpha256);
-  uint32_t addG = (static_cast<uint32_t>(src.g) << 8) * static_cast<uint32_t>(alpha256);
-  for (int i = 0; i < count; ++i) {
-    uint32_t d = dst[i];
-    uint32_t rb = ((d & 0x00FF00FFu) * keep + addRB) >> 8;
-    uint32_t g = ((d & 0x0000FF00u) * keep + addG) >> 8;
-    dst[i] = 0xFF000000u | (rb & 0x00FF00FFu) | (g & 0x0000FF00u);
-  }
-}
+// Pixels whose alphas are worked out before they are blended, a run at a time.
+constexpr int kAlphaRun = 256;
 
 // The glow's falloff (1 - r)^2 against r^2, so a pixel needs no square root.
 constexpr int kGlowSteps = 1024;
@@ -191,11 +158,15 @@ void DrawShape(const DrawItem& item, const Affine2D& m, PixelCanvas& canvas, Row
         if (r * r <= sy * sy) continue;
         float chord = std::sqrt(r * r - sy * sy) / w;
         if (!StepRange(u0, du, -chord, chord, k0, k1)) continue;
-        for (int k = k0; k <= k1; ++k) {
-          float sx = (u0 + du * static_cast<float>(k)) * w;
-          float index = (sx * sx + sy * sy) * glowScale;
-          if (index >= kGlowSteps) continue;
-          Blend(row[k], rgb, static_cast<int>(falloff[static_cast<int>(index)] * alpha256));
+        int alphas[kAlphaRun];
+        for (int first = k0; first <= k1; first += kAlphaRun) {
+          const int count = std::min(kAlphaRun, k1 - first + 1);
+          for (int i = 0; i < count; ++i) {
+            float sx = (u0 + du * static_cast<float>(first + i)) * w;
+            float index = (sx * sx + sy * sy) * glowScale;
+            alphas[i] = index >= kGlowSteps ? 0 : static_cast<int>(falloff[static_cast<int>(index)] * alpha256);
+          }
+          BlendSpan(row + first, count, rgb, alphas);
         }
         continue;
       }
@@ -206,15 +177,22 @@ void DrawShape(const DrawItem& item, const Affine2D& m, PixelCanvas& canvas, Row
         if (StepRange(u0, du, -half / w, half / w, a, b)) ia = a, ib = b;
       }
       int alpha256 = static_cast<int>(rowAlpha * 256.0f + 0.5f);
-      for (int k = k0; k <= k1; ++k) {
-        if (k == ia) {
-          FillSpan(row + ia, ib - ia + 1, rgb, alpha256);
-          k = ib;
-          continue;
+      // The rim on either side of the interior, pixel by pixel.
+      auto rim = [&](int from, int to) {
+        int alphas[kAlphaRun];
+        for (int first = from; first <= to; first += kAlphaRun) {
+          const int count = std::min(kAlphaRun, to - first + 1);
+          shape.RowAlphas(u0, du, v0, first, count, rowAlpha, alphas);
+          BlendSpan(row + first, count, rgb, alphas);
         }
-        float cover = shape.At(u0 + du * static_cast<float>(k), v0);
-        if (cover > 0) Blend(row[k], rgb, static_cast<int>(cover * rowAlpha * 256.0f + 0.5f));
+      };
+      if (ia > ib) {
+        rim(k0, k1);
+        continue;
       }
+      rim(k0, ia - 1);
+      FillSpan(row + ia, ib - ia + 1, rgb, alpha256);
+      rim(ib + 1, k1);
       continue;
     }
 
@@ -334,7 +312,15 @@ SoftwareRasterizer::SoftwareRasterizer(TextCache* text, int threads)
 
 SoftwareRasterizer::~SoftwareRasterizer() = default;
 
+namespace {
+// Threads per frame asked for on the command line; 0 when none was.
+int gDefaultThreadCount = 0;
+}  // namespace
+
+void SoftwareRasterizer::SetDefaultThreadCount(int threads) { gDefaultThreadCount = std::max(threads, 0); }
+
 int SoftwareRasterizer::DefaultHelperThreads() {
+  if (gDefaultThreadCount > 0) return gDefaultThreadCount - 1;
   // A few bands are enough for a phone-sized frame; more threads than that
   // mostly wait on each other.
   const int cores = static_cast<int>(std::thread::hardware_concurrency());

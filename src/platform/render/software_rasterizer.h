@@ -36,8 +36,14 @@ class SoftwareRasterizer {
   void DrawItemOn(const DrawItem& item, const RenderView& view, PixelCanvas& canvas);
   /// Threads that draw a frame, the caller's included.
   int threadCount() const { return workers_.threadCount(); }
-  /// The helper threads a rasteriser gets by default.
+  /// The helper threads a rasteriser gets by default: one less than the
+  /// threads set with SetDefaultThreadCount, or picked from the machine's
+  /// cores (at most five) when none is set.
   static int DefaultHelperThreads();
+  /// Threads that draw a frame, the caller's included, for rasterisers made
+  /// from now on (`--render-threads`); 0 goes back to the machine's pick.
+  /// Main thread, before the backends are made.
+  static void SetDefaultThreadCount(int threads);
 
  private:
   /// Draws one item on rows firstRow..lastRow with its text mask (if any).

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/engine/log.h"
+#include "platform/engine/owner_only_file.h"
 #include "platform/engine/utc_text.h"
 #include "platform/engine/world.h"
 #include "platform/net/http_client.h"
@@ -54,9 +55,8 @@ void AnalyticsEventLog::WriteLine(const std::string& line) {
     std::filesystem::rename(file, rotated, error);
     if (error) Log::Warning("Analytics: " + file + " could not be rotated: " + error.message());
   }
-  std::ofstream out(file, std::ios::app);
-  out << line << '\n';
-  if (!out) Log::Warning("Analytics: could not write to " + file);
+  std::string problem;
+  if (!OwnerOnlyFile::Append(file, line + "\n", problem)) Log::Warning("Analytics: could not write to " + file);
 }
 
 void AnalyticsEventLog::EndFrame() {

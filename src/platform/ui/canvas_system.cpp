@@ -45,7 +45,11 @@ bool Hits(const Affine2D& toScreen, const Rect& rect, Vector2 screenPoint) {
 }
 }  // namespace
 
-CanvasSystem::CanvasSystem() : events_(*this) {}
+CanvasSystem::CanvasSystem() : events_(*this) {
+  // Room up front for a full interface and what comes and goes on it.
+  lookups_.reserve(512);
+  spareLookups_.reserve(kSpareLookups);
+}
 CanvasSystem::~CanvasSystem() = default;
 
 CanvasSystem* CanvasSystem::current() {
@@ -98,11 +102,36 @@ void CanvasSystem::Collect() {
   // many, so the table does not grow with every toast ever shown.
   size_t used = 0;
   for (const NodeState& node : nodes_) used += node.active;
-  if (lookups_.size() > 2 * used + 64) std::erase_if(lookups_, [this](const auto& entry) { return entry.second.usedIn != pass_; });
+  if (lookups_.size() > 2 * used + 64) {
+    // The dropped entries wait for the next objects that come in (a toast
+    // shown again), their lists' room included: nothing allocates then.
+    for (auto it = lookups_.begin(); it != lookups_.end();) {
+      if (it->second.usedIn == pass_) {
+        ++it;
+        continue;
+      }
+      auto next = std::next(it);
+      if (spareLookups_.size() < kSpareLookups) spareLookups_.push_back(lookups_.extract(it));
+      else lookups_.erase(it);
+      it = next;
+    }
+  }
 }
 
 const CanvasSystem::Lookup& CanvasSystem::LookUp(Transform* node) {
-  Lookup& entry = lookups_[node];
+  auto found = lookups_.find(node);
+  if (found == lookups_.end()) {
+    if (!spareLookups_.empty()) {
+      auto spare = std::move(spareLookups_.back());
+      spareLookups_.pop_back();
+      spare.key() = node;
+      spare.mapped().transform = ObjectId{};  // read afresh below
+      found = lookups_.insert(std::move(spare)).position;
+    } else {
+      found = lookups_.emplace(node, Lookup{}).first;
+    }
+  }
+  Lookup& entry = found->second;
   const GameObject* object = node->gameObject();
   ComponentSignature now = ComponentSignature::Of(object);
   // The Transform id tells a new object at a freed one's address apart.

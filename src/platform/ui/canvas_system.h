@@ -136,5 +136,9 @@ class CanvasSystem : public FrameSystem, public ScreenPass {
   std::vector<Canvas*> rootScratch_;
   std::vector<RootState> roots_;
   std::vector<NodeState> nodes_;
-  std::unordered_map<const Transform*, Lookup> lookups_;
+  using LookupTable = std::unordered_map<const Transform*, Lookup>;
+  LookupTable lookups_;
+  /// Entries of objects that left the canvases, reused for new ones.
+  static constexpr size_t kSpareLookups = 256;
+  std::vector<LookupTable::node_type> spareLookups_;
 };

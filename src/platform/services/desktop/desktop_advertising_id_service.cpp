@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/engine/log.h"
+#include "platform/engine/owner_only_file.h"
 
 void DesktopAdvertisingIdService::BeginFrame() {
   if (waiting_.empty()) return;
@@ -27,9 +28,9 @@ const std::string& DesktopAdvertisingIdService::Identifier() {
   }
   identifier_ = MakeIdentifier();
   if (!file.empty()) {
-    std::ofstream out(file, std::ios::trunc);
-    out << identifier_ << '\n';
-    if (!out) Log::Warning("The advertising identifier could not be kept in " + file.string());
+    std::string error;
+    if (!OwnerOnlyFile::Replace(file.string(), identifier_ + "\n", error))
+      Log::Warning("The advertising identifier could not be kept in " + file.string() + " (" + error + ")");
   }
   return identifier_;
 }

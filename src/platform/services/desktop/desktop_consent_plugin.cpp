@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/engine/log.h"
+#include "platform/engine/owner_only_file.h"
 #include "platform/engine/message_registry.h"
 #include "platform/engine/world.h"
 #include "platform/services/desktop/desktop_plugin_bridge.h"
@@ -67,19 +68,10 @@ void DesktopConsentPlugin::Remember(bool accepted) {
   stored_ = accepted;
   if (options_.storagePath.empty()) return;
   // Written beside and renamed over, so a crash leaves the old answer or the new one.
-  const std::string temporary = options_.storagePath + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << nlohmann::json{{kAnswerKey, accepted ? kAccepted : kDeclined}}.dump() << "\n";
-    if (!out) {
-      Log::Warning("The consent could not be stored in " + options_.storagePath);
-      return;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, options_.storagePath, error);
-  if (error)
-    Log::Warning("The consent could not be stored in " + options_.storagePath + ": " + error.message());
+  std::string error;
+  const std::string text = nlohmann::json{{kAnswerKey, accepted ? kAccepted : kDeclined}}.dump() + "\n";
+  if (!OwnerOnlyFile::Replace(options_.storagePath, text, error))
+    Log::Warning("The consent could not be stored in " + options_.storagePath + ": " + error);
 }
 
 void DesktopConsentPlugin::Deliver(const std::string& objectName, bool accepted) {

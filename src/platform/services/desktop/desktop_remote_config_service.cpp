@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/engine/log.h"
+#include "platform/engine/owner_only_file.h"
 
 namespace {
 
@@ -101,8 +102,16 @@ void DesktopRemoteConfigService::LoadCache() {
     Log::Warning("Remote configuration: the cache " + options_.cachePath + " is unreadable and is ignored");
     return;
   }
-  tables_.Restore(std::move(*values),
-                  Clock::time_point(std::chrono::seconds(cache["fetchTime"].get<int64_t>())));
+  const Clock::time_point fetchTime(std::chrono::seconds(cache["fetchTime"].get<int64_t>()));
+  tables_.Restore(std::move(*values), fetchTime);
+  // The minimum interval counts from the cached fetch, so a restart does not
+  // ask the server again before it has passed. A time ahead of the clock
+  // (the clock was set back) would throttle for as long: it is not taken.
+  if (fetchTime <= options_.now()) {
+    std::lock_guard hold(fetchLock_);
+    attempted_ = true;
+    lastAttempt_ = fetchTime;
+  }
 }
 
 void DesktopRemoteConfigService::SaveCache(const RemoteConfigTables::Values& values,
@@ -112,16 +121,8 @@ void DesktopRemoteConfigService::SaveCache(const RemoteConfigTables::Values& val
   cache["fetchTime"] = std::chrono::duration_cast<std::chrono::seconds>(fetchTime.time_since_epoch()).count();
   cache["values"] = values;
   // Written beside and renamed over, so a crash leaves the old cache or the new one.
-  const std::string temporary = options_.cachePath + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << cache.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    if (!out) {
-      Log::Warning("Remote configuration: the cache " + options_.cachePath + " could not be written");
-      return;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, options_.cachePath, error);
-  if (error) Log::Warning("Remote configuration: the cache could not be replaced: " + error.message());
+  std::string error;
+  const std::string text = cache.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  if (!OwnerOnlyFile::Replace(options_.cachePath, text, error))
+    Log::Warning("Remote configuration: the cache " + options_.cachePath + " could not be written (" + error + ")");
 }

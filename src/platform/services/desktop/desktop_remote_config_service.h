@@ -6,7 +6,8 @@
 // are cached in a file in the data directory, so a start without a network
 // reads the last fetched values (reported as remote ones) until a fetch
 // succeeds. Fetches closer together than the minimum fetch interval fail as
-// throttled. Completions run on the worker thread, as the interface says;
+// throttled; the interval counts from the cached fetch time too, so it holds
+// across restarts. Completions run on the worker thread, as the interface says;
 // the destructor waits for workers still running (the GET has its own time-out).
 // In the browser build there are no workers: the fetch goes through the
 // world's HttpClient and completes on the main thread.
