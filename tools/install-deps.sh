@@ -9,7 +9,7 @@ cannonfall_packages=(
   libsqlite3-dev nlohmann-json3-dev libbox2d-dev libcurl4-openssl-dev libcpp-httplib-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libfontconfig-dev fonts-dejavu-core
-  openssl
+  openssl libssl-dev
 )
 
 cannonfall_install_missing() {

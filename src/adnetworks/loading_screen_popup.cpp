@@ -12,6 +12,7 @@
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/screen_cover.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
 #include "platform/ui/ui_rect.h"
@@ -204,6 +205,8 @@ LoadingScreenPopup* LoadingScreenPopup::Create(const AdNetworks::AdsBreakPopupSe
   UiBuilder ui(theme);
   GameObject* window = ui.Window(root->transform(), "Panel", {380, 260});
   GameObject* panel = window->transform()->parent()->gameObject();
+  // The game holds its play while the ad break covers it.
+  panel->AddComponent<ScreenCover>();
   ui.Label(window->transform(), "Caption", UiRect::At({0.5f, 1}, {0, -60}, {340, 60}), "Ad break", 36,
            theme.text);
   Text* countdown = ui.Label(window->transform(), "Countdown", UiRect::At({0.5f, 0.5f}, {0, -30}, {340, 120}),

@@ -7,6 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
+#include "platform/ui/screen_cover.h"
 #include "platform/ui/ui_builder.h"
 
 namespace {
@@ -26,6 +27,8 @@ void ConsentForm::SetTheme(const UiTheme& theme) { Theme() = theme; }
 void ConsentForm::Show(DesktopConsentPlugin::Answer answer) {
   GameObject* root = GameObject::Create("ConsentForm");
   DontDestroyOnLoad(root);
+  // The game holds its play until the player has answered.
+  root->AddComponent<ScreenCover>();
   root->AddComponent<Canvas>()->sortingOrder = kSortingOrder;
   CanvasScaler* scaler = root->AddComponent<CanvasScaler>();
   scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;

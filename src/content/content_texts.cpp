@@ -34,6 +34,7 @@ constexpr TextKey kTextKeys[] = {
     {"gameOver", "title", &GameTexts::gameOverTitle},
     {"gameOver", "body", &GameTexts::gameOverBody},
     {"gameOver", "continue", &GameTexts::gameOverContinue},
+    {"gameOver", "video", &GameTexts::gameOverVideo},
     {"offline", "title", &GameTexts::offlineTitle},
     {"offline", "body", &GameTexts::offlineBody},
     {"offline", "collect", &GameTexts::offlineCollect},

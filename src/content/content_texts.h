@@ -40,6 +40,7 @@ struct GameTexts {
   std::string gameOverTitle;
   std::string gameOverBody;
   std::string gameOverContinue;
+  std::string gameOverVideo;
   std::string offlineTitle;
   std::string offlineBody;
   std::string offlineCollect;

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/ui/screen_cover.h"
 #include "play/game_manager.h"
 
 void FieldCoverPause::LateUpdate() {
   GameManager* gm = GameManager::_instance.get();
   if (!gm) return;
   const auto shown = [](const Ref<GameObject>& p) { return p && p->activeInHierarchy(); };
-  const bool covered = std::any_of(panels.begin(), panels.end(), shown) || (vpnGate && shown(vpnGate->_panel));
+  const bool covered = std::any_of(panels.begin(), panels.end(), shown) || (vpnGate && shown(vpnGate->_panel)) ||
+                       ScreenCover::AnyShown();
   if (covered == covered_) return;
   covered_ = covered;
   if (covered) {

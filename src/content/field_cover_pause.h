@@ -1,8 +1,9 @@
 #pragma once
 // FieldCoverPause: nothing hides danger. While any of `panels` (windows and
-// tabs that cover the play field, the splash) is shown, or the VPN gate's
-// overlay stands over the field, the waves hold through the game's own
-// pause; when the last one goes, the game goes on — unless the player had
+// tabs that cover the play field, the splash) is shown, the VPN gate's
+// overlay stands over the field, or any ScreenCover is up (the consent
+// form, a native dialog, the ad-break popup, a full-screen ad), the waves
+// hold through the game's own pause; when the last one goes, the game goes on — unless the player had
 // paused it before, in which case it stays paused.
 
 #include <vector>

@@ -251,9 +251,14 @@ std::optional<int> GameApp::SetUp() {
   // A window runs on the wall clock; headless runs on the manual clock, as
   // fast as the machine allows and the same every time for one seed.
   std::unique_ptr<Clock> clock;
+  RealClock* windowClock = nullptr;
   if (headless) clock = std::make_unique<ManualClock>(1.0 / 60.0);
   else if (hostPacesFrames_) clock = std::make_unique<UncappedRealClock>();
-  else clock = std::make_unique<RealClock>();
+  else {
+    auto real = std::make_unique<RealClock>();
+    windowClock = real.get();
+    clock = std::move(real);
+  }
   world_ = std::make_unique<World>(std::move(clock), line_.seed);
   // Headless frames draw nothing; a screenshot draws only the last one.
   if (headless) {
@@ -278,6 +283,9 @@ std::optional<int> GameApp::SetUp() {
     Log::Error("No window could be opened; run with --headless on a machine without a display");
     return 1;
   }
+  // The window shows frames at the display's refresh: vsync where the
+  // driver has it, else a 60 Hz cap (the game itself asks for 300).
+  if (windowClock && !systems_.render->backend().presentsAtRefresh()) windowClock->SetMaxFrameRate(60);
   Application::SetWindowed(!headless);
   // Nobody closes an ad in a headless run: it closes itself after its countdown.
   systems_.ads->closesBySelf = headless;

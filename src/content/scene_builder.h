@@ -45,7 +45,8 @@
 //   rewarded video (LevelBar::DoubleMoney); the window closes and time
 //   comes back once the video paid, and stays open (to continue) when it
 //   did not; the offline window offers its bonus video the same way;
-// - the video offers stand beside the cannon above the dock, the ball
+// - the video offers hang under the top panel on the right (clear of the
+//   field's lower rows; hidden while the quest list covers the field), the ball
 //   booster's offer alternating with the others through ResolveBug
 //   (scene_builder_ads.cpp); the banner's edge pushes the top panel (or the
 //   dock) inward (BannerInset).
@@ -92,8 +93,12 @@ class SceneBuilder {
   static constexpr float kHudHeight = 156;
   static constexpr float kDockHeight = 190;
   static constexpr float kTabHeight = 46;
-  /// Where the video offers' column stands, from the screen's left edge.
+  /// Where the video offers' column stands, from the screen's left edge,
+  /// and its top edge, under the top panel.
   static constexpr float kVideoOffersX = 350;
+  static constexpr float kVideoOffersY = -(kHudHeight + 8);
+  /// The game-over window's video offer (clears the field's lowest third).
+  static constexpr const char* kClearBottomVideo = "Clear Bottom Video";
   /// Font size of the money counter's full form, in reference pixels.
   static constexpr int kMoneyFullSize = 19;
   /// Groups of three the full form can show: ten hold the largest amount.

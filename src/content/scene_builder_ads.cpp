@@ -1,5 +1,5 @@
 // SceneBuilder: the advertising — the manager with the units of ads.json,
-// the ad-break popup, ADs, the video offers above the dock (money, ball
+// the ad-break popup, ADs, the video offers under the top panel (money, ball
 // booster, tap booster) with ResolveBug alternating the offers, and the
 // banner insets of the top panel, the dock and the cannon above it.
 //
@@ -14,6 +14,7 @@
 #include "adnetworks/loading_screen_popup.h"
 #include "economy/ads.h"
 #include "content/banner_inset.h"
+#include "content/hides_while_shown.h"
 #include "content/scene_builder.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/settings.h"
@@ -49,11 +50,13 @@ void SceneBuilder::BuildAds() {
 void SceneBuilder::BuildVideoOffers() {
   const UiTheme& theme = ui_.theme();
   const GameTexts& t = content_.texts;
-  // The offers' column stands on the dock's left edge; ResolveBug moves it
-  // to its place beside the cannon.
-  UiRect areaRect = UiRect::At({0, 0}, {0, 0}, {0, kDockHeight + 8}, {0, 0});
+  // The offers' column hangs under the top panel, where blocks have only
+  // just come in: nothing covers the field's lower rows, where a block is
+  // about to be lost. It stands on the screen's left edge; ResolveBug moves
+  // it to its place on the right.
+  UiRect areaRect = UiRect::At({0, 1}, {0, 1}, {0, kVideoOffersY}, {0, 0});
   GameObject* area = ui_.Node(canvas_, "Video Offer Area", areaRect);
-  UiRect columnRect = UiRect::At({0, 0}, {0, 0}, {kVideoOffersX, 0}, {170, 112});
+  UiRect columnRect = UiRect::At({0, 1}, {0, 1}, {kVideoOffersX, 0}, {170, 112});
   GameObject* column = ui_.Node(area->transform(), "Video Offers", columnRect);
   Transform* c = column->transform();
   Ref<ADs> ads = ads_;
@@ -99,6 +102,8 @@ void SceneBuilder::BuildVideoOffers() {
   BannerInset* cannon = cannon_->AddComponent<BannerInset>();
   cannon->top = false;
   BannerInset* offersInset = area->AddComponent<BannerInset>();
-  offersInset->top = false;
-  offersInset->restY = kDockHeight + 8;
+  offersInset->top = true;
+  offersInset->restY = kVideoOffersY;
+  // The quest list covers the field: its rows' buttons never share a place with the offers.
+  questPanel_->AddComponent<HidesWhileShown>()->targets = {area};
 }

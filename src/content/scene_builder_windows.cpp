@@ -1,5 +1,5 @@
 // SceneBuilder: the quest panel, the windows that open over the game
-// (level-up, game over, offline reward, settings), the short messages, the
+// (level-up, offline reward, settings; the game over has a file of its own), the short messages, the
 // tutorial, the penalty labels and the splash.
 
 #include <functional>
@@ -14,6 +14,7 @@
 #include "content/danger_feedback.h"
 #include "content/fade_away.h"
 #include "content/field_cover_pause.h"
+#include "content/game_keys.h"
 #include "content/panel_queue.h"
 #include "content/pause_button.h"
 #include "content/quest_row_text.h"
@@ -30,9 +31,18 @@
 #include "play/loading_screen.h"
 #include "play/random_sprite.h"
 #include "play/settings_button.h"
+#include "play/sound_manager.h"
 #include "play/ui_rotate.h"
 
 namespace {
+
+/// The button of that name under `root` (inactive ones too), else none.
+Button* ButtonNamed(GameObject* root, const std::string& name) {
+  if (!root) return nullptr;
+  for (Button* button : root->GetComponentsInChildren<Button>(true))
+    if (button->gameObject()->name == name) return button;
+  return nullptr;
+}
 
 /// Hides the objects (a window and its effect) when the button is pressed.
 void HideOnClick(Button* button, std::initializer_list<GameObject*> objects) {
@@ -224,25 +234,6 @@ void SceneBuilder::BuildLevelUpWindow() {
   levelBar_->upgradeEffect = built.effect;
 }
 
-void SceneBuilder::BuildGameOverWindow() {
-  const UiTheme& theme = ui_.theme();
-  const GameTexts& t = content_.texts;
-  ContinueWindowLook look;
-  look.name = "Game Over";
-  look.size = {420, 300};
-  look.title = t.gameOverTitle;
-  look.titleMargin = 24;
-  look.color = theme.danger;
-  look.continueRect = UiRect::At({0.5f, 0}, {0, 52}, {240, 60});
-  look.continueText = t.gameOverContinue;
-  look.continueSize = 22;
-  ContinueWindow built = BuildContinueWindow(look, [&](Transform* w, const ContinueWindow&) {
-    ui_.Label(w, "Body", UiRect::At({0.5f, 1}, {0, -120}, {360, 50}), t.gameOverBody, 18, theme.textDim);
-  });
-  levelBar_->gameOverPanel = built.panel;
-  levelBar_->gameOverEffect = built.effect;
-}
-
 void SceneBuilder::BuildOfflineWindow() {
   const UiTheme& theme = ui_.theme();
   const GameTexts& t = content_.texts;
@@ -419,4 +410,14 @@ void SceneBuilder::BuildPanelRules() {
   // first, then a game over, then the welcome-back reward.
   PanelQueue* queue = managers_->AddComponent<PanelQueue>();
   queue->panels = {levelBar_->upgradePanel, levelBar_->gameOverPanel, offlinePanel_};
+  // The keys: Escape closes the panel in front with its own button.
+  GameKeys* keys = managers_->AddComponent<GameKeys>();
+  keys->panels = {{settingsHolder_, ButtonNamed(settingsHolder_, "Close")},
+                  {levelBar_->upgradePanel.get(), ButtonNamed(levelBar_->upgradePanel.get(), "Continue")},
+                  {levelBar_->gameOverPanel.get(), ButtonNamed(levelBar_->gameOverPanel.get(), "Continue")},
+                  {offlinePanel_, ButtonNamed(offlinePanel_, "Collect")},
+                  {questPanel_, ButtonNamed(canvas_->gameObject(), "Upgrades tab")}};
+  keys->splash = splash_;
+  keys->pauseButton = pauseButton_;
+  keys->sound = sound_;
 }

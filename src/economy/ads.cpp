@@ -91,9 +91,19 @@ void ADs::ShowRewardedTap() {
   });
 }
 
-void ADs::RequestVideo(std::function<void(bool)> onWatched) {
+void ADs::ShowRewardedClearField(std::function<void(bool)> done) {
+  SendEvent("video_request_clear_field");
+  RequestVideo(
+      [done = std::move(done)](bool rewarded) {
+        if (rewarded) Log::Info(kCompletedLine);
+        if (done) done(rewarded);
+      },
+      kClearFieldUnit, kClearFieldPlacement);
+}
+
+void ADs::RequestVideo(std::function<void(bool)> onWatched, const std::string& unit, const std::string& placement) {
   if (auto* manager = AdNetworks::AdNetworksManager::instance())
-    manager->ShowRewardedVideo(std::move(onWatched), "", false, {}, {});
+    manager->ShowRewardedVideo(std::move(onWatched), unit, false, placement, {});
 }
 
 void ADs::OnMoneyVideo(bool rewarded, Amount amount) {

@@ -11,6 +11,7 @@
 // moves while a level-up or game-over panel has stopped time.
 
 #include <functional>
+#include <string>
 
 #include "economy/amount.h"
 #include "platform/engine/component.h"
@@ -61,6 +62,15 @@ class ADs : public Behaviour<ADs> {
   /// The same for a caller that wants to hear how the video ended (true:
   /// rewarded and paid); `done` is called at most once, after the grant.
   void ShowRewardedGetMoney(std::function<void(bool)> done);
+  /// Asks for the game-over video, through its own unit and placement; it
+  /// pays nothing itself: `done` hears whether it was watched to the end
+  /// (the caller clears the field), at most once.
+  void ShowRewardedClearField(std::function<void(bool)> done);
+
+  /// The game-over video's unit (handed to the default unit when it has no
+  /// identifier of its own) and placement.
+  static constexpr const char* kClearFieldUnit = "gameOverClear";
+  static constexpr const char* kClearFieldPlacement = "game_over_clear";
 
   /// max(3500, round(8 x ball damage x whole fire rate x level x level)).
   static Amount VideoOffer();
@@ -76,5 +86,6 @@ class ADs : public Behaviour<ADs> {
   /// Every completed video is one step of each booster quest.
   static void CountCompletedVideo();
   /// Asks the advertising manager for a rewarded video.
-  static void RequestVideo(std::function<void(bool)> onWatched);
+  static void RequestVideo(std::function<void(bool)> onWatched, const std::string& unit = "",
+                           const std::string& placement = "");
 };

@@ -28,21 +28,23 @@ std::string MobileNativePopupsController::appLink() {
 
 void MobileNativePopupsController::ShowMessage(const std::string& title, const std::string& message,
                                                const std::string& btText, Action onAction, Action onDismiss) {
-  ShowCustom(title, message, {{btText, std::move(onAction)}}, std::move(onDismiss));
+  ShowCustom(title, message, {{btText, std::move(onAction)}}, std::move(onDismiss), btText);
 }
 
 void MobileNativePopupsController::ShowDialog(const std::string& title, const std::string& message,
                                               const std::string& btOne, const std::string& btTwo,
-                                              Action onActionFirst, Action onActionSecond, Action onDismiss) {
+                                              Action onActionFirst, Action onActionSecond, Action onDismiss,
+                                              const std::string& suggested) {
   ShowCustom(title, message, {{btOne, std::move(onActionFirst)}, {btTwo, std::move(onActionSecond)}},
-             std::move(onDismiss));
+             std::move(onDismiss), suggested);
 }
 
 void MobileNativePopupsController::ShowCustom(const std::string& title, const std::string& message,
-                                              const std::vector<NativePopupAction>& actions, Action onDismiss) {
+                                              const std::vector<NativePopupAction>& actions, Action onDismiss,
+                                              const std::string& suggested) {
   NativeDialogs* dialogs = Dialogs();
   if (!dialogs) return;
-  NativeDialog dialog{title, message, {}, std::move(onDismiss)};
+  NativeDialog dialog{title, message, {}, std::move(onDismiss), suggested};
   for (const NativePopupAction& action : actions) dialog.buttons.push_back({action.buttonText, action.action});
   dialogs->Show(std::move(dialog));
 }

@@ -26,12 +26,16 @@ class MobileNativePopupsController : public WexaKit::SingletonMono<MobileNativeP
   /// by "details?id=" and the application identifier.
   static std::string appLink();
 
+  /// The one button is the suggested one.
   void ShowMessage(const std::string& title, const std::string& message, const std::string& btText,
                    Action onAction, Action onDismiss);
+  /// `suggested` names the positive action's caption (drawn as the
+  /// suggested button); empty suggests none.
   void ShowDialog(const std::string& title, const std::string& message, const std::string& btOne,
-                  const std::string& btTwo, Action onActionFirst, Action onActionSecond, Action onDismiss);
+                  const std::string& btTwo, Action onActionFirst, Action onActionSecond, Action onDismiss,
+                  const std::string& suggested = "");
   void ShowCustom(const std::string& title, const std::string& message,
-                  const std::vector<NativePopupAction>& actions, Action onDismiss);
+                  const std::vector<NativePopupAction>& actions, Action onDismiss, const std::string& suggested = "");
   /// The rate button opens appLink() in the store, then runs onRate.
   void ShowRate(const std::string& title, const std::string& message, const std::string& btRate,
                 const std::string& btCancell, const std::string& btLater, Action onRate, Action onCancelled,

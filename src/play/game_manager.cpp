@@ -97,12 +97,14 @@ void GameManager::Update() {
 
 Routine GameManager::FirstLaunch() {
   if (tutorialMsg) tutorialMsg->SetActive(true);
-  // The message counts its eight seconds from when the player can see it
-  // (the splash may still cover the interface); no wave comes before.
+  // The message counts its eight seconds only while the player can see it
+  // and the game runs (the splash, a consent form or a dialog may cover
+  // it, and a covered game is paused); no wave comes before.
   Ref<GameObject> message = tutorialMsg;
-  const auto shown = [message] { return !message || message->activeInHierarchy(); };
-  co_await WaitUntil(shown);
-  co_await WaitForSeconds(8);
+  for (float seen = 0; seen < kTutorialSeconds;) {
+    co_await NextFrame();
+    if ((!message || message->activeInHierarchy()) && !isPaused) seen += Time::deltaTime();
+  }
   if (tutorialMsg) tutorialMsg->SetActive(false);
   firstLaunch = false;
 }
@@ -259,6 +261,33 @@ void GameManager::DestroyAllBlocks() {
     if (auto* block = entry->GetComponent<Block>()) block->DestroyBlock();
   }
   blocks.clear();
+}
+
+int GameManager::ClearBlocksBelow(float y) {
+  // The wave (or boss layout) a block falls with: the ancestor that moves it.
+  const auto waveOf = [](GameObject* block) -> GameObject* {
+    for (Transform* t = block->transform()->parent(); t; t = t->parent())
+      if (t->gameObject()->GetComponent<MoveDown>()) return t->gameObject();
+    return nullptr;
+  };
+  std::vector<GameObject*> touched;
+  int cleared = 0;
+  std::erase_if(blocks, [&](const Ref<GameObject>& entry) {
+    if (!entry) return true;
+    if (!(entry->transform()->position().y < y)) return false;
+    if (GameObject* wave = waveOf(entry.get()); wave && std::find(touched.begin(), touched.end(), wave) == touched.end())
+      touched.push_back(wave);
+    if (auto* block = entry->GetComponent<Block>()) block->DestroyBlock();
+    else Destroy(entry.get());
+    ++cleared;
+    return true;
+  });
+  for (GameObject* wave : touched) {
+    const bool blockLeft = std::any_of(blocks.begin(), blocks.end(),
+                                       [&](const Ref<GameObject>& entry) { return entry && waveOf(entry.get()) == wave; });
+    if (!blockLeft) Destroy(wave);
+  }
+  return cleared;
 }
 
 void GameManager::Pause(bool pause) {

@@ -62,6 +62,8 @@ class GameManager : public Behaviour<GameManager> {
   Ref<GameObject> bossProgress;
   /// Pause flag: waves hang, taps are ignored, the cannon holds fire.
   bool isPaused = false;
+  /// How long the first-launch tutorial holds waves back.
+  static constexpr float kTutorialSeconds = 8;
   /// True while the first-launch tutorial holds waves back.
   bool firstLaunch = false;
   /// The tutorial message shown on the very first launch.
@@ -79,6 +81,11 @@ class GameManager : public Behaviour<GameManager> {
   /// Entry point for the scene's controls: bursts every listed block (no money,
   /// no counting) and empties `blocks`.
   void DestroyAllBlocks();
+  /// The way back from a game over: bursts every listed block whose centre
+  /// is below `y` (no money, no counting, no quest credit) and takes away
+  /// whole any wave left without a block (so it pays no wave-clear bonus).
+  /// Returns how many blocks went.
+  int ClearBlocksBelow(float y);
   /// Entry point for the scene's controls: sets or clears `isPaused`; pausing
   /// also recalls the balls.
   void Pause(bool pause);
@@ -92,7 +99,8 @@ class GameManager : public Behaviour<GameManager> {
   void BossWave();
   /// Picks a free grid cell, records it in `pos` and returns its local position.
   Vector3 GetBlockPosition(std::vector<Vector2>& pos);
-  /// The first-launch tutorial: 8 seconds of game time without waves.
+  /// The first-launch tutorial: 8 seconds of game time without waves,
+  /// counted while the message is visible and the game is not paused.
   Routine FirstLaunch();
   /// The background fade: out, swap the picture, in (about two seconds).
   Routine FadeBg();

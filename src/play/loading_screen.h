@@ -1,5 +1,7 @@
 #pragma once
 // LoadingScreen: the splash; reveals the game after 2.6 s, then hides itself 0.4 s later.
+// Both waits are real time: a level-up taken under the splash stops game
+// time, and its panel must still be revealed (it shows once the splash lifts).
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -15,11 +17,11 @@ class LoadingScreen : public Behaviour<LoadingScreen> {
   void Start() override { StartCoroutine(StartGame()); }
 
  private:
-  /// The splash routine (game time).
+  /// The splash routine (real time).
   Routine StartGame() {
-    co_await WaitForSeconds(2.6f);
+    co_await WaitForSecondsRealtime(2.6f);
     if (game) game->SetActive(true);
-    co_await WaitForSeconds(0.4f);
+    co_await WaitForSecondsRealtime(0.4f);
     gameObject()->SetActive(false);
   }
 };

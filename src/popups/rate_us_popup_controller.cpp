@@ -114,7 +114,8 @@ void RateUsPopupController::ShowOpinionDialog() {
       },
       [self] {
         if (self) self->Log("DISMISS");
-      });
+      },
+      "Yes");
 }
 
 void RateUsPopupController::RateUsDialogShow() {

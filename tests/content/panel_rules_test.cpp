@@ -1,7 +1,16 @@
 // Windows that never hide danger: panels that open together show one at a
 // time, and panels that cover the field hold the waves through the game's
 // own pause.
+#include <functional>
+#include <memory>
 #include <string>
+
+#include "adnetworks/loading_screen_popup.h"
+#include "content/consent_form.h"
+#include "platform/services/desktop/desktop_native_dialogs.h"
+#include "platform/services/simulated_ads/house_ad_screen.h"
+#include "platform/engine/time.h"
+#include "platform/ui/screen_cover.h"
 
 #include "economy/level_bar.h"
 #include "economy/statistics.h"
@@ -113,6 +122,88 @@ TEST_F(PanelRules, TheSplashHoldsTheFirstWaveOnALaterLaunch) {
   EXPECT_FALSE(caption->activeSelf());
   world->RunFrames(90);
   EXPECT_LT(GameManager::_instance->prevWaveCenter->position().y, entered) << "it falls once the splash is gone";
+}
+
+TEST_F(PanelRules, EveryScreenCoverHoldsTheWavesWhileItStands) {
+  Play();
+  struct Case {
+    const char* what;
+    std::function<void()> open;
+    std::function<void()> close;
+  };
+  std::unique_ptr<HouseAdScreen> ad;
+  const Case cases[] = {
+      {"the consent form", [] { ConsentForm::Show([](bool) {}); },
+       [] { Destroy(GameObject::Find("ConsentForm")); }},
+      {"a native dialog", [] { DesktopNativeDialogs::Draw({"Rate us", "Do you like the game?", {}, nullptr, ""}, {}); },
+       [] { Destroy(GameObject::Find("NativeDialog")); }},
+      {"the ad-break popup", [] { LoadingScreenPopup::instance()->SetState(true); },
+       [] { LoadingScreenPopup::instance()->SetState(false); }},
+      {"a full-screen ad", [&ad] { ad = std::make_unique<HouseAdScreen>(false, 5, 3); }, [&ad] { ad.reset(); }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_FALSE(Paused()) << c.what;
+    c.open();
+    world->RunFrames(2);
+    EXPECT_TRUE(ScreenCover::AnyShown()) << c.what;
+    EXPECT_TRUE(Paused()) << c.what << " holds the waves";
+    const float y = GameManager::_instance->prevWaveCenter->position().y;
+    world->RunFrames(60);
+    EXPECT_EQ(GameManager::_instance->prevWaveCenter->position().y, y) << c.what << ": nothing falls behind it";
+    c.close();
+    world->RunFrames(2);
+    EXPECT_FALSE(Paused()) << c.what << " gone: the waves go on";
+  }
+}
+
+class FirstLaunchPanelRules : public PanelRules {
+ protected:
+  void SetUp() override {
+    firstLaunch = true;
+    PanelRules::SetUp();
+  }
+};
+
+TEST_F(FirstLaunchPanelRules, TheTutorialCountsOnlyWhileItIsSeenAndTheGameRuns) {
+  world->RunFrames(1);
+  GameManager* gm = GameManager::_instance.get();
+  ASSERT_TRUE(gm->firstLaunch);
+  // The consent form stands over the tutorial from the start, for much longer than the tutorial lasts.
+  ConsentForm::Show([](bool) {});
+  world->RunFrames(30 * 60);
+  ASSERT_NE(gm->tutorialMsg, nullptr);
+  EXPECT_TRUE(gm->tutorialMsg->activeSelf()) << "the tutorial waits for the player to see it";
+  EXPECT_TRUE(gm->firstLaunch) << "no wave came behind the form";
+  EXPECT_EQ(LevelBar::_instance->destroyedBlocks, 0);
+  Destroy(GameObject::Find("ConsentForm"));
+  // The splash has long gone: the tutorial now runs its eight seconds in view.
+  world->RunFrames(static_cast<int>(GameManager::kTutorialSeconds * 60) - 30);
+  EXPECT_TRUE(gm->firstLaunch) << "not before its eight seconds were seen";
+  world->RunFrames(60);
+  EXPECT_FALSE(gm->firstLaunch);
+  EXPECT_FALSE(gm->tutorialMsg->activeSelf());
+}
+
+class LevelUpDueAtStart : public PanelRules {
+ protected:
+  void SetUp() override {
+    // A save whose bar is full: the level-up is taken on the first frame, under the splash.
+    PlayerPrefs::SetInt(Statistics::kDestroyedBlocksKey, LevelBar::BlocksToUpgrade(0));
+    PanelRules::SetUp();
+  }
+};
+
+TEST_F(LevelUpDueAtStart, TheSplashLiftsAndTheLevelUpShowsAfterIt) {
+  GameObject* splash = GameObject::Find("Splash");
+  ASSERT_NE(splash, nullptr);
+  world->RunFrames(5);
+  ASSERT_EQ(Time::timeScale(), 0) << "the level-up stopped time";
+  world->RunFrames(4 * 60);
+  EXPECT_FALSE(splash->activeSelf()) << "the splash does not wait for stopped game time";
+  GameObject* levelUp = LevelBar::_instance->upgradePanel.get();
+  ASSERT_NE(levelUp, nullptr);
+  EXPECT_TRUE(levelUp->activeInHierarchy()) << "the level-up is in view once the splash has gone";
+  EXPECT_EQ(LevelBar::_instance->level, 1);
 }
 
 class GatedPanelRules : public PanelRules {

@@ -1,11 +1,13 @@
 // The main scene at window sizes of every shape: the picture stays 9:16 and
 // centred in the window, the field shows the same width of the world, and
-// no interface label is wider than its rectangle at the size it asks for.
+// no interface label is wider than its rectangle at the size it asks for,
+// and no control sits over the field's lower rows or over another control.
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "economy/level.h"
 #include "economy/level_bar.h"
 #include "economy/statistics.h"
 #include "platform/engine/game_object.h"
@@ -13,6 +15,8 @@
 #include "platform/render/portrait_fit.h"
 #include "platform/render/text_cache.h"
 #include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "play/resolve_bug.h"
 #include "platform/ui/text.h"
 #include "scene_fixture.h"
 
@@ -53,7 +57,60 @@ class SceneLayout : public MainSceneFixture, public testing::WithParamInterface<
     return wide;
   }
 
+  struct Box {
+    float left, bottom, right, top;
+    bool Overlaps(const Box& o) const { return left < o.right && o.left < right && bottom < o.top && o.bottom < top; }
+  };
+  static Box BoxOf(GameObject* object) {
+    const auto corners = object->GetComponent<RectTransform>()->GetWorldCorners();
+    return {corners[0].x, corners[0].y, corners[2].x, corners[2].y};
+  }
+  static bool Under(GameObject* object, GameObject* ancestor) {
+    for (Transform* t = object->transform(); t; t = t->parent())
+      if (t->gameObject() == ancestor) return true;
+    return false;
+  }
+
+  /// Every control of the game's interface that sits over the lower half of
+  /// the field (between the dock and the top panel) while the field is in
+  /// view, or over another control, as "name" or "name / other".
+  std::vector<std::string> ControlsInTheWay(bool fieldInView = true) {
+    GameObject* ui = GameObject::Find("GameUI");
+    const Box dock = BoxOf(GameObject::Find("Bottom Dock"));
+    const Box hud = BoxOf(GameObject::Find("Top Panel"));
+    const Box lowerRows{-1e9f, dock.top, 1e9f, dock.top + (hud.bottom - dock.top) / 2};
+    std::vector<GameObject*> controls;
+    for (Button* button : FindObjectsOfType<Button>())
+      if (Under(button->gameObject(), ui)) controls.push_back(button->gameObject());
+    std::vector<std::string> found;
+    for (size_t i = 0; i < controls.size(); ++i) {
+      const Box box = BoxOf(controls[i]);
+      if (fieldInView && box.Overlaps(lowerRows)) found.push_back(controls[i]->name);
+      for (size_t j = i + 1; j < controls.size(); ++j)
+        if (!Under(controls[i], controls[j]) && !Under(controls[j], controls[i]) && box.Overlaps(BoxOf(controls[j])))
+          found.push_back(controls[i]->name + " / " + controls[j]->name);
+    }
+    return found;
+  }
 };
+
+TEST_P(SceneLayout, NoControlSitsOverTheFieldsLowerRowsOrOverAnotherControl) {
+  world->RunFrames(4 * 60);
+  EXPECT_EQ(ControlsInTheWay(), std::vector<std::string>()) << "on the field";
+  // The ball booster's offer takes the money offer's place, as it does every three minutes.
+  std::vector<ResolveBug*> offers = FindObjectsOfType<ResolveBug>();
+  ASSERT_EQ(offers.size(), 1u);
+  offers[0]->b->SetActive(true);
+  offers[0]->a->SetActive(false);
+  world->RunFrames(1);
+  EXPECT_EQ(ControlsInTheWay(), std::vector<std::string>()) << "with the booster offer";
+  Press("Quests tab");
+  // Every quest ready to collect: each row's COLLECT button is out.
+  for (const auto& quest : Statistics::_instance->levels)
+    if (quest && quest->button) quest->button->gameObject()->SetActive(true);
+  world->RunFrames(2);
+  EXPECT_EQ(ControlsInTheWay(false), std::vector<std::string>()) << "on the quest tab, which covers the field";
+}
 
 TEST_P(SceneLayout, KeepsTheFieldNineBySixteenInsideTheWindow) {
   ASSERT_NE(backend(), nullptr);

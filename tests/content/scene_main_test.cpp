@@ -474,8 +474,8 @@ TEST_F(FirstLaunchScene, ShowsTheTutorialAndHoldsWavesBack) {
   EXPECT_TRUE(GameManager::_instance->blocks.empty());
   // The tutorial never stops the aiming: nothing in it catches the pointer.
   for (Graphic* g : tutorial->GetComponentsInChildren<Graphic>(true)) EXPECT_FALSE(g->raycastTarget) << g->name();
-  // Eight seconds from when the splash revealed it (at 2.6 s).
-  world->RunGameSeconds(7.6);
+  // Eight seconds from when the splash has gone (at 3 s): under the splash it is not seen.
+  world->RunGameSeconds(8.0);
   EXPECT_FALSE(tutorial->activeSelf());
   world->RunFrames(1);
   EXPECT_FALSE(GameManager::_instance->blocks.empty());

@@ -174,14 +174,16 @@ TEST_F(LoadingScreenTest, RevealsTheGameThenHidesItself) {
   EXPECT_TRUE(game->activeSelf());
 }
 
-TEST_F(LoadingScreenTest, WaitsInGameTime) {
+TEST_F(LoadingScreenTest, WaitsInRealTimeSoStoppedGameTimeCannotHoldIt) {
+  // A level-up taken under the splash stops game time; the splash still lifts.
   world.Frame();
   Time::SetTimeScale(0);
-  world.RunFrames(600);  // ten real seconds, no game time
+  world.RunFrames(150);  // 2.5 real seconds, no game time
   EXPECT_FALSE(game->activeSelf());
-  Time::SetTimeScale(1);
-  world.RunGameSeconds(2.7);
+  world.RunFrames(12);  // 2.7 s
   EXPECT_TRUE(game->activeSelf());
+  world.RunFrames(30);  // 3.2 s
+  EXPECT_FALSE(splash->activeSelf());
 }
 
 class ResolveBugTest : public ::testing::Test {

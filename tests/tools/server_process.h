@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -81,6 +83,25 @@ class ChildProcess {
     if (pid_ > 0) kill(pid_, SIGTERM);
     return Wait();
   }
+  /// Asks the child to stop; answers its exit code, or -1 when it had not
+  /// ended after `limit` (it is then killed), so a hang fails a test instead
+  /// of stalling it.
+  int StopWithin(std::chrono::seconds limit) {
+    if (pid_ <= 0) return exitCode_;
+    kill(pid_, SIGTERM);
+    for (auto end = std::chrono::steady_clock::now() + limit; std::chrono::steady_clock::now() < end;) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return exitCode_;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid_, SIGKILL);
+    Wait();
+    return -1;
+  }
 
  private:
   pid_t pid_ = -1;
@@ -111,6 +132,8 @@ class ServerProcess {
   std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
   /// Stops the server and waits for it; answers its exit code.
   int Stop() { return child_.Stop(); }
+  /// The same, or -1 when it had not ended after `limit`.
+  int StopWithin(std::chrono::seconds limit) { return child_.StopWithin(limit); }
 
   /// Runs the server with exactly `args` until it ends by itself.
   static Ended RunToEnd(const std::vector<std::string>& args) {

@@ -5,16 +5,24 @@
 
 #include <httplib.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <iostream>
+#include <memory>
 #include <thread>
 
+#include "admin_access.h"
 #include "allow_list.h"
+#include "dashboard_page.h"
+#include "guarded_server.h"
 #include "server_options.h"
 #include "static_site.h"
 #include "stats_server.h"
 #include "stats_store.h"
+#include "tls_context.h"
 
 namespace {
 
@@ -38,8 +46,21 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  AllowList allowList;
+  // The database holds every player's advertising id: whatever the server
+  // makes (the database and its journal files) is for its owner alone.
+  umask(077);
+
+  AdminAccess admin;
   try {
+    if (!options.adminTokenPath.empty()) admin = AdminAccess::FromTokenFile(options.adminTokenPath);
+  } catch (const AdminTokenError& error) {
+    return Fail(error.what(), 2);
+  }
+
+  AllowList allowList;
+  std::unique_ptr<TlsContext> tls;
+  try {
+    if (!options.tlsCertPath.empty()) tls = std::make_unique<TlsContext>(options.tlsCertPath, options.tlsKeyPath);
     if (!options.allowListPath.empty()) allowList = AllowList::Load(options.allowListPath);
     StatsServer::RemoteValuesJson(
         options.remoteConfigPath);  // a bad file is reported now, not at the first fetch
@@ -58,9 +79,13 @@ int main(int argc, char** argv) {
 
   try {
     StatsStore store(options.databasePath);
-    StatsServer endpoints(store, std::move(allowList), options.remoteConfigPath);
-    httplib::Server server;
+    StatsServer endpoints(store, std::move(allowList), options.remoteConfigPath, std::move(admin));
+    ConnectionLimits limits;
+    limits.perClient = static_cast<size_t>(options.maxClientConnections);
+    limits.requestTimeout = std::chrono::seconds(options.requestTimeoutSeconds);
+    GuardedServer server(limits, tls.get());
     endpoints.Register(server);
+    DashboardPage::Register(server);
     if (!options.sitePath.empty()) StaticSite(options.sitePath).Register(server);
     // Idle connections close soon, so a stop (SIGTERM) does not wait on them.
     server.set_keep_alive_timeout(1);
@@ -68,13 +93,12 @@ int main(int argc, char** argv) {
       std::cerr << request.method << " " << request.path << " " << response.status << "\n";
     });
 
-    int port = options.port;
-    if (port == 0) {
-      port = server.bind_to_any_port(options.host);
-      if (port < 0) return Fail("cannot listen on " + options.host, 1);
-    } else if (!server.bind_to_port(options.host, port)) {
-      return Fail("cannot listen on " + options.host + ":" + std::to_string(port), 1);
-    }
+    int port = server.Bind(options.host, options.port);
+    // Most often another server holds the port (it is never shared).
+    if (port < 0)
+      return Fail("cannot listen on " + options.host + ":" + std::to_string(options.port) + ": " +
+                      std::strerror(errno),
+                  1);
     std::cout << "listening on " << options.host << ":" << port << std::endl;
 
     std::atomic<bool> signalled{false};

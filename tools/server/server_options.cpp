@@ -12,17 +12,35 @@ int ParsePort(const std::string& text) {
   return port;
 }
 
+// A whole number from 1 to `most`, for `name`.
+int ParseCount(const std::string& name, const std::string& text, int most) {
+  int count = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  if (error != std::errc() || end != text.data() + text.size() || count < 1 || count > most)
+    throw UsageError(name + ": \"" + text + "\" is not a whole number from 1 to " + std::to_string(most));
+  return count;
+}
+
 }  // namespace
 
 const char* ServerOptions::Usage() {
   return "usage: cannonfall-server --port N --db FILE [--host ADDRESS] [--remote-config FILE] [--allow-list "
          "FILE] [--site DIR]\n"
+         "       [--admin-token-file FILE] [--tls-cert FILE --tls-key FILE] [--max-client-connections N]\n"
+         "       [--request-timeout SECONDS]\n"
          "  --port N              port to listen on; 0 picks a free one\n"
          "  --db FILE             SQLite database of the reports (made if absent)\n"
          "  --host ADDRESS        address to listen on (default 127.0.0.1)\n"
          "  --remote-config FILE  JSON object of remote values served at /remote-config\n"
          "  --allow-list FILE     lines \"PACKAGE ADVERTISING_ID\" of devices vouched for\n"
-         "  --site DIR            serve the files of DIR at / (the browser build's page)\n";
+         "  --site DIR            serve the files of DIR at / (the browser build's page)\n"
+         "  --admin-token-file FILE  the operator's token (one word, the file readable by its\n"
+         "                        owner only): the admin endpoints then need \"Authorization:\n"
+         "                        Bearer <token>\"; without it they answer the loopback only\n"
+         "  --tls-cert FILE       PEM certificate chain: serve https (needs --tls-key)\n"
+         "  --tls-key FILE        PEM private key of --tls-cert\n"
+         "  --max-client-connections N  connections one client address may hold (default 16)\n"
+         "  --request-timeout SECONDS   time for a request to arrive whole (default 10)\n";
 }
 
 ServerOptions ServerOptions::Parse(const std::vector<std::string>& args) {
@@ -49,10 +67,22 @@ ServerOptions ServerOptions::Parse(const std::vector<std::string>& args) {
       options.allowListPath = value();
     else if (name == "--site")
       options.sitePath = value();
+    else if (name == "--admin-token-file")
+      options.adminTokenPath = value();
+    else if (name == "--tls-cert")
+      options.tlsCertPath = value();
+    else if (name == "--tls-key")
+      options.tlsKeyPath = value();
+    else if (name == "--max-client-connections")
+      options.maxClientConnections = ParseCount(name, value(), 10000);
+    else if (name == "--request-timeout")
+      options.requestTimeoutSeconds = ParseCount(name, value(), 3600);
     else
       throw UsageError("unknown argument \"" + name + "\"");
   }
   if (options.port < 0) throw UsageError("--port is required");
   if (options.databasePath.empty()) throw UsageError("--db is required");
+  if (options.tlsCertPath.empty() != options.tlsKeyPath.empty())
+    throw UsageError("--tls-cert and --tls-key go together");
   return options;
 }

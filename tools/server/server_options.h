@@ -3,6 +3,8 @@
 //
 //   cannonfall-server --port N --db FILE [--host ADDRESS]
 //                     [--remote-config FILE] [--allow-list FILE] [--site DIR]
+//                     [--admin-token-file FILE] [--tls-cert FILE --tls-key FILE]
+//                     [--max-client-connections N] [--request-timeout SECONDS]
 //
 // --port 0 lets the system pick a free port. The server listens on the
 // loopback unless --host names another address.
@@ -24,6 +26,11 @@ struct ServerOptions {
   std::string remoteConfigPath;  ///< empty: no remote values
   std::string allowListPath;     ///< empty: no device is vouched for
   std::string sitePath;          ///< empty: no page served
+  std::string adminTokenPath;    ///< empty: admin endpoints for the loopback only
+  std::string tlsCertPath;       ///< with tlsKeyPath: https; both or neither
+  std::string tlsKeyPath;
+  int maxClientConnections = 16;  ///< connections one client address may hold
+  int requestTimeoutSeconds = 10;  ///< a request must arrive whole within this
   bool help = false;
 
   /// Reads the arguments after the program name. Throws UsageError.

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <charconv>
+#include <cstdint>
 #include <chrono>
 #include <ctime>
 #include <fstream>
@@ -10,8 +11,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "json_depth.h"
 #include "platform/net/url.h"
 #include "query_string.h"
+#include "request_limits.h"
 
 namespace {
 
@@ -85,13 +88,14 @@ std::optional<ProgressReport> ReadReport(const QueryPairs& pairs, std::string& e
   for (const auto& [name, value] : pairs) {
     if (name == "game_id" || name == "gaid") continue;
     if (name.size() > StatsServer::kMaxValueBytes || value.size() > StatsServer::kMaxValueBytes) {
-      error = "\"" + name.substr(0, 64) + "\" is too long";
+      error = "\"" + RequestLimits::ShortPrefix(name) + "\" is too long";
       return std::nullopt;
     }
     if (name == "score") {
+      // The game reports a level: a 32-bit count, never negative.
       auto score = ParseInteger(value);
-      if (!score || report.score) {
-        error = "\"score\" must be one integer";
+      if (!score || *score < 0 || *score > INT32_MAX || report.score) {
+        error = "\"score\" must be one integer from 0 to 2147483647";
         return std::nullopt;
       }
       report.score = score;
@@ -115,13 +119,18 @@ std::string ReadFile(const std::string& path) {
 
 }  // namespace
 
-StatsServer::StatsServer(StatsStore& store, AllowList allowList, std::string remoteConfigPath)
-    : store_(store), allowList_(std::move(allowList)), remoteConfigPath_(std::move(remoteConfigPath)) {}
+StatsServer::StatsServer(StatsStore& store, AllowList allowList, std::string remoteConfigPath, AdminAccess admin)
+    : store_(store),
+      allowList_(std::move(allowList)),
+      remoteConfigPath_(std::move(remoteConfigPath)),
+      admin_(std::move(admin)) {}
 
 std::string StatsServer::RemoteValuesJson(const std::string& path) {
   if (path.empty()) return "{}";
-  json file = json::parse(ReadFile(path), nullptr, false);
-  if (file.is_discarded() || !file.is_object())
+  std::string error;
+  std::optional<json> parsed = ParseJsonWithDepthLimit(ReadFile(path), error);
+  json file = parsed ? std::move(*parsed) : json();
+  if (!file.is_object())
     throw std::runtime_error("the remote values \"" + path + "\" are not a JSON object");
   json values = json::object();
   for (auto& [key, value] : file.items()) {
@@ -138,15 +147,16 @@ std::string StatsServer::RemoteValuesJson(const std::string& path) {
 
 void StatsServer::Register(httplib::Server& server) {
   server.set_payload_max_length(kMaxBodyBytes);
+  RequestLimits::Install(server);
 
   // The game in a browser may come from another origin than this server
   // (./web serve, a phone on the network): it may read every answer but the
-  // reports, which carry advertising ids and stay for loopback tools.
+  // admin answers, which carry advertising ids and stay for the operator.
   server.set_post_routing_handler([](const httplib::Request& request, httplib::Response& response) {
-    if (request.path != "/games/reports") response.set_header("Access-Control-Allow-Origin", "*");
+    if (!AdminAccess::IsAdminPath(request.path)) response.set_header("Access-Control-Allow-Origin", "*");
   });
   server.Options(R"(/.*)", [](const httplib::Request& request, httplib::Response& response) {
-    if (request.path == "/games/reports") return Refuse(response, 403, "not for other origins");
+    if (AdminAccess::IsAdminPath(request.path)) return Refuse(response, 403, "not for other origins");
     response.set_header("Access-Control-Allow-Methods", "GET, POST");
     response.set_header("Access-Control-Allow-Headers", "Content-Type");
     response.set_header("Access-Control-Max-Age", "600");
@@ -181,9 +191,7 @@ void StatsServer::Register(httplib::Server& server) {
   });
 
   server.Get("/games/reports", [this](const httplib::Request& request, httplib::Response& response) {
-    // The reports carry advertising ids: only this machine may list them.
-    if (!IsLoopbackHost(request.remote_addr))
-      return Refuse(response, 403, "reports are listed on the loopback only");
+    if (!admin_.Allows(request, response)) return;
     std::string error;
     auto pairs = PairsOf(request, error);
     if (!pairs) return Refuse(response, 400, "malformed query: " + error);
@@ -222,11 +230,14 @@ void StatsServer::Register(httplib::Server& server) {
     for (std::string line; std::getline(body, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (line.empty()) continue;
-      json event = json::parse(line, nullptr, false);
-      if (event.is_discarded() || !event.is_object())
-        return Refuse(response, 400, "line " + std::to_string(lines.size() + 1) + " is not a JSON object");
+      std::string error;
+      std::optional<json> event = ParseJsonWithDepthLimit(line, error);
+      if (!event || !event->is_object())
+        return Refuse(response, 400,
+                      "line " + std::to_string(lines.size() + 1) + " is not a JSON object" +
+                          (event ? std::string() : ": " + error));
       if (lines.size() == kMaxBatchLines) return Refuse(response, 413, "too many events in one batch");
-      lines.push_back(event.dump());
+      lines.push_back(event->dump());
     }
     if (lines.empty()) return Refuse(response, 400, "no events");
     store_.AddAnalytics(lines, UtcNow());

@@ -5,21 +5,25 @@
 //   GET  /games/summary[?game_id=..]     {"reports","players","max_level","levels":{"1":N,..},
 //                                         "analytics_events"}
 //   GET  /games/reports[?limit=N]        the last N (default 100) reports, for inspection,
-//                                         to loopback callers only (they carry advertising ids)
+//                                         to the operator only (they carry advertising ids;
+//                                         see admin_access.h)
 //   GET  /remote-config                  the remote values: a JSON object of key -> text
 //   POST /analytics                      a batch of events, one JSON object a line
 //   GET  /c/s?package=..&gaid=..         {"isValidUser": true|false} from the allow list
 //
-// Every answer but /games/reports carries "Access-Control-Allow-Origin: *",
+// Every answer but the admin ones carries "Access-Control-Allow-Origin: *",
 // and OPTIONS answers the browsers' preflight, so the game's page may come
 // from another origin. With --site the server also serves the page.
 //
 // Nothing from a request is trusted: queries are decoded strictly and a
 // malformed one is a 400 with nothing stored; values reach SQL only as bound
-// parameters; request lines over 8 KiB and bodies over 1 MiB are refused.
+// parameters; request lines over 8 KiB and bodies over 1 MiB are refused, and
+// so is a request that is not UTF-8 or has control characters in its values
+// (request_limits.h) or JSON nested too deep (json_depth.h).
 
 #include <string>
 
+#include "admin_access.h"
 #include "allow_list.h"
 #include "stats_store.h"
 
@@ -39,7 +43,8 @@ class StatsServer {
   static constexpr size_t kMaxBatchLines = 1000;
 
   /// `remoteConfigPath` may be empty (no remote values: an empty object).
-  StatsServer(StatsStore& store, AllowList allowList, std::string remoteConfigPath);
+  StatsServer(StatsStore& store, AllowList allowList, std::string remoteConfigPath,
+              AdminAccess admin = AdminAccess());
   /// Adds the endpoints to `server`.
   void Register(httplib::Server& server);
 
@@ -51,4 +56,5 @@ class StatsServer {
   StatsStore& store_;
   AllowList allowList_;
   std::string remoteConfigPath_;
+  AdminAccess admin_;
 };

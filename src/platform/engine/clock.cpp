@@ -9,6 +9,7 @@ double RealClock::Now() {
 }
 
 void RealClock::EndFrame(double frameStart, int targetFrameRate) {
+  if (maxFrameRate_ > 0 && (targetFrameRate <= 0 || targetFrameRate > maxFrameRate_)) targetFrameRate = maxFrameRate_;
   if (targetFrameRate <= 0) return;
   double frameEnd = frameStart + 1.0 / targetFrameRate;
   double wait = frameEnd - Now();

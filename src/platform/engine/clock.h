@@ -36,8 +36,15 @@ class RealClock : public Clock {
  public:
   RealClock();
   double Now() override;
+  /// Waits out the frame's share of the target rate, or of the cap when
+  /// that is lower (or there is no target).
   void EndFrame(double frameStart, int targetFrameRate) override;
+  /// The most frames a second, whatever the game asks; 0: no cap. A
+  /// window whose presenting does not wait for the display's refresh is
+  /// capped at the display's usual 60 Hz.
+  void SetMaxFrameRate(int fps) { maxFrameRate_ = fps; }
 
  private:
   std::chrono::steady_clock::time_point start_;
+  int maxFrameRate_ = 0;
 };

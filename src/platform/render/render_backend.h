@@ -38,6 +38,12 @@ class RenderBackend {
   virtual TextCache* textCache() { return nullptr; }
   /// The window asked to close (always false without a window).
   virtual bool quitRequested() const { return false; }
+  /// Presenting waits for the display's refresh (vsync), so the frames
+  /// need no cap of their own.
+  virtual bool presentsAtRefresh() const { return false; }
+  /// Switches a window between full screen and its own size; nothing
+  /// without a window.
+  virtual void ToggleFullscreen() {}
 
   /// Makes a backend by name ("window", "software", "null") of the given
   /// size; an unknown name, or a window that cannot open, logs a warning

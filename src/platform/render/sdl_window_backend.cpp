@@ -48,6 +48,8 @@ struct SdlWindowBackend::Impl {
   int textureHeight = 0;
   bool accelerated = false;
   bool watching = false;
+  bool vsync = false;
+  bool fullscreen = false;
 
   // The streaming texture the software frame is uploaded to; remade when
   // the window's size changes.
@@ -81,12 +83,15 @@ SdlWindowBackend::SdlWindowBackend(int width, int height, const char* title)
     return;
   }
   // SDL would back the window's surface with a renderer of its own where it
-  // can; the point is not to load one.
+  // can; the point is not to load one. A renderer presents at the
+  // display's refresh where the driver can; the game's clock caps the
+  // frames where it cannot (the window's surface never waits for it).
   const bool throughSurface = PresentThroughWindowSurface() &&
                               SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0") &&
                               SDL_GetWindowSurface(m.window);
   if (!throughSurface) {
-    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED);
+    m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_ACCELERATED);
     if (!m.renderer) m.renderer = SDL_CreateRenderer(m.window, -1, SDL_RENDERER_SOFTWARE);
     if (!m.renderer) {
       Log::Warning(std::string("Window has no renderer: ") + SDL_GetError());
@@ -95,8 +100,10 @@ SdlWindowBackend::SdlWindowBackend(int width, int height, const char* title)
       return;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(m.renderer, &info) == 0)
+    if (SDL_GetRendererInfo(m.renderer, &info) == 0) {
       m.accelerated = (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+      m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    }
   }
   SDL_AddEventWatch(&SdlWindowBackend::WatchEvent, this);
   m.watching = true;
@@ -136,6 +143,19 @@ SdlWindowBackend::~SdlWindowBackend() {
 
 bool SdlWindowBackend::isOpen() const { return impl_->window != nullptr; }
 bool SdlWindowBackend::isAccelerated() const { return impl_->accelerated; }
+bool SdlWindowBackend::presentsAtRefresh() const { return impl_->vsync; }
+
+void SdlWindowBackend::ToggleFullscreen() {
+  Impl& m = *impl_;
+  if (!m.window) return;
+  const bool full = !m.fullscreen;
+  if (SDL_SetWindowFullscreen(m.window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("Full screen not switched: ") + SDL_GetError());
+    return;
+  }
+  m.fullscreen = full;
+}
+
 bool SdlWindowBackend::presentsThroughSurface() const { return impl_->window && !impl_->renderer; }
 
 void SdlWindowBackend::OutputSize(int& width, int& height) const {

@@ -52,6 +52,8 @@ class SdlWindowBackend : public RenderBackend {
   int height() const override { return canvas_.height(); }
   TextCache* textCache() override { return &text_; }
   bool quitRequested() const override { return quitRequested_; }
+  bool presentsAtRefresh() const override;
+  void ToggleFullscreen() override;
 
   /// Replaces the event handler (one at a time; empty removes it).
   void SetEventHandler(EventHandler handler) { handler_ = std::move(handler); }

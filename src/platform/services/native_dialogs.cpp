@@ -6,7 +6,7 @@ void NativeDialogs::ShowRating(const std::string& title, const std::string& mess
                                const std::string& cancel, const std::string& later, const std::string& storeUrl,
                                std::function<void()> onRate, std::function<void()> onCancel,
                                std::function<void()> onLater, std::function<void()> onDismiss) {
-  NativeDialog dialog{title, message, {}, std::move(onDismiss)};
+  NativeDialog dialog{title, message, {}, std::move(onDismiss), rate};
   dialog.buttons.push_back({rate, [this, storeUrl, onRate = std::move(onRate)] {
                               OpenStore(storeUrl);
                               if (onRate) onRate();

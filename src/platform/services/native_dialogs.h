@@ -26,6 +26,9 @@ struct NativeDialog {
   std::string message;
   std::vector<NativeDialogButton> buttons;
   std::function<void()> onDismiss;  ///< may be empty
+  /// The caption of the positive action, drawn as the suggested button;
+  /// empty: no button is suggested.
+  std::string suggested;
 };
 
 class NativeDialogs : public FrameSystem {
@@ -36,7 +39,7 @@ class NativeDialogs : public FrameSystem {
   virtual void OpenStore(const std::string& url) = 0;
 
   /// The rating dialog: buttons rate, cancel, later; rate opens `storeUrl`
-  /// before running `onRate`.
+  /// before running `onRate` and is the suggested one.
   void ShowRating(const std::string& title, const std::string& message, const std::string& rate,
                   const std::string& cancel, const std::string& later, const std::string& storeUrl,
                   std::function<void()> onRate, std::function<void()> onCancel, std::function<void()> onLater,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/render/draw_list.h"
 
@@ -40,4 +41,31 @@ void Text::Draw(DrawList& list, const DrawContext& context) const {
   item.fontSize = static_cast<float>(fontSize) * verticalScale;
   item.align = column == 0 ? TextAlign::Left : (column == 1 ? TextAlign::Center : TextAlign::Right);
   list.Add(item);
+}
+
+std::string Text::Wrapped(const std::string& text, int fontSize, float width) {
+  const float glyph = kAverageGlyphWidth * static_cast<float>(std::max(fontSize, 1));
+  const size_t perLine = std::max<size_t>(1, static_cast<size_t>(width / glyph));
+  std::string out;
+  size_t lineStart = 0;  // where the current output line begins in `out`
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t end = text.find_first_of(" \n", i);
+    const std::string word = text.substr(i, end == std::string::npos ? std::string::npos : end - i);
+    const size_t lineLength = out.size() - lineStart;
+    if (lineLength > 0 && lineLength + 1 + word.size() > perLine) {
+      out += '\n';
+      lineStart = out.size();
+    } else if (lineLength > 0) {
+      out += ' ';
+    }
+    out += word;
+    if (end == std::string::npos) break;
+    if (text[end] == '\n') {
+      out += '\n';
+      lineStart = out.size();
+    }
+    i = end + 1;
+  }
+  return out;
 }

@@ -18,4 +18,11 @@ class Text : public Behaviour<Text, Graphic> {
   Text() { color = Color(50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1); }
 
   void Draw(DrawList& list, const DrawContext& context) const override;
+
+  /// `text` broken at spaces into lines that fit `width` canvas units at
+  /// `fontSize` (glyphs taken as kAverageGlyphWidth em wide; a word longer
+  /// than a line stays whole). Lines already in the text are kept.
+  static std::string Wrapped(const std::string& text, int fontSize, float width);
+  /// An average glyph's width in ems, on the generous side.
+  static constexpr float kAverageGlyphWidth = 0.56f;
 };

@@ -1,12 +1,15 @@
 #include "platform/services/desktop/desktop_native_dialogs.h"
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/input/input.h"
 #include "platform/services/process_runner.h"
@@ -14,6 +17,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
+#include "platform/ui/screen_cover.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_builder.h"
 
 namespace {
@@ -40,14 +45,39 @@ struct OpenDialog {
   }
 };
 
-/// Escape dismisses the dialog it sits on.
+/// The dialogs still open, oldest first: Escape answers only the newest.
+std::vector<std::weak_ptr<OpenDialog>>& OpenDialogs() {
+  static std::vector<std::weak_ptr<OpenDialog>> open;
+  return open;
+}
+
+/// Escape dismisses the newest open dialog, one a press: every dialog has
+/// this component, and the first to see the press takes it for the newest.
 class DialogEscape : public Behaviour<DialogEscape> {
  public:
   std::shared_ptr<OpenDialog> open;
   void Update() override {
-    if (open && Input::GetKeyDown("escape")) open->Answer(open->dialog.onDismiss);
+    if (!open || !Input::GetKeyDown("escape")) return;
+    static const World* takenIn = nullptr;
+    static int takenOnFrame = -1;
+    if (takenIn == &World::Current() && takenOnFrame == Time::frameCount()) return;
+    auto& dialogs = OpenDialogs();
+    std::erase_if(dialogs, [](const std::weak_ptr<OpenDialog>& d) {
+      auto alive = d.lock();
+      return !alive || alive->answered;
+    });
+    if (dialogs.empty()) return;
+    takenIn = &World::Current();
+    takenOnFrame = Time::frameCount();
+    std::shared_ptr<OpenDialog> newest = dialogs.back().lock();
+    newest->Answer(newest->dialog.onDismiss);
   }
 };
+
+/// Message lines at the message's size; the panel grows to hold them.
+constexpr int kMessageSize = 20;
+constexpr float kPanelWidth = 460;
+constexpr float kMessageWidth = 410;
 
 }  // namespace
 
@@ -87,26 +117,39 @@ void DesktopNativeDialogs::Draw(NativeDialog dialog, const UiTheme& theme) {
   auto open = std::make_shared<OpenDialog>();
   open->dialog = std::move(dialog);
   open->root = root;
+  OpenDialogs().push_back(open);
   root->AddComponent<DialogEscape>()->open = open;
+  // The game holds its play while a dialog stands over it.
+  root->AddComponent<ScreenCover>();
 
   UiBuilder ui(theme);
-  // The shade is a button: a press outside the panel dismisses.
+  // The shade is a button: a press outside the panel dismisses. The panel
+  // is the shade's sibling, not its child, so a press on the panel (which
+  // catches it) never reaches the shade.
   Image* shade = ui.Box(root->transform(), "Shade", UiRect::Fill(), theme.dim, 0);
   shade->gameObject()->AddComponent<Button>()->onClick.Add([open] { open->Answer(open->dialog.onDismiss); });
-  Image* panel = ui.Gradient(shade->transform(), "Window", UiRect::At({0.5f, 0.5f}, {}, {460, 300}),
+  // A long message wraps onto lines rather than shrinking out of reach.
+  const std::string message = Text::Wrapped(open->dialog.message, kMessageSize, kMessageWidth);
+  const int lines = 1 + static_cast<int>(std::count(message.begin(), message.end(), '\n'));
+  const float messageHeight = std::max(110.0f, static_cast<float>(lines) * kMessageSize * 1.3f + 20);
+  const float panelHeight = 190 + messageHeight;
+  Image* panel = ui.Gradient(root->transform(), "Window", UiRect::At({0.5f, 0.5f}, {}, {kPanelWidth, panelHeight}),
                              theme.panelTop, theme.panel, 0.08f);
+  panel->raycastTarget = true;
   Transform* window = panel->transform();
   ui.Label(window, "Title", UiRect::Row(1, 20, 20, -45, 44), open->dialog.title, 30, theme.text);
-  ui.Label(window, "Message", UiRect::Row(1, 25, 25, -125, 110), open->dialog.message, 20, theme.textDim);
+  ui.Label(window, "Message", UiRect::Row(1, 25, 25, -80 - messageHeight / 2, messageHeight), message, kMessageSize,
+           theme.textDim);
 
   const size_t count = open->dialog.buttons.size();
   const float gap = 12;
   const float width = count == 0 ? 0 : (420 - gap * static_cast<float>(count - 1)) / static_cast<float>(count);
   for (size_t i = 0; i < count; ++i) {
     const float x = -210 + width / 2 + static_cast<float>(i) * (width + gap);
-    Button* button =
-        ui.MakeButton(window, "Button" + std::to_string(i), UiRect::At({0.5f, 0}, {x, 50}, {width, 60}),
-                      i + 1 == count ? theme.good : theme.card, open->dialog.buttons[i].caption, 22, theme.text);
+    const NativeDialogButton& choice = open->dialog.buttons[i];
+    const bool suggested = !open->dialog.suggested.empty() && choice.caption == open->dialog.suggested;
+    Button* button = ui.MakeButton(window, "Button" + std::to_string(i), UiRect::At({0.5f, 0}, {x, 50}, {width, 60}),
+                                   suggested ? theme.good : theme.card, choice.caption, 22, theme.text);
     button->onClick.Add([open, i] { open->Answer(open->dialog.buttons[i].onChosen); });
   }
 }

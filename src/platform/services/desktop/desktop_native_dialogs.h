@@ -1,8 +1,11 @@
 #pragma once
 // DesktopNativeDialogs: native dialogs drawn in the game window — a shade
-// over the whole screen with a panel holding the title, the message and the
-// buttons side by side in their order. Escape or a press on the shade
-// outside the panel dismisses the newest dialog. Store addresses open with
+// over the whole screen with a panel holding the title, the message (wrapped
+// onto as many lines as it needs) and the buttons side by side in their
+// order, the caller's positive action drawn as the suggested one. A press
+// on the shade outside the panel dismisses that dialog; a press on the
+// panel itself does nothing; one Escape dismisses only the newest dialog.
+// A dialog is a ScreenCover: the game holds its play behind it. Store addresses open with
 // the desktop's URL opener, started without a shell on a worker thread.
 //
 // Without a window nobody could answer, so each dialog is logged and taken

@@ -36,7 +36,7 @@ void DesktopSocialLogin::LogInWithReadPermissions(const std::vector<std::string>
     return;
   }
   auto answer = std::make_shared<LoginDone>(std::move(done));
-  NativeDialog dialog{"Log in", "Log in to share your progress with friends?", {}, nullptr};
+  NativeDialog dialog{"Log in", "Log in to share your progress with friends?", {}, nullptr, "Log in"};
   dialog.buttons.push_back({"Cancel", [answer] { (*answer)(std::nullopt); }});
   dialog.buttons.push_back({"Log in", [answer] {
                               Log::Info("Social login: logged in");

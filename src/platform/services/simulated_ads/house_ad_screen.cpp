@@ -11,6 +11,7 @@
 #include "platform/ui/canvas_scaler.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/screen_cover.h"
 #include "platform/ui/text.h"
 
 namespace {
@@ -62,6 +63,8 @@ HouseAdScreen::HouseAdScreen(bool rewarded, float seconds, float skipAfter)
   GameObject* root = GameObject::Create(rewarded ? "House Ad (rewarded)" : "House Ad (interstitial)");
   DontDestroyOnLoad(root);
   root_ = root;
+  // The game holds its play while the ad covers it.
+  root->AddComponent<ScreenCover>();
   Canvas* canvas = root->AddComponent<Canvas>();
   canvas->sortingOrder = kSortingOrder;
   CanvasScaler* scaler = root->AddComponent<CanvasScaler>();
