@@ -6,7 +6,12 @@ Fails (exit status 1, one line per fault) when
   - two folders of src/ (at any depth) include each other, directly or
     around a longer loop,
   - a top-level folder of src/ belongs to no layer,
-  - a file outside src/platform includes SDL, Box2D, curl or SQLite.
+  - a file outside src/platform includes SDL, Box2D, curl or SQLite,
+  - a file includes a header that another layer keeps internal: each
+    layer's README.md lists its face under a heading "## Face", as
+    backquoted paths from src/ (a header, or a folder ending in "/" for
+    every header under it); the other headers of the layer are its own,
+  - a layer folder has no README.md with such a list.
 
 Usage: check_layers.py [SRC_DIR]   (default: the src/ next to tools/)
 """
@@ -34,6 +39,8 @@ LAYERS = [
 PLATFORM_ONLY = re.compile(r"^(SDL|SDL2/|box2d/|curl/|sqlite3\.h)")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+FACE_HEADING = re.compile(r"^##\s+Face\b")
+FACE_ENTRY = re.compile(r"`([^`]+(?:\.h|/))`")
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inl")
 
 
@@ -41,6 +48,28 @@ def layer_of(folder):
     """The layer a folder (relative to src/, '/'-separated) belongs to, or None."""
     top = folder.split("/", 1)[0]
     return top if top in LAYERS else None
+
+
+def read_face(src, layer):
+    """The face entries of a layer's README.md, or None when it names none."""
+    path = os.path.join(src, layer, "README.md")
+    if not os.path.isfile(path):
+        return None
+    entries, inside, found = [], False, False
+    with open(path, encoding="utf-8", errors="replace") as readme:
+        for line in readme:
+            if line.startswith("## "):
+                inside = bool(FACE_HEADING.match(line))
+                found = found or inside
+                continue
+            if inside:
+                entries.extend(FACE_ENTRY.findall(line))
+    return entries if found else None
+
+
+def in_face(entries, header):
+    """Whether `header` (a path from src/) is one of the face entries."""
+    return any(header == entry or (entry.endswith("/") and header.startswith(entry)) for entry in entries)
 
 
 def scan(src):
@@ -102,9 +131,16 @@ def check(src):
     faults = []
     rank = {name: index for index, name in enumerate(LAYERS)}
     graph = {}
+    faces = {}
     for entry in sorted(os.listdir(src)):
-        if os.path.isdir(os.path.join(src, entry)) and entry not in rank:
+        if not os.path.isdir(os.path.join(src, entry)):
+            continue
+        if entry not in rank:
             faults.append(f"src/{entry}: folder belongs to no layer (known: {', '.join(LAYERS)})")
+            continue
+        faces[entry] = read_face(src, entry)
+        if faces[entry] is None:
+            faults.append(f'src/{entry}: README.md names no face (a "## Face" list of the headers offered above)')
 
     for path, number, folder, quoted, target in scan(src):
         where = f"src/{os.path.relpath(path, src).replace(os.sep, '/')}:{number}"
@@ -118,6 +154,11 @@ def check(src):
             continue
         if own is not None and rank[layer_of(other)] > rank[own]:
             faults.append(f'{where}: layer {own} includes "{target}" of layer {layer_of(other)} above it')
+        elif own != layer_of(other) and faces.get(layer_of(other)) is not None:
+            header = os.path.normpath(os.path.join(other, os.path.basename(target))).replace(os.sep, "/")
+            if not in_face(faces[layer_of(other)], header):
+                faults.append(f'{where}: "{target}" is internal to layer {layer_of(other)} '
+                              f"(not in the face of src/{layer_of(other)}/README.md)")
         if other != folder:
             graph.setdefault(folder, set()).add(other)
 

@@ -24,7 +24,7 @@ constexpr int kSortingOrder = 1000;
 
 void ConsentForm::SetTheme(const UiTheme& theme) { Theme() = theme; }
 
-void ConsentForm::Show(DesktopConsentPlugin::Answer answer) {
+void ConsentForm::Show(PlatformServices::ConsentAnswer answer) {
   GameObject* root = GameObject::Create("ConsentForm");
   DontDestroyOnLoad(root);
   // The game holds its play until the player has answered.
@@ -50,11 +50,11 @@ void ConsentForm::Show(DesktopConsentPlugin::Answer answer) {
   Button* decline = ui.MakeButton(panel, "Decline", UiRect::At({0.5f, 0}, {-105, 70}, {180, 70}), theme.card,
                                   "Decline", 26, theme.text);
   // Both buttons share one answer, given once.
-  auto pending = std::make_shared<DesktopConsentPlugin::Answer>(std::move(answer));
+  auto pending = std::make_shared<PlatformServices::ConsentAnswer>(std::move(answer));
   Ref<GameObject> form = root;
   auto choose = [pending, form](bool accepted) {
     if (!*pending) return;
-    DesktopConsentPlugin::Answer once = std::move(*pending);
+    PlatformServices::ConsentAnswer once = std::move(*pending);
     *pending = nullptr;
     // Hidden at once; removed once the click that got here has returned.
     if (form) form->SetActive(false);

@@ -30,16 +30,15 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/settings.h"
-#include "platform/render/software_rasterizer.h"
 #include "platform/render/portrait_fit.h"
 #include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "platform/audio/audio_system.h"
 #include "platform/render/render_system.h"
-#include "platform/services/desktop/clipboard.h"
 #include "platform/services/simulated_ads/simulated_ad_network.h"
-#include "platform/services/desktop/clipboard_share_sheet.h"
-#include "platform/services/desktop/startup_alert.h"
+#include "platform/platform_services.h"
+#include "platform/services/share_sheet.h"
+#include "platform/services/startup_alert.h"
 #include "platform/ui/canvas_system.h"
 #include "services/vpn_checker_controller.h"
 
@@ -245,7 +244,7 @@ std::optional<int> GameApp::SetUp() {
   }
   if (!OpenPreferences()) return 1;
   // Before any backend exists: a rasteriser takes its threads when made.
-  SoftwareRasterizer::SetDefaultThreadCount(line_.renderThreads);
+  PlatformSystems::SetRenderThreads(line_.renderThreads);
   Log::Info(std::string("Cannonfall ") + kGameVersion + " starting");
 
   // A window runs on the wall clock; headless runs on the manual clock, as
@@ -290,7 +289,7 @@ std::optional<int> GameApp::SetUp() {
   // Nobody closes an ad in a headless run: it closes itself after its countdown.
   systems_.ads->closesBySelf = headless;
   // The desktop has no share sheet: sharing copies the link to the clipboard.
-  shareSheet_ = std::make_unique<ClipboardShareSheet>(&Clipboard::SetText, [](const std::string& message, float seconds) {
+  shareSheet_ = PlatformServices::MakeShareSheet([](const std::string& message, float seconds) {
     if (Toast::instance) Toast::instance->ShowMessage(message, seconds);
   });
   ShareSheet::SetCurrent(shareSheet_.get());

@@ -10,7 +10,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
-#include "platform/services/desktop/desktop_native_dialogs.h"
+#include "platform/platform_services.h"
 #include "popups/rate_us_popup_controller.h"
 #include "services/firebase_initializer.h"
 #include "services/firebase_logger.h"
@@ -21,7 +21,7 @@
 
 void SceneBuilder::BuildServices() {
   ConsentForm::SetTheme(content_.ui);
-  if (auto* dialogs = World::Current().GetSystem<DesktopNativeDialogs>()) dialogs->SetTheme(content_.ui);
+  PlatformServices::SetDialogTheme(World::Current(), content_.ui);
   GameObject* firebase = GameObject::Create("Firebase");
   firebase->AddComponent<FirebaseInitializer>();
   firebase->AddComponent<FirebaseRemoteConfigController>();

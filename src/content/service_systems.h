@@ -1,21 +1,14 @@
 #pragma once
-// ServiceSystems: adds the desktop's outside services to a World — network
-// reachability, the advertising identifier, the analytics event log with
-// the analytics service and the engine's usage analytics, the native
-// dialogs (drawn in the window; headless, logged and dismissed), the social
-// login, the plugin bridge
-// with the consent plugin, and the remote configuration.
+// ServiceSystems: adds the game's outside services to a World — those of
+// the platform (PlatformServices: reachability, advertising identifier,
+// analytics, native dialogs, social login, the consent plugin behind the
+// plugin bridge, remote configuration), pointed at the statistics server of
+// "statsServerHost" and with the game's consent form. Without a usable
+// server the remote values stay on their defaults (or the cache) and
+// nothing is uploaded. The advertising framework's reachability and remote
+// values are pointed at these services too.
 //
-// Everything they keep goes into the data directory (the consent answer,
-// the advertising identifier, the analytics lines, the last remote values);
-// without one they keep it for the run only. The statistics server of
-// "statsServerHost" serves the remote values ("/remote-config") and takes
-// the analytics batches ("/analytics"); without a usable server the remote
-// values stay on their defaults (or the cache) and nothing is uploaded. The
-// advertising framework's reachability and remote values are pointed at
-// these services too.
-//
-// Settings read here:
+// Settings read here (and by PlatformServices):
 //   headlessConsent                          the consent answer of a run without a window (default true)
 //   remoteConfigMinimumFetchIntervalSeconds  fetches closer together are throttled (default 0)
 //   analyticsRotateBytes                     size of the analytics file before it turns (default 1 MiB)

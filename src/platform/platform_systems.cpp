@@ -11,6 +11,7 @@
 #include "platform/render/null_render_backend.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sdl_window_backend.h"
+#include "platform/render/software_rasterizer.h"
 #include "platform/services/reachability.h"
 #include "platform/services/simulated_ads/simulated_ad_network.h"
 #include "platform/ui/canvas_system.h"
@@ -70,6 +71,8 @@ PlatformSystems PlatformSystems::AddTo(World& world, const Options& options) {
   ConnectWindow(world, systems);
   return systems;
 }
+
+void PlatformSystems::SetRenderThreads(int threads) { SoftwareRasterizer::SetDefaultThreadCount(threads); }
 
 bool PlatformSystems::HasWindow() const { return render->backend().name() == "window"; }
 

@@ -57,6 +57,10 @@ struct PlatformSystems {
 
   /// Adds every system to `world`.
   static PlatformSystems AddTo(World& world, const Options& options);
+  /// Threads that draw a frame, the main one included, for the displays
+  /// added from now on; 0 goes back to the machine's pick. Main thread,
+  /// before AddTo.
+  static void SetRenderThreads(int threads);
 
   /// Whether the frames go to a window (false when one was asked for but
   /// could not open).

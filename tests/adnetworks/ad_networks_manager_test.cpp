@@ -75,6 +75,14 @@ TEST_F(ManagerTest, RequestsBeforeTheServiceIsReadyAreDropped) {
   EXPECT_EQ(heard, 0);
   EXPECT_EQ(service.CountOf("ShowRewardedAd"), 0);
   EXPECT_FALSE(manager->IsRewardedVideoReady(""));
+  // Once the manager has heard the service is ready, a request of its own
+  // is shown.
+  service.sdkInitialized.Invoke({});
+  RunSeconds(0.1);
+  ASSERT_TRUE(manager->IsInitialized());
+  service.rewardedLoaded.Invoke("rewarded-main");
+  manager->ShowRewardedVideo([&](bool) { ++heard; });
+  EXPECT_EQ(service.CountOf("ShowRewardedAd"), 1);
 }
 
 TEST_F(ManagerTest, DisablingAdsHidesBannersAndStopsInterstitialsButNotRewardedVideos) {
@@ -158,7 +166,11 @@ TEST_F(ManagerTest, WithTheLogSwitchOffNoAdvertisingLineIsWritten) {
   manager->ShowInterstitial();
   manager->ShowRewardedVideo([](bool) {});
   EXPECT_TRUE(AdsLines().empty());
+  // Switched on, the same requests are written.
   AdNetworksManager::SetLogging(true);
+  manager->ShowInterstitial();
+  manager->ShowRewardedVideo([](bool) {});
+  EXPECT_FALSE(AdsLines().empty());
 }
 
 TEST_F(ManagerTest, TheConsentAnswerRestartsWithItsFlagAndTheUnitsStartOnce) {

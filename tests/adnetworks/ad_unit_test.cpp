@@ -140,9 +140,17 @@ TEST_F(AdUnitTest, RetriesComingDueAfterDisposalDoNothing) {
   unit->Initialize(true, manager);
   unit->OnLoadingFailed();
   int loadsBefore = unit->loads;
+  // A twin that stays retries in the same time.
+  auto twin = std::make_shared<ProbeUnit>();
+  twin->identifier = "twin-id";
+  twin->_name = "twin";
+  twin->Initialize(true, manager);
+  twin->OnLoadingFailed();
+  const int twinLoadsBefore = twin->loads;
   unit->Dispose();
   RunSeconds(6);
   EXPECT_EQ(unit->loads, loadsBefore);
+  EXPECT_EQ(twin->loads, twinLoadsBefore + 1);
 }
 
 TEST_F(AdUnitTest, AShowFailureMarksFailedAndReloadsAfterFiveSeconds) {
@@ -226,6 +234,10 @@ TEST_F(AdUnitTest, DisabledAdsShowNothingAndReportNothing) {
   EXPECT_TRUE(Logged("probe main: Ads is disabled!"));
   EXPECT_EQ(unit->shown + unit->notShown, 0);
   EXPECT_FALSE(unit->isNeedToShow());
+  // Enabled again, the same request is shown.
+  manager->SetAdsEnabled(true);
+  unit->Show(true);
+  EXPECT_EQ(unit->shown, 1);
 }
 
 TEST_F(AdUnitTest, AForcedShowIsReplayedOnceWhenTheUnitLoads) {

@@ -77,6 +77,10 @@ TEST_F(InterstitialTest, ARewardedVideoClosingAlsoRestartsTheBetweenDelay) {
   RunSeconds(10);
   manager->ShowInterstitial();
   EXPECT_EQ(Shows(), 0);
+  // Sixty seconds after the video's close, not after the app's start.
+  RunSeconds(50.1);
+  manager->ShowInterstitial();
+  EXPECT_EQ(Shows(), 1);
 }
 
 struct DelayCase {
@@ -178,6 +182,13 @@ TEST_F(InterstitialTest, ARefusedRequestNeverCallsBack) {
   manager->ShowInterstitial([&] { ++closed; });
   RunSeconds(200);
   EXPECT_EQ(closed, 0);
+  // A request the intervals allow is shown and called back once; the
+  // refused one still never is.
+  manager->ShowInterstitial([&] { ++closed; });
+  ASSERT_EQ(Shows(), 1);
+  WatchToTheEnd();
+  world.RunFrames(5);
+  EXPECT_EQ(closed, 1);
 }
 
 TEST_F(InterstitialTest, TheHiddenLineGivesTheGameSecondsSinceTheShow) {

@@ -38,7 +38,7 @@ class AutoplayRun : public GameStateFixture {
  protected:
   void SetUp() override {
     Screen::Set(540, 960);
-    // Seed 1, as the README's headless demo plays it.
+    // Seed 1, as the headless demo of docs/options.md plays it.
     world = std::make_unique<World>(nullptr, 1);
     GameApp::AddHeadlessSystems(*world);
     RegisterGameScenes();

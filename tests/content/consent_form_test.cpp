@@ -13,7 +13,7 @@
 #include "platform/ui/text.h"
 #include "scene_fixture.h"
 #include "services/gdpr_consent.h"
-#include "tools/server_process.h"
+#include "support/temporary_folder.h"
 
 namespace scene_test {
 namespace {

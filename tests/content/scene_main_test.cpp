@@ -3,6 +3,7 @@
 // on, the controls call the operations they stand for, and the scene runs
 // without errors.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -351,29 +352,23 @@ TEST_F(MainScene, ControlsCallTheirOperations) {
 }
 
 TEST_F(MainScene, EachUpgradeCardBuysItsOwnUpgrade) {
-  // Panel order, left to right and top to bottom.
-  const struct {
-    const char* key;
-    int32_t Statistics::*level;
-    const char* value;  // shown after one purchase
-  } cards[] = {
-      {"MAXBALLNUM", &Statistics::maxBallNumLevel, "11"},
-      {"BALLDAMAGE", &Statistics::damageLevel, "2"},
-      {"TAPDAMAGE", &Statistics::tapDamageLevel, "2"},
-      {"BALLSPEED", &Statistics::ballSpeedLevel, "6.7 m/s"},
-      {"OFFLINE", &Statistics::offlineLevel, "5%"},
-      {"FIRERATE", &Statistics::fireRateLevel, "2.5 /sec"},
+  // What each card's value shows after one purchase, by upgrade.
+  const std::map<std::string, std::string> shownAfterOne = {
+      {"MaxBallNum", "11"}, {"BallDamage", "2"}, {"TapDamage", "2"},
+      {"BallSpeed", "6.7 m/s"}, {"OfflineIncome", "5%"}, {"FireRate", "2.5 /sec"},
   };
   RunPastSplash();
   Statistics* stats = Statistics::_instance.get();
   stats->AddMoney(Amount(100000));
-  const std::vector<Transform*> rows = stats->upgradeHolder->transform()->children();
-  ASSERT_EQ(rows.size(), std::size(cards));
-  for (size_t i = 0; i < rows.size(); ++i) {
-    SCOPED_TRACE(cards[i].key);
+  // One card per upgrade, in the table's order (left to right, top to bottom).
+  const std::vector<Transform*> cards = stats->upgradeHolder->transform()->children();
+  ASSERT_EQ(cards.size(), Statistics::kUpgrades.size());
+  for (size_t i = 0; i < cards.size(); ++i) {
+    const Statistics::Upgrade& upgrade = Statistics::kUpgrades[i];
+    SCOPED_TRACE(upgrade.name);
     Button* buy = nullptr;
     Text* value = nullptr;
-    for (Transform* child : rows[i]->children()) {
+    for (Transform* child : cards[i]->children()) {
       if (child->gameObject()->name == "Buy") buy = child->gameObject()->GetComponent<Button>();
       if (child->gameObject()->name == "Value") value = child->gameObject()->GetComponent<Text>();
     }
@@ -381,9 +376,13 @@ TEST_F(MainScene, EachUpgradeCardBuysItsOwnUpgrade) {
     const Amount before = stats->money;
     buy->Press();
     world->RunFrames(1);
-    EXPECT_EQ(stats->*cards[i].level, 1);
-    EXPECT_EQ(PlayerPrefs::GetInt(cards[i].key), 1);
-    EXPECT_EQ(value->text, cards[i].value);
+    // This upgrade and no later one.
+    for (size_t j = 0; j < Statistics::kUpgrades.size(); ++j)
+      EXPECT_EQ(stats->*Statistics::kUpgrades[j].level, j <= i ? 1 : 0) << Statistics::kUpgrades[j].name;
+    EXPECT_EQ(PlayerPrefs::GetInt(upgrade.key), 1);
+    ASSERT_TRUE(shownAfterOne.count(upgrade.name));
+    EXPECT_EQ(value->text, shownAfterOne.at(upgrade.name));
+    EXPECT_EQ(value, (stats->*upgrade.valueLabel).get());
     EXPECT_LT(stats->money, before);
   }
 }

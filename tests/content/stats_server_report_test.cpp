@@ -34,8 +34,10 @@
 #include "services/firebase_logger.h"
 #include "services/firebase_remote_config_controller.h"
 #include "services/network_stats_sender.h"
+#include "support/temporary_folder.h"
 #include "tools/server_process.h"
 #include "support/loopback_listener.h"
+#include "support/settings_override.h"
 
 namespace {
 
@@ -95,7 +97,6 @@ class StatsServerReportTest : public ::testing::Test {
     if (world) world->Shutdown();
     world.reset();
     PlayerPrefs::SetStore(nullptr);
-    Settings::SetCurrent(Settings());
   }
   /// The headless game pointed at `origin`, with short HTTP time-outs.
   void StartGame(const std::string& origin, const std::string& dataDir = {}, Settings settings = {}) {
@@ -103,7 +104,7 @@ class StatsServerReportTest : public ::testing::Test {
     settings.Set("httpConnectTimeoutSeconds", int64_t{1});
     settings.Set("httpTimeoutSeconds", int64_t{1});
     settings.Set("consentPublisherIdDefault", std::string("pub-0000000000000000"));
-    Settings::SetCurrent(settings);
+    settingsOverride.Replace(settings);
     Application::SetIdentifier("com.cannonfall.game");
     PlayerPrefs::DeleteAll();  // every run starts at level 0
     PlayerPrefs::SetInt("FIRST_LAUNCH", 1);
@@ -136,6 +137,7 @@ class StatsServerReportTest : public ::testing::Test {
   int Pending() const { return world->GetSystem<HttpClient>()->pending(); }
 
   std::unique_ptr<PreferenceStore> prefs = PreferenceStore::InMemory();
+  SettingsOverride settingsOverride;
   std::unique_ptr<World> world;
   LogCapture log;
 };

@@ -60,6 +60,10 @@ class AdsComponent : public EconomyFixture {
   void SetUp() override {
     EconomyFixture::SetUp();
     events.Install(*world);
+    // The play layer's own hooks come back afterwards: other tests of this
+    // program start boosters through them.
+    savedBoostTime = PlayFieldHooks::setBoostTime;
+    savedTapBoostTime = PlayFieldHooks::setTapBoostTime;
     PlayFieldHooks::setBoostTime = [](float s) { boostSet = s; };
     PlayFieldHooks::setTapBoostTime = [](float s) { tapBoostSet = s; };
     boostSet = tapBoostSet = -1;
@@ -69,10 +73,12 @@ class AdsComponent : public EconomyFixture {
     world->RunFrames(2);
   }
   void TearDown() override {
-    PlayFieldHooks::setBoostTime = nullptr;
-    PlayFieldHooks::setTapBoostTime = nullptr;
+    PlayFieldHooks::setBoostTime = savedBoostTime;
+    PlayFieldHooks::setTapBoostTime = savedTapBoostTime;
     EconomyFixture::TearDown();
   }
+  void (*savedBoostTime)(float) = nullptr;
+  void (*savedTapBoostTime)(float) = nullptr;
   /// The advertising with one rewarded unit on the scripted service, started and loaded.
   void StartAds() {
     service = &world->AddSystem<ScriptedAdMediationService>();

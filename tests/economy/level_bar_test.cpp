@@ -12,6 +12,7 @@
 #include "platform/engine/settings.h"
 #include "platform/services/desktop/clipboard_share_sheet.h"
 #include "platform/services/share_sheet.h"
+#include "support/settings_override.h"
 
 namespace economy_test {
 namespace {
@@ -219,22 +220,20 @@ class ShareTest : public LevelBarTest {
  protected:
   void SetUp() override {
     LevelBarTest::SetUp();
-    savedSettings = Settings::Current();
     savedIdentifier = Application::identifier();
     Settings settings;
     settings.Set("storeLinkPrefix", std::string("store://apps/"));
-    Settings::SetCurrent(settings);
+    settingsOverride.Replace(settings);
     Application::SetIdentifier("com.cannonfall.game");
     BuildScene();
     world->Frame();
   }
   void TearDown() override {
     ShareSheet::SetCurrent(nullptr);
-    Settings::SetCurrent(savedSettings);
     Application::SetIdentifier(savedIdentifier);
     LevelBarTest::TearDown();
   }
-  Settings savedSettings;
+  SettingsOverride settingsOverride;
   std::string savedIdentifier;
 };
 
@@ -271,7 +270,7 @@ TEST_F(ShareTest, TheStoreAddressMayBeConfiguredWithOrWithoutItsDetailsEnding) {
   for (const auto& c : cases) {
     Settings settings;
     settings.Set("storeLinkPrefix", std::string(c.prefix));
-    Settings::SetCurrent(settings);
+    settingsOverride.Replace(settings);
     EXPECT_EQ(LevelBar::ShareText(), c.text) << c.prefix;
   }
 }

@@ -7,7 +7,8 @@
 
 #include "platform/engine/settings.h"
 #include "support/scripted_installed_applications.h"
-#include "tools/server_process.h"
+#include "support/temporary_folder.h"
+#include "support/settings_override.h"
 
 namespace {
 
@@ -20,11 +21,8 @@ class ThrowingApplications : public InstalledApplications {
 
 class AppInstallCheckerTest : public ::testing::Test {
  protected:
-  ~AppInstallCheckerTest() override {
-    InstalledApplications::SetCurrent(nullptr);
-    Settings::SetCurrent(saved);
-  }
-  Settings saved = Settings::Current();
+  ~AppInstallCheckerTest() override { InstalledApplications::SetCurrent(nullptr); }
+  SettingsOverride settingsOverride;
 };
 
 TEST_F(AppInstallCheckerTest, TheStagedFolderOfTheSettingsAnswersAndTheGameItselfIsInstalled) {
@@ -33,7 +31,7 @@ TEST_F(AppInstallCheckerTest, TheStagedFolderOfTheSettingsAnswersAndTheGameItsel
   Settings settings;
   settings.Set("installedApplicationsDir", folder.path());
   settings.Set("applicationIdentifier", std::string("com.cannonfall.game"));
-  Settings::SetCurrent(settings);
+  settingsOverride.Replace(settings);
   InstalledApplications::SetCurrent(nullptr);  // the desktop backend, made from these settings
 
   EXPECT_TRUE(AppInstallChecker::CheckAppInstallation("com.fast.vpn"));

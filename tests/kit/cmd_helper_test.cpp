@@ -8,7 +8,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
-#include "tools/server_process.h"
+#include "support/temporary_folder.h"
 
 namespace {
 

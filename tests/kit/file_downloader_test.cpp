@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/engine/world.h"
+#include "support/temporary_folder.h"
 #include "tools/server_process.h"
 #include "support/file_text.h"
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <thread>
 
+#include "support/temporary_folder.h"
 #include "tools/server_process.h"
 #include "support/loopback_listener.h"
 #include "support/file_text.h"

@@ -13,6 +13,7 @@
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
 #include "support/scripted_native_dialogs.h"
+#include "support/settings_override.h"
 
 namespace {
 
@@ -21,10 +22,10 @@ class NativePopupsTest : public ::testing::Test {
   void SetUp() override {
     Settings settings;
     settings.Set("storeLinkPrefix", std::string("https://store.example/apps/"));
-    Settings::SetCurrent(settings);
+    settingsOverride.Replace(settings);
     Application::SetIdentifier("com.cannonfall.test");
   }
-  void TearDown() override { Settings::SetCurrent(Settings()); }
+  SettingsOverride settingsOverride;
 
   World world;
   ScriptedNativeDialogs& dialogs = world.AddSystem<ScriptedNativeDialogs>();
@@ -80,7 +81,7 @@ TEST_F(NativePopupsTest, RateOpensTheStorePageFirstAndDismissalIsLogged) {
 TEST_F(NativePopupsTest, AStoreSettingThatAlreadyEndsInTheDetailsPathIsNotDoubled) {
   Settings settings;
   settings.Set("storeLinkPrefix", std::string("https://store.example/apps/details?id="));
-  Settings::SetCurrent(settings);
+  settingsOverride.Replace(settings);
   EXPECT_EQ(MobileNativePopupsController::appLink(), "https://store.example/apps/details?id=com.cannonfall.test");
 }
 

@@ -101,6 +101,13 @@ TEST(AudioWithoutSystem, SourcesStaySilent) {
   source->Play();
   source->PlayOneShot(source->clip);
   EXPECT_FALSE(source->isPlaying());
+  // The same source plays once the world has sound.
+  auto backend = std::make_unique<NullAudioBackend>();
+  NullAudioBackend* null = backend.get();
+  world.AddSystem<AudioSystem>(std::move(backend));
+  source->Play();
+  EXPECT_TRUE(source->isPlaying());
+  EXPECT_EQ(null->playCount(), 1);
 }
 
 TEST(SoundSynth, TheHitIsAShortDecayingClipInRangeAndTheSameEveryTime) {

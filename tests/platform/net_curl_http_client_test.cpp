@@ -6,13 +6,18 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <thread>
 
 #include "platform/engine/settings.h"
 #include "platform/engine/world.h"
+#include "platform/net/blocking_http.h"
 #include "platform/net/curl_http_client.h"
+#include "platform/net/request_canceller.h"
 #include "platform/services/process_runner.h"
+#include "support/temporary_folder.h"
 #include "tools/server_process.h"
 #include "support/loopback_listener.h"
 
@@ -138,6 +143,68 @@ TEST_F(CurlHttpClientTest, AnHttpsServerWhoseCertificateNobodyVouchesForIsRefuse
   FramesUntilDone();
   EXPECT_EQ(answer.status, 0);  // a self-signed certificate is not taken
   EXPECT_NE(answer.error.find("certificate"), std::string::npos) << answer.error;
+}
+
+// A blocking request on a worker, waiting on a server that took the
+// connection and never answers, ends as soon as it is cancelled (the game
+// quitting), not when its time-out runs out; later requests end at once.
+TEST(BlockingHttpCancel, ARequestWaitingOnASilentServerEndsWhenCancelled) {
+  struct Case {
+    const char* what;
+    HttpResponse (*run)(const BlockingHttp& http, const std::string& url, const std::string& file);
+  };
+  const Case cases[] = {
+      {"GET", [](const BlockingHttp& http, const std::string& url, const std::string&) { return http.Get(url); }},
+      {"POST",
+       [](const BlockingHttp& http, const std::string& url, const std::string&) {
+         return http.Post(url, "{\"n\":1}\n", "application/x-ndjson");
+       }},
+      {"download",
+       [](const BlockingHttp& http, const std::string& url, const std::string& file) {
+         return http.SaveToFile(url, file);
+       }},
+  };
+  TemporaryFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int port = 0;
+    const int listener = ListenOnLoopback(8, port);
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/remote-config";
+    const std::string file = folder / "download.txt";
+    HttpOptions options;
+    options.connectTimeoutMs = 5000;
+    options.totalTimeoutMs = 5000;  // a request that is not cancelled ends as "timed out"
+    auto canceller = std::make_shared<RequestCanceller>();
+    const BlockingHttp http(options, canceller);
+    HttpResponse response;
+    std::thread worker([&] { response = c.run(http, url, file); });
+    const int connection = accept(listener, nullptr, nullptr);  // the request is now in flight
+    canceller->CancelAll();
+    worker.join();
+    EXPECT_EQ(response.status, 0);
+    EXPECT_EQ(response.error, "cancelled");
+    EXPECT_EQ(c.run(http, url, file).error, "cancelled");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    close(connection);
+    close(listener);
+  }
+}
+
+// The game's answers are small: one larger than the limit (256 KiB unless
+// the setting says otherwise) is refused, not read into memory whole.
+TEST(HttpOptions, AnswersAreLimitedTo256KiBUnlessTheSettingSaysOtherwise) {
+  EXPECT_EQ(HttpOptions::FromSettings(Settings()).maxResponseBytes, 256 * 1024);
+  Settings larger;
+  larger.Set("httpMaxResponseBytes", int64_t{1 << 20});
+  EXPECT_EQ(HttpOptions::FromSettings(larger).maxResponseBytes, 1 << 20);
+
+  TemporaryFolder folder;
+  std::ofstream(folder / "remote.json") << "{\"big\": \"" << std::string(300 * 1024, 'x') << "\"}";
+  ServerProcess server({"--db", folder / "stats.db", "--remote-config", folder / "remote.json"});
+  const HttpResponse refused = BlockingHttp(HttpOptions::FromSettings(Settings())).Get(server.origin() + "/remote-config");
+  EXPECT_EQ(refused.status, 0);
+  EXPECT_NE(refused.error.find("larger than 262144 bytes"), std::string::npos) << refused.error;
+  EXPECT_TRUE(BlockingHttp(HttpOptions::FromSettings(larger)).Get(server.origin() + "/remote-config").ok());
 }
 
 TEST(HttpOptions, LimitsComeFromTheSettingsAndNonsenseKeepsTheDefault) {

@@ -91,11 +91,18 @@ TEST_F(TextTest, LabelIsDrawnCentredOnItsObject) {
 }
 
 TEST_F(TextTest, InvisibleLabelsAreNotRasterised) {
-  AddLabel("7", {0, 0, 0})->color = Color(1, 1, 1, 0);
-  AddLabel("8", {0, 0, 0})->gameObject()->SetActive(false);
+  TextMesh* clear = AddLabel("7", {0, 0, 0});
+  clear->color = Color(1, 1, 1, 0);
+  TextMesh* hidden = AddLabel("8", {0, 0, 0});
+  hidden->gameObject()->SetActive(false);
   AddLabel("", {0, 0, 0});
   world.Frame();
   EXPECT_EQ(backend->textCache()->rasterizedCount(), 0u);
+  // Made visible, both are drawn.
+  clear->color = Color::white();
+  hidden->gameObject()->SetActive(true);
+  world.Frame();
+  EXPECT_EQ(backend->textCache()->rasterizedCount(), 2u);
 }
 
 TEST(TextCacheTest, EvictsTheLeastRecentlyUsedEntry) {

@@ -3,23 +3,30 @@
 // rotation and batches, the consent plugin's storage and form, and the
 // advertising identifier kept per installation.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/engine/clock.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "platform/engine/message_registry.h"
 #include "platform/engine/preference_store.h"
 #include "platform/engine/world.h"
+#include "support/loopback_listener.h"
 #include "support/scripted_http_client.h"
+#include "platform/net/blocking_http.h"
 #include "platform/services/analytics_event_log.h"
 #include "platform/services/desktop/desktop_advertising_id_service.h"
 #include "platform/services/desktop/desktop_analytics_service.h"
@@ -186,6 +193,35 @@ TEST(DesktopRemoteConfig, TheMinimumIntervalCountsFromTheCachedFetchTime) {
   }
 }
 
+// Quitting while a fetch waits on a server that took the connection and never
+// answers: the service cancels the request before it waits for its worker.
+TEST(DesktopRemoteConfig, QuittingCancelsAFetchWaitingOnASilentServer) {
+  int port = 0;
+  const int listener = ListenOnLoopback(8, port);
+  HttpOptions http;
+  http.connectTimeoutMs = 5000;
+  http.totalTimeoutMs = 5000;  // not cancelled, the fetch would end as an error
+  auto canceller = std::make_shared<RequestCanceller>();
+  DesktopRemoteConfigService::Options options;
+  options.url = "http://127.0.0.1:" + std::to_string(port) + "/remote-config";
+  options.get = [get = BlockingHttp(http, canceller)](const std::string& url) { return get.Get(url); };
+  options.cancel = [canceller] { canceller->CancelAll(); };
+  std::optional<TaskState> state;
+  int connection = -1;
+  LogCapture log;
+  {
+    DesktopRemoteConfigService service(options);
+    service.FetchAsync(std::chrono::seconds(0), [&](TaskState s) { state = s; });
+    connection = accept(listener, nullptr, nullptr);  // the GET is in flight
+    EXPECT_FALSE(state.has_value());
+  }  // leaving the scope is the quit
+  EXPECT_TRUE(canceller->cancelled());
+  EXPECT_EQ(state, TaskState::Canceled);
+  EXPECT_TRUE(log.Lines().empty()) << "a quit is nothing to warn about";
+  close(connection);
+  close(listener);
+}
+
 TEST(AnalyticsEventLog, EventsAreJsonLinesWithParametersInOrderAndTheFileRotates) {
   TempDir dir;
   World world;
@@ -253,6 +289,97 @@ TEST(AnalyticsEventLog, BatchesArePostedAsJsonLinesAndAFailedOneIsKeptForLater) 
   http.Respond(200);
   world.Frame();
   EXPECT_EQ(log.unsent(), 0);
+}
+
+/// The event names of a posted batch, in order.
+std::vector<std::string> BatchNames(const HttpRequest& request) {
+  std::vector<std::string> names;
+  std::stringstream in(request.body);
+  for (std::string line; std::getline(in, line);) names.push_back(nlohmann::json::parse(line)["name"]);
+  return names;
+}
+
+// Events still waiting for their batch at quit are kept on disk and go out
+// at the next start; those the server took are not sent again.
+TEST(AnalyticsEventLog, UnsentEventsOutliveTheRunAndGoOutOnceAtTheNextStart) {
+  TempDir dir;
+  AnalyticsEventLog::Options options;
+  options.directory = dir.path();
+  options.uploadUrl = "http://127.0.0.1:9/analytics";
+  options.batchSize = 3;
+  options.batchSeconds = 1000;
+  {
+    World world;
+    auto& http = world.AddSystem<ScriptedHttpClient>();
+    auto& log = world.AddSystem<AnalyticsEventLog>(options);
+    for (const char* name : {"a", "b", "c"}) log.Append("game", name, {});
+    world.Frame();
+    ASSERT_EQ(http.requests().size(), 1u);
+    http.Respond(200);
+    world.Frame();
+    log.Append("game", "d", {});
+    log.Append("engine", "e", {});
+    world.Frame();
+    EXPECT_EQ(log.unsent(), 2);
+  }  // quit with two events waiting
+  EXPECT_EQ(fs::status(dir.File("analytics_unsent.jsonl")).permissions() & fs::perms::others_read,
+            fs::perms::none);
+  {
+    World world;
+    auto& http = world.AddSystem<ScriptedHttpClient>();
+    auto& log = world.AddSystem<AnalyticsEventLog>(options);
+    EXPECT_EQ(log.unsent(), 2);
+    log.Append("game", "f", {});
+    world.Frame();
+    ASSERT_EQ(http.requests().size(), 1u);
+    EXPECT_EQ(BatchNames(http.requests()[0]), (std::vector<std::string>{"d", "e", "f"}));
+    http.Respond(200);
+    world.Frame();
+  }
+  World world;
+  auto& http = world.AddSystem<ScriptedHttpClient>();
+  auto& log = world.AddSystem<AnalyticsEventLog>(options);
+  EXPECT_EQ(log.unsent(), 0);
+  world.RunFrames(10);
+  EXPECT_TRUE(http.requests().empty());
+  // Every event of the three runs is still in the log file, each once.
+  EXPECT_EQ(ReadLines(log.path()).size(), 6u);
+}
+
+// While the server fails, the wait before the next try doubles up to its
+// cap, and the outage is logged once, as is its end.
+TEST(AnalyticsEventLog, AFailingServerIsAskedLessAndLessOftenAndTheOutageLoggedOnce) {
+  World world(std::make_unique<ManualClock>(1.0 / 64.0));
+  LogCapture capture;
+  auto& http = world.AddSystem<ScriptedHttpClient>();
+  AnalyticsEventLog::Options options;
+  options.uploadUrl = "http://127.0.0.1:9/analytics";
+  options.batchSize = 1;
+  options.batchSeconds = 1;
+  options.maxRetrySeconds = 8;
+  auto& log = world.AddSystem<AnalyticsEventLog>(options);
+  log.Append("game", "a", {});
+  std::vector<double> tries;
+  for (int frame = 0; frame < 64 * 40 && tries.size() < 6; ++frame) {
+    world.Frame();
+    if (http.requests().size() > tries.size()) {
+      tries.push_back(world.time().unscaledTime);
+      http.Respond(503);
+    }
+  }
+  ASSERT_EQ(tries.size(), 6u);
+  std::vector<double> waits;
+  for (size_t i = 1; i < tries.size(); ++i) waits.push_back(std::round(tries[i] - tries[i - 1]));
+  EXPECT_EQ(waits, (std::vector<double>{1, 2, 4, 8, 8}));
+  int outageLines = 0;
+  for (const std::string& line : capture.Lines()) outageLines += line.rfind("Analytics: the server does not take", 0) == 0;
+  EXPECT_EQ(outageLines, 1);
+  for (int frame = 0; frame < 64 * 10 && http.requests().size() == tries.size(); ++frame) world.Frame();
+  ASSERT_EQ(http.requests().size(), 7u);
+  http.Respond(200);
+  world.Frame();
+  EXPECT_EQ(log.unsent(), 0);
+  EXPECT_TRUE(capture.Contains("Analytics: the server takes events again"));
 }
 
 class ConsentPluginTest : public ::testing::Test {

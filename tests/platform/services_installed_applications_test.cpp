@@ -7,7 +7,7 @@
 
 #include "platform/engine/settings.h"
 #include "platform/services/desktop/desktop_installed_applications.h"
-#include "tools/server_process.h"
+#include "support/temporary_folder.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/services/process_runner.h"
-#include "tools/server_process.h"
+#include "support/temporary_folder.h"
 
 namespace {
 

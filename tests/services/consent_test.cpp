@@ -25,6 +25,7 @@
 #include "services/firebase_logger.h"
 #include "services/gdpr_consent.h"
 #include "services/network_stats_sender.h"
+#include "support/settings_override.h"
 
 namespace {
 
@@ -32,16 +33,9 @@ constexpr const char* kDefaultPublisher = "pub-1234567890123456";
 
 class ConsentTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Settings settings;
-    settings.Set(GDPRConsent::kPublisherIdDefaultSetting, std::string(kDefaultPublisher));
-    Settings::SetCurrent(settings);
-    PlayerPrefs::SetStore(store.get());
-  }
-  void TearDown() override {
-    PlayerPrefs::SetStore(nullptr);
-    Settings::SetCurrent(Settings());
-  }
+  void SetUp() override { PlayerPrefs::SetStore(store.get()); }
+  void TearDown() override { PlayerPrefs::SetStore(nullptr); }
+  SettingsOverride publisher{GDPRConsent::kPublisherIdDefaultSetting, kDefaultPublisher};
   GDPRConsent* Make(const std::string& publisher = "pub-0000000000000042") {
     GameObject* object = GameObject::Create("GDPR");
     object->SetActive(false);
@@ -231,9 +225,7 @@ TEST(ConsentForEverySource, ARefusalKeepsEveryEventInAndAGrantLetsThemAllOut) {
   };
   const Case cases[] = {{"false", 0, 0, 0}, {"no", 0, 0, 0}, {"TRUE", 2, 2, 1}};
   Application::SetIdentifier("com.cannonfall.test");
-  Settings settings;
-  settings.Set("statsServerHost", std::string("http://127.0.0.1:8787"));
-  Settings::SetCurrent(settings);
+  SettingsOverride server("statsServerHost", "http://127.0.0.1:8787");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     auto store = PreferenceStore::InMemory();
@@ -263,7 +255,6 @@ TEST(ConsentForEverySource, ARefusalKeepsEveryEventInAndAGrantLetsThemAllOut) {
     }
     PlayerPrefs::SetStore(nullptr);
   }
-  Settings::SetCurrent(Settings());
 }
 
 TEST_F(ConsentTest, WithoutACurrentActivityThePluginIsNotAskedAndNoAnswerIsSet) {

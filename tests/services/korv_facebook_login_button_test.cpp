@@ -19,15 +19,13 @@
 #include "support/scripted_social_login.h"
 #include "platform/ui/button.h"
 #include "services/network_stats_sender.h"
+#include "support/settings_override.h"
 
 namespace {
 
 class SocialLoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Settings settings;
-    settings.Set("statsServerHost", std::string("http://127.0.0.1:8787"));
-    Settings::SetCurrent(settings);
     Application::SetIdentifier("com.cannonfall.test");
     PlayerPrefs::SetStore(prefs.get());
     NetworkStatsSender::instance();
@@ -35,10 +33,8 @@ class SocialLoginTest : public ::testing::Test {
     advertising.Answer("ad-1");
     world.Frame();
   }
-  void TearDown() override {
-    PlayerPrefs::SetStore(nullptr);
-    Settings::SetCurrent(Settings());
-  }
+  void TearDown() override { PlayerPrefs::SetStore(nullptr); }
+  SettingsOverride server{"statsServerHost", "http://127.0.0.1:8787"};
   /// The settings panel's login: the component with its button below it.
   KorvFacebookLoginButton* Panel() {
     GameObject* login = GameObject::Create("Login");

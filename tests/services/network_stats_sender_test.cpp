@@ -18,6 +18,7 @@
 #include "platform/engine/world.h"
 #include "support/scripted_http_client.h"
 #include "support/scripted_advertising_id_service.h"
+#include "support/settings_override.h"
 
 namespace {
 
@@ -25,13 +26,8 @@ constexpr const char* kBase = "http://127.0.0.1:8787/games/progress?game_id=com.
 
 class StatsSenderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Settings settings;
-    settings.Set("statsServerHost", std::string("http://127.0.0.1:8787"));
-    Settings::SetCurrent(settings);
-    Application::SetIdentifier("com.cannonfall.test");
-  }
-  void TearDown() override { Settings::SetCurrent(Settings()); }
+  void SetUp() override { Application::SetIdentifier("com.cannonfall.test"); }
+  SettingsOverride server{"statsServerHost", "http://127.0.0.1:8787"};
   /// The sender with its advertising identifier answered.
   NetworkStatsSender* ReadySender(const std::string& gaid = "ad-1") {
     NetworkStatsSender* sender = NetworkStatsSender::instance();
@@ -137,9 +133,7 @@ TEST(StatsServerSetting, ABareHostMeansHttpsAndPlainHttpIsOnlyForTheLoopback) {
 }
 
 TEST(StatsServerSetting, ARefusedServerIsNamedOnceAndNoRequestIsMade) {
-  Settings settings;
-  settings.Set("statsServerHost", std::string("http://stats.example.org"));
-  Settings::SetCurrent(settings);
+  SettingsOverride server("statsServerHost", "http://stats.example.org");
   World world;
   auto& http = world.AddSystem<ScriptedHttpClient>();
   auto& advertising = world.AddSystem<ScriptedAdvertisingIdService>();
@@ -154,7 +148,6 @@ TEST(StatsServerSetting, ARefusedServerIsNamedOnceAndNoRequestIsMade) {
   world.RunFrames(2);
   EXPECT_TRUE(http.requests().empty());
   EXPECT_TRUE(log.Contains("= Request Error: no statistics server is set (statsServerHost)"));
-  Settings::SetCurrent(Settings());
 }
 
 TEST_F(StatsSenderTest, TheCooldownMergesScoresDropsThemWhenAskedAndForcingRestartsIt) {

@@ -20,7 +20,9 @@
 #include "platform/services/installed_applications.h"
 #include "support/scripted_advertising_id_service.h"
 #include "support/scripted_native_dialogs.h"
+#include "support/temporary_folder.h"
 #include "tools/server_process.h"
+#include "support/settings_override.h"
 
 namespace {
 
@@ -35,15 +37,12 @@ class VpnGateTest : public ::testing::Test {
     UseServer("http://127.0.0.1:9");
     Resources::RegisterText("vpnList", "com.example.vpn\r\norg.tunnel.fast\r\n");
   }
-  void TearDown() override {
-    InstalledApplications::SetCurrent(nullptr);
-    Settings::SetCurrent(Settings());
-  }
+  void TearDown() override { InstalledApplications::SetCurrent(nullptr); }
   void UseServer(const std::string& origin) {
     Settings settings;
     settings.Set("statsServerHost", origin);
     settings.Set("installedApplicationsDir", installed.path());
-    Settings::SetCurrent(settings);
+    settingsOverride.Replace(settings);
     InstalledApplications::SetCurrent(nullptr);  // the desktop backend, on the folder above
   }
   void Install(const std::string& package) { std::ofstream(installed / (package + ".desktop")) << "[Desktop Entry]\n"; }
@@ -58,6 +57,7 @@ class VpnGateTest : public ::testing::Test {
   }
   bool OverlayShown(VpnCheckerController* gate) const { return gate->_panel && gate->_panel->activeSelf(); }
 
+  SettingsOverride settingsOverride;
   TemporaryFolder installed;
   World world;
   ScriptedAdvertisingIdService& advertising = world.AddSystem<ScriptedAdvertisingIdService>();

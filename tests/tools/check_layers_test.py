@@ -18,6 +18,14 @@ SOUND_TREE = {
     "economy/level.h": "#include <vector>\n",
     "play/cannon.cpp": '#include "economy/money.h"\n',
     "content/main.cpp": '#include "play/cannon.h"\n#include "economy/money.h"\n',
+    # Each layer's face: a folder of the platform, named headers elsewhere.
+    "platform/README.md": "# platform\n\n## Face\n\n- `platform/engine/`, `platform/ui/text.h`\n\n## Internal\n",
+    "platform/ui/backend.h": "",
+    "platform/ui/text.cpp": '#include "platform/ui/backend.h"\n',
+    "kit/README.md": "## Face\n- `kit/helper.h`\n",
+    "economy/README.md": "## Face\n- `economy/money.h`\n## Internal\n- `economy/level.h`\n",
+    "play/README.md": "## Face\n- `play/cannon.h`\n",
+    "content/README.md": "## Face\nNothing: no layer above.\n",
 }
 
 
@@ -60,6 +68,20 @@ class CheckLayersTest(unittest.TestCase):
              {"extras/thing.h": ""},
              "src/extras: folder belongs to no layer (known: platform, kit, native_popups, services, "
              "adnetworks, economy, play, popups, content)"),
+            ("a header another layer keeps internal",
+             {"play/aim.cpp": '#include "economy/level.h"\n'},
+             'src/play/aim.cpp:1: "economy/level.h" is internal to layer economy '
+             "(not in the face of src/economy/README.md)"),
+            ("a header of a platform folder outside its face",
+             {"kit/draw.cpp": '#include "platform/ui/backend.h"\n'},
+             'src/kit/draw.cpp:1: "platform/ui/backend.h" is internal to layer platform '
+             "(not in the face of src/platform/README.md)"),
+            ("a layer without a README",
+             {"popups/rate.cpp": '#include "play/cannon.h"\n'},
+             'src/popups: README.md names no face (a "## Face" list of the headers offered above)'),
+            ("a README without a face",
+             {"services/README.md": "# services\n\nRemote values.\n", "services/x.h": ""},
+             'src/services: README.md names no face (a "## Face" list of the headers offered above)'),
             ("a platform library outside the platform",
              {"play/physics.cpp": "#include <box2d/box2d.h>\n"},
              "src/play/physics.cpp:1: <box2d/box2d.h> may be included only under src/platform"),
@@ -67,6 +89,16 @@ class CheckLayersTest(unittest.TestCase):
         for name, extra, fault in cases:
             with self.subTest(name):
                 self.assertIn(fault, self.faults(extra))
+
+    def test_the_face_lets_its_headers_through(self):
+        # The sound tree already includes a folder entry (platform/engine/), a
+        # named header (kit/helper.h, economy/money.h) and, inside the
+        # platform, a header outside its face; these add the rest of a face.
+        self.assertEqual(self.faults({
+            "platform/engine/deep/clock.h": "",
+            "economy/save.cpp": '#include "platform/engine/deep/clock.h"\n#include "level.h"\n',
+            "play/score.cpp": '#include "economy/money.h"\n#include "platform/ui/text.h"\n',
+        }), [])
 
     def test_the_programs_exit_status_reports_faults(self):
         with tempfile.TemporaryDirectory() as root:

@@ -15,6 +15,12 @@ namespace {
 
 using nlohmann::json;
 
+std::string Repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
 std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
 
 struct Case {
@@ -47,6 +53,8 @@ TEST(StatsServerIntake, RefusesWhatItCouldNotStoreOrShowAgainAndKeepsAnswering) 
       {"a negative score", "GET", report + "&score=-1", "", 400},
       {"a score past 32 bits", "GET", report + "&score=2147483648", "", 400},
       {"a score past 64 bits", "GET", report + "&score=99999999999999999999", "", 400},
+      {"a long name cut in the middle of a character", "GET", report + "&a" + Repeated("%C3%A9", 1100) + "=1", "",
+       400},
       {"the highest score", "GET", report + "&score=2147483647", "", 200},
       {"a value in other scripts", "GET", report + "&type=%C3%A9t%C3%A9%20%E2%9C%93%20%F0%9F%8E%AF", "", 200},
   };

@@ -1,6 +1,6 @@
 #pragma once
 // Child processes for tests that need real programs: the statistics server
-// (ServerProcess) and any other (ChildProcess); and a temporary folder.
+// (ServerProcess) and any other (ChildProcess).
 
 #include <fcntl.h>
 #include <signal.h>
@@ -15,6 +15,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// The server keeps its files in a folder of the test's own.
+#include "support/temporary_folder.h"
 
 extern char** environ;
 
@@ -160,23 +163,4 @@ class ServerProcess {
 
   ChildProcess child_;
   int port_ = 0;
-};
-
-/// A fresh folder under the system's temporary directory, removed at the end.
-class TemporaryFolder {
- public:
-  TemporaryFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "cannonfall-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    path_ = pattern;
-  }
-  ~TemporaryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
 };

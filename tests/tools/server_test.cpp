@@ -9,6 +9,7 @@
 
 #include "platform/net/blocking_http.h"
 #include "platform/net/url.h"
+#include "support/temporary_folder.h"
 #include "tools/server_process.h"
 
 namespace {

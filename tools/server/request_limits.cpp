@@ -6,6 +6,21 @@
 
 #include "query_string.h"
 
+namespace {
+
+// The first byte of a character of two, three or four bytes: the bits that
+// mark it, how many bytes follow, and the lowest code point that needs them
+// (anything lower is an overlong form).
+struct LeadByte {
+  unsigned char mask;
+  unsigned char marker;
+  size_t length;
+  uint32_t lowest;
+};
+constexpr LeadByte kLeadBytes[] = {{0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
+
+}  // namespace
+
 bool RequestLimits::IsValidUtf8(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
@@ -14,26 +29,18 @@ bool RequestLimits::IsValidUtf8(std::string_view text) {
       ++i;
       continue;
     }
-    size_t length = 0;
-    uint32_t code = 0;
-    uint32_t lowest = 0;
-    if ((byte & 0xE0) == 0xC0) {
-      length = 2, code = byte & 0x1F, lowest = 0x80;
-    } else if ((byte & 0xF0) == 0xE0) {
-      length = 3, code = byte & 0x0F, lowest = 0x800;
-    } else if ((byte & 0xF8) == 0xF0) {
-      length = 4, code = byte & 0x07, lowest = 0x10000;
-    } else {
-      return false;  // a continuation byte with no lead, or 0xF8..0xFF
-    }
-    if (i + length > text.size()) return false;
-    for (size_t k = 1; k < length; ++k) {
+    const LeadByte* lead = nullptr;
+    for (const LeadByte& form : kLeadBytes)
+      if ((byte & form.mask) == form.marker) lead = &form;
+    if (lead == nullptr || i + lead->length > text.size()) return false;  // a stray continuation, or cut short
+    uint32_t code = byte & static_cast<unsigned char>(~lead->mask);
+    for (size_t k = 1; k < lead->length; ++k) {
       auto next = static_cast<unsigned char>(text[i + k]);
       if ((next & 0xC0) != 0x80) return false;
       code = (code << 6) | (next & 0x3F);
     }
-    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
-    i += length;
+    if (code < lead->lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += lead->length;
   }
   return true;
 }

@@ -3,13 +3,15 @@
 #include "platform/net/curl_request.h"
 #include "platform/net/file_replacement.h"
 
-HttpResponse BlockingHttp::Get(const std::string& url) const { return CurlRequest(url, options_).Perform(); }
+HttpResponse BlockingHttp::Get(const std::string& url) const {
+  return CurlRequest(url, options_).Perform(canceller_.get());
+}
 
 HttpResponse BlockingHttp::Post(const std::string& url, std::string body,
                                 const std::string& contentType) const {
   CurlRequest request(url, options_);
   request.SetPost(std::move(body), contentType);
-  return request.Perform();
+  return request.Perform(canceller_.get());
 }
 
 HttpResponse BlockingHttp::SaveToFile(const std::string& url, const std::string& path) const {
@@ -21,7 +23,7 @@ HttpResponse BlockingHttp::SaveToFile(const std::string& url, const std::string&
   }
   CurlRequest request(url, options_);
   request.SetBodySink([&file](const char* data, size_t size) { return file.Write(data, size); });
-  response = request.Perform();
+  response = request.Perform(canceller_.get());
   if (!response.ok()) return response;  // the replacement is dropped, the old file stays
   if (!file.Commit()) {
     response.status = 0;

@@ -3,14 +3,19 @@
 // tools and worker threads only; the game never calls them on the main
 // thread, where a slow server would freeze the frame.
 
+#include <memory>
 #include <string>
 
 #include "platform/net/http_client.h"
 #include "platform/net/http_options.h"
+#include "platform/net/request_canceller.h"
 
 class BlockingHttp {
  public:
   explicit BlockingHttp(HttpOptions options = {}) : options_(std::move(options)) {}
+  /// Requests that `canceller` can end from another thread (see RequestCanceller).
+  BlockingHttp(HttpOptions options, std::shared_ptr<RequestCanceller> canceller)
+      : options_(std::move(options)), canceller_(std::move(canceller)) {}
 
   /// GETs `url` and answers what came back (status 0 and an error when nothing did).
   HttpResponse Get(const std::string& url) const;
@@ -24,4 +29,5 @@ class BlockingHttp {
 
  private:
   HttpOptions options_;
+  std::shared_ptr<RequestCanceller> canceller_;
 };

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/net/request_canceller.h"
+
 void EnsureCurlReady() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -73,7 +75,35 @@ int CurlRequest::OnProgress(void* self, curl_off_t total, curl_off_t now, curl_o
   return request->progressSink_(static_cast<int64_t>(now), static_cast<int64_t>(total)) ? 0 : 1;
 }
 
-HttpResponse CurlRequest::Perform() { return Finish(curl_easy_perform(easy_)); }
+HttpResponse CurlRequest::Perform(RequestCanceller* canceller) {
+  if (!canceller) return Finish(curl_easy_perform(easy_));
+  // A multi handle of its own, so that the wait for the server can be woken.
+  CURLM* multi = curl_multi_init();
+  curl_multi_add_handle(multi, easy_);
+  CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+  if (canceller->Watch(multi)) {
+    bool done = false;
+    while (!done && !canceller->cancelled()) {
+      int running = 0;
+      if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        result = CURLE_FAILED_INIT;
+        break;
+      }
+      int left = 0;
+      while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg == CURLMSG_DONE) {
+          result = message->data.result;
+          done = true;
+        }
+      }
+      if (!done) curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+    }
+    canceller->Unwatch(multi);
+  }
+  curl_multi_remove_handle(multi, easy_);
+  curl_multi_cleanup(multi);
+  return Finish(result);
+}
 
 HttpResponse CurlRequest::Finish(CURLcode code) {
   HttpResponse response;

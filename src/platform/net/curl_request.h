@@ -14,6 +14,8 @@
 #include "platform/net/http_client.h"
 #include "platform/net/http_options.h"
 
+class RequestCanceller;
+
 /// Makes curl's global state ready once per process; safe from any thread.
 void EnsureCurlReady();
 
@@ -37,8 +39,9 @@ class CurlRequest {
   void SetProgressSink(ProgressSink sink);
 
   CURL* handle() const { return easy_; }
-  /// Runs the request on the calling thread until it ends.
-  HttpResponse Perform();
+  /// Runs the request on the calling thread until it ends, or until
+  /// `canceller` (if any) cancels it: then the error is "cancelled".
+  HttpResponse Perform(RequestCanceller* canceller = nullptr);
   /// The response once the transfer ended with `code` (blocking or multi).
   HttpResponse Finish(CURLcode code);
 

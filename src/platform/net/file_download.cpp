@@ -13,7 +13,7 @@ FileDownload::FileDownload(std::string url, std::string path, HttpOptions option
 }
 
 FileDownload::~FileDownload() {
-  cancel_ = true;
+  Cancel();
   if (worker_.joinable()) worker_.join();
 }
 
@@ -45,7 +45,7 @@ void FileDownload::Run(std::string url, std::string path, HttpOptions options, O
       }
       return true;
     });
-    HttpResponse response = request.Perform();
+    HttpResponse response = request.Perform(&canceller_);
     if (cancel_) {
       result.cancelled = true;
     } else if (response.status == 0) {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/net/http_options.h"
+#include "platform/net/request_canceller.h"
 
 /// How far a download is.
 struct DownloadProgress {
@@ -40,8 +41,12 @@ class FileDownload {
   FileDownload(const FileDownload&) = delete;
   FileDownload& operator=(const FileDownload&) = delete;
 
-  /// Asks the worker to stop; the completion then reports cancelled.
-  void Cancel() { cancel_ = true; }
+  /// Stops the worker's transfer at once (also one waiting on a silent
+  /// server); the completion then reports cancelled.
+  void Cancel() {
+    cancel_ = true;
+    canceller_.CancelAll();
+  }
   /// True once onDone has returned; safe from any thread.
   bool finished() const { return finished_; }
 
@@ -50,5 +55,6 @@ class FileDownload {
 
   std::atomic<bool> cancel_{false};
   std::atomic<bool> finished_{false};
+  RequestCanceller canceller_;
   std::thread worker_;
 };

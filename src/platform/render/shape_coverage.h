@@ -85,7 +85,8 @@ class ShapeCoverage {
   /// first and each next du further: int(cover * rowAlpha * 256 + 0.5) where
   /// covered, else 0. Boxes, rounded boxes and circles without a fill take four
   /// pixels at a time (the same operations in the same order as At, so the
-  /// same bits); other shapes go pixel by pixel.
+  /// same bits); other shapes go pixel by pixel. `out` has room for `count`
+  /// rounded up to a multiple of four (the last group is worked out whole).
   void RowAlphas(float u0, float du, float v, int first, int count, float rowAlpha, int* out) const {
     int i = 0;
 #if defined(__SSE2__)
@@ -103,7 +104,7 @@ class ShapeCoverage {
       const __m128 corner = _mm_set1_ps(corner_);
       const __m128 yy = _mm_set1_ps(y * y), radius = _mm_set1_ps(radius_);
       const __m128 alpha = _mm_set1_ps(rowAlpha), scale = _mm_set1_ps(256.0f);
-      for (; i + 4 <= count; i += 4) {
+      for (; i < count; i += 4) {
         const __m128 k = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(first + i), _mm_setr_epi32(0, 1, 2, 3)));
         const __m128 x = _mm_mul_ps(_mm_add_ps(vu0, _mm_mul_ps(vdu, k)), w);
         const __m128 qx = _mm_sub_ps(_mm_andnot_ps(sign, x), edgeX);

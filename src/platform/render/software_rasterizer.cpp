@@ -179,7 +179,7 @@ void DrawShape(const DrawItem& item, const Affine2D& m, PixelCanvas& canvas, Row
       int alpha256 = static_cast<int>(rowAlpha * 256.0f + 0.5f);
       // The rim on either side of the interior, pixel by pixel.
       auto rim = [&](int from, int to) {
-        int alphas[kAlphaRun];
+        int alphas[kAlphaRun + 3];
         for (int first = from; first <= to; first += kAlphaRun) {
           const int count = std::min(kAlphaRun, to - first + 1);
           shape.RowAlphas(u0, du, v0, first, count, rowAlpha, alphas);
@@ -305,6 +305,22 @@ void DrawText(const DrawItem& item, const Affine2D& m, const TextMask& mask, Pix
   }
 }
 
+// Whether `item` paints every pixel of the canvas with an opaque colour,
+// whatever was there (a background box reaching past every edge): clearing
+// the canvas first would then change nothing.
+bool PaintsEveryPixel(const DrawItem& item, const Affine2D& m, const PixelCanvas& canvas) {
+  if (item.kind != DrawKind::Shape || item.color.a < 1) return false;
+  if (item.fill != FillMethod::None && item.fillAmount < 1) return false;
+  if (item.sprite && (item.sprite->shape != SpriteShape::Box || item.sprite->top.a < 1 || item.sprite->bottom.a < 1))
+    return false;
+  if (!(std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f)) return false;
+  // The box in pixels, with a pixel to spare on every side so that every
+  // row and column of the canvas lies in its opaque interior.
+  const float halfWidth = 0.5f * std::fabs(m.a), halfHeight = 0.5f * std::fabs(m.d);
+  return m.tx - halfWidth <= -2 && m.tx + halfWidth >= static_cast<float>(canvas.width()) + 2 &&
+         m.ty - halfHeight <= -2 && m.ty + halfHeight >= static_cast<float>(canvas.height()) + 2;
+}
+
 }  // namespace
 
 SoftwareRasterizer::SoftwareRasterizer(TextCache* text, int threads)
@@ -349,13 +365,19 @@ void SoftwareRasterizer::Draw(const DrawList& list, const RenderView& view, Pixe
     masks_.push_back(mask);
   }
   const Color background = view.backgroundColor;
+  const bool covered = !list.items().empty() &&
+                       PaintsEveryPixel(list.items().front(),
+                                        TargetToPixels(list.items().front().space, view, canvas) *
+                                            list.items().front().transform,
+                                        canvas);
   const int height = canvas.height();
   // Bands of whole rows; a few more bands than threads even out the work.
   const int bands = fetchFirst ? std::min(height, workers_.threadCount() * 3) : 1;
   auto drawBand = [&](int band) {
     const Rows rows{height * band / bands, height * (band + 1) / bands - 1};
     const uint32_t clear = PixelCanvas::Pack(background);
-    for (int y = rows.first; y <= rows.last; ++y) std::fill_n(canvas.row(y), canvas.width(), clear);
+    if (!covered)
+      for (int y = rows.first; y <= rows.last; ++y) std::fill_n(canvas.row(y), canvas.width(), clear);
     const std::vector<DrawItem>& items = list.items();
     for (size_t i = 0; i < items.size(); ++i) {
       if (fetchFirst) DrawOn(items[i], masks_[i], view, canvas, rows.first, rows.last);

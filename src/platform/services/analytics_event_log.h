@@ -11,6 +11,12 @@
 // again later, up to a cap beyond which the oldest unsent events are
 // dropped (the lines stay in the file).
 //
+// Unsent events are kept on disk too ("analytics_unsent.jsonl" beside the
+// log), so the ones still waiting at quit go out at the next start; an event
+// leaves that file once the server has taken its batch, so it is not sent
+// twice. After a failed batch the wait before the next try doubles, up to
+// `maxRetrySeconds`; the outage is logged once, and its end once.
+//
 // A frame system: batches go out from EndFrame through the world's
 // HttpClient (none: they wait). Main thread.
 
@@ -41,6 +47,10 @@ class AnalyticsEventLog : public FrameSystem {
     double batchSeconds = 10;
     /// Unsent events kept at most.
     int maxUnsent = 1000;
+    /// The longest wait between tries while the server fails.
+    double maxRetrySeconds = 300;
+    /// Where unsent events wait across runs (in `directory`).
+    std::string unsentFileName = "analytics_unsent.jsonl";
     /// The wall clock of the "time" field.
     std::function<std::chrono::system_clock::time_point()> now = [] {
       return std::chrono::system_clock::now();
@@ -60,6 +70,8 @@ class AnalyticsEventLog : public FrameSystem {
   std::string path() const;
   /// Events waiting to be sent (the batch in flight included).
   int unsent() const { return static_cast<int>(state_->unsent.size()); }
+  /// The file of unsent events, or empty when none is kept.
+  std::string unsentPath() const;
 
  private:
   struct State {
@@ -68,9 +80,14 @@ class AnalyticsEventLog : public FrameSystem {
     /// After a failed batch nothing is sent before this real time.
     double notBefore = 0;
     int inFlight = 0;
+    /// Batches failed in a row.
+    int failures = 0;
   };
   void WriteLine(const std::string& line);
   void SendBatch();
+  void LoadUnsent();
+  /// Writes the unsent events whole (after some left the queue).
+  static void SaveUnsent(const State& state, const std::string& path);
 
   Options options_;
   std::shared_ptr<State> state_ = std::make_shared<State>();

@@ -4,7 +4,10 @@
 
 #include "platform/services/desktop/desktop_remote_config_service.h"
 
-DesktopRemoteConfigService::~DesktopRemoteConfigService() { WaitForWorkers(); }
+DesktopRemoteConfigService::~DesktopRemoteConfigService() {
+  if (options_.cancel) options_.cancel();
+  WaitForWorkers();
+}
 
 void DesktopRemoteConfigService::WaitForWorkers() {
   std::vector<std::thread> running;

@@ -63,6 +63,11 @@ void DesktopRemoteConfigService::FailFetch(const TaskDone& done) {
 
 void DesktopRemoteConfigService::FinishFetch(const HttpResponse& response, Clock::time_point now,
                                              const TaskDone& done) {
+  if (response.status == 0 && response.error == "cancelled") {
+    tables_.FetchFailed(FetchFailureReason::Error);
+    done(TaskState::Canceled);  // the game is quitting: nothing to report
+    return;
+  }
   std::optional<RemoteConfigTables::Values> values;
   if (response.ok())
     values = ReadValues(nlohmann::json::parse(response.body, nullptr, /*allow_exceptions=*/false));

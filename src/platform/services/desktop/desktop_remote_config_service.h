@@ -8,7 +8,8 @@
 // succeeds. Fetches closer together than the minimum fetch interval fail as
 // throttled; the interval counts from the cached fetch time too, so it holds
 // across restarts. Completions run on the worker thread, as the interface says;
-// the destructor waits for workers still running (the GET has its own time-out).
+// the destructor first cancels the requests in flight (`cancel`), then waits
+// for the workers, so quitting never waits on a server that does not answer.
 // In the browser build there are no workers: the fetch goes through the
 // world's HttpClient and completes on the main thread.
 
@@ -36,6 +37,9 @@ class DesktopRemoteConfigService : public RemoteConfigService {
     std::string cachePath;
     std::chrono::seconds minimumFetchInterval{0};
     BlockingGet get;
+    /// Ends the GETs of `get` in flight at once (any thread); they then
+    /// answer the error "cancelled" and the fetch ends as cancelled.
+    std::function<void()> cancel;
     std::function<Clock::time_point()> now = [] { return Clock::now(); };
   };
 

@@ -1,4 +1,4 @@
-#include "platform/services/desktop/startup_alert.h"
+#include "platform/services/startup_alert.h"
 
 #include <SDL.h>
 

@@ -1,0 +1,33 @@
+#pragma once
+// RequestCanceller: lets one thread stop the blocking requests of others at
+// once. The game quits while a worker may be waiting on a server that
+// accepted the connection and never answers; without this the worker (and
+// so the quit) would wait out the whole request time-out.
+//
+//   auto canceller = std::make_shared<RequestCanceller>();
+//   BlockingHttp http(options, canceller);   // used on a worker
+//   canceller->CancelAll();                  // at quit, from the main thread
+//
+// Every request of that BlockingHttp running then, or started later, ends
+// at once with the error "cancelled". Thread-safe.
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+class RequestCanceller {
+ public:
+  /// Ends the running requests and refuses later ones. Any thread.
+  void CancelAll();
+  bool cancelled() const { return cancelled_.load(std::memory_order_acquire); }
+
+  /// For the request loop (internal to src/platform/net): a curl multi
+  /// handle to wake when cancelled. False when cancelled already.
+  bool Watch(void* multi);
+  void Unwatch(void* multi);
+
+ private:
+  std::atomic<bool> cancelled_{false};
+  std::mutex lock_;
+  std::vector<void*> watched_;
+};
