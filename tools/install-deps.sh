@@ -7,9 +7,12 @@ cannonfall_packages=(
   cmake ninja-build g++ pkg-config python3
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev nlohmann-json3-dev libbox2d-dev libcurl4-openssl-dev libcpp-httplib-dev
+  postgresql libpq-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libfontconfig-dev fonts-dejavu-core
   openssl libssl-dev
+  # The balance lab (tools/lab) and the browser that opens its report.
+  python3-matplotlib python3-numpy chromium
 )
 
 cannonfall_install_missing() {

@@ -64,17 +64,17 @@ void AutoplayBot::Update() {
     if (Shop()) return;
   }
 
-  GameObject* lowest = LowestBlock();
-  if (lowest && now >= nextTapAt_ && lowest->transform()->position().y < tapLine) {
+  GameObject* tapped = TapTarget();
+  if (tapped && now >= nextTapAt_ && tapped->transform()->position().y < tapLine) {
     Vector2 at;
-    if (ToScreen(lowest->transform()->position(), at) && at.y > 0 && at.y < static_cast<float>(Screen::height())) {
+    if (ToScreen(tapped->transform()->position(), at) && at.y > 0 && at.y < static_cast<float>(Screen::height())) {
       nextTapAt_ = now + tapInterval;
       actions_.blockTaps += 1;
-      TapAt(at);
+      TapBlock(at);
       return;
     }
   }
-  if (lowest) Aim(lowest);
+  if (GameObject* target = AimTarget()) Aim(target);
   else LiftFinger();
 }
 
@@ -185,7 +185,7 @@ void AutoplayBot::ContinuePanel(GameObject* panel) {
   // Try the panel's buttons in turn, first to last: one that leaves the
   // panel open (an offer that needs more than a tap) is passed over on the
   // next try.
-  Button* button = buttons[static_cast<size_t>(panelTries_) % buttons.size()];
+  Button* button = PanelButton(panel, buttons, panelTries_);
   Vector2 centre;
   panelTries_ += 1;
   panelSeenAt_ = now;
@@ -219,13 +219,20 @@ bool AutoplayBot::Shop() {
     }
   }
   if (TakeVideoOffer()) return true;
-  if (Button* buy = CheapestUpgradeButton()) {
+  if (Button* buy = UpgradeToBuy()) {
     Pressed pressed = PressOrSeek(buy);
-    if (pressed == Pressed::Button) actions_.upgradePresses += 1;
+    if (pressed == Pressed::Button) {
+      actions_.upgradePresses += 1;
+      UpgradePressed();
+    }
     if (pressed == Pressed::Tab) nextShopAt_ = Time::unscaledTime() + 0.25f;
     return pressed != Pressed::Nothing;
   }
   return false;
+}
+
+Button* AutoplayBot::PanelButton(GameObject*, const std::vector<Button*>& buttons, int32_t tries) {
+  return buttons[static_cast<size_t>(tries) % buttons.size()];
 }
 
 AutoplayBot::Pressed AutoplayBot::PressOrSeek(Button* button) {

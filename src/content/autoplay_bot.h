@@ -22,6 +22,10 @@
 // acts while a panel has stopped the game, and it uses no random numbers:
 // a run is the same for the same seed.
 //
+// What it aims at, taps, buys and presses on a panel are protected virtual
+// choices, so that another kind of player (NoviceBot) plays with the same
+// hands and decides differently.
+//
 // Put it on a root object after the scene is built (GameApp does with
 // --autoplay). Needs the World's InputSystem. Main thread only.
 
@@ -69,6 +73,39 @@ class AutoplayBot : public Behaviour<AutoplayBot> {
   /// Looks at the screen and acts for this frame (at most one tap or hold change).
   void Update() override;
 
+ protected:
+  // What another kind of player decides differently (NoviceBot); each one
+  // here does what this bot does.
+
+  /// The block to tap when it is below `tapLine`: the lowest.
+  virtual GameObject* TapTarget() { return LowestBlock(); }
+  /// The block to aim at: the lowest.
+  virtual GameObject* AimTarget() { return LowestBlock(); }
+  /// Taps a block seen at `screen`: right on it.
+  virtual void TapBlock(Vector2 screen) { TapAt(screen); }
+  /// Takes a video offer when one is worth it; true when it tapped one.
+  virtual bool TakeVideoOffer();
+  /// The upgrade to buy now, or nullptr: the cheapest that money covers.
+  virtual Button* UpgradeToBuy() { return CheapestUpgradeButton(); }
+  /// Called when the bot has pressed an upgrade's buy button.
+  virtual void UpgradePressed() {}
+  /// Which of the open panel's interactable buttons to tap on try number
+  /// `tries`: each in turn, first to last.
+  virtual Button* PanelButton(GameObject* panel, const std::vector<Button*>& buttons, int32_t tries);
+
+  /// The lowest live block on the field, or nullptr.
+  GameObject* LowestBlock() const;
+  /// The buy button of the cheapest upgrade that money covers, or nullptr.
+  Button* CheapestUpgradeButton() const;
+  /// A tap at a screen point (press now, release on the next frame).
+  void TapAt(Vector2 screen);
+  /// The centre of a UI element in screen pixels; false when it is not shown.
+  static bool ButtonCentre(Button* button, Vector2& centre);
+  /// A world point on the screen; false without a main camera.
+  static bool ToScreen(Vector3 world, Vector2& screen);
+  /// Whether the interface covers a screen point (holding there does not aim).
+  static bool OverInterface(Vector2 screen);
+
  private:
   enum class Finger { Up, Aiming, Tapping };
   /// What PressOrSeek tapped.
@@ -77,8 +114,6 @@ class AutoplayBot : public Behaviour<AutoplayBot> {
   /// A full-screen ad or the ad-break popup is up: closes the ad once it
   /// can be closed; true while the bot has to wait.
   bool WatchingAd();
-  /// Takes a video offer when one is worth it; true when it tapped one.
-  bool TakeVideoOffer();
   /// The lowest upgrade price above the money (none when every upgrade is affordable or capped).
   bool CheapestPriceAbove(Amount money, Amount& price) const;
   /// The first open panel that stops the game, or nullptr.
@@ -91,21 +126,10 @@ class AutoplayBot : public Behaviour<AutoplayBot> {
   Pressed PressOrSeek(Button* button);
   /// The collect button of the first full quest row, or nullptr.
   Button* FullQuestButton() const;
-  /// The buy button of the cheapest upgrade that money covers, or nullptr.
-  Button* CheapestUpgradeButton() const;
-  /// The lowest live block on the field, or nullptr.
-  GameObject* LowestBlock() const;
   /// Holds (or keeps holding) the finger on the lowest block.
   void Aim(GameObject* target);
   /// Lifts the finger when it is down.
   void LiftFinger();
-  /// A tap at a screen point (press now, release on the next frame).
-  void TapAt(Vector2 screen);
-
-  /// The centre of a UI element in screen pixels; false when it is not shown.
-  static bool ButtonCentre(Button* button, Vector2& centre);
-  /// A world point on the screen; false without a main camera.
-  static bool ToScreen(Vector3 world, Vector2& screen);
   /// Where to hold for aiming at `target`: on the line from the cannon
   /// through it, inside the part of the screen where holding aims.
   Vector2 AimPoint(Vector2 cannon, Vector2 target, float along) const;
@@ -113,8 +137,6 @@ class AutoplayBot : public Behaviour<AutoplayBot> {
   /// interface does not cover (the last one when all are covered).
   template <size_t N>
   Vector2 FreeAimPoint(Vector2 cannon, Vector2 target, const float (&fractions)[N]) const;
-  /// Whether the interface covers a screen point (holding there does not aim).
-  static bool OverInterface(Vector2 screen);
 
   Finger finger_ = Finger::Up;
   Vector2 fingerAt_;

@@ -31,13 +31,15 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 const char* CommandLine::Usage() {
   return "usage: cannonfall [--headless] [--autoplay] [--frames N] [--seconds N] [--seed N] [--size WxH]\n"
          "                  [--screenshot FILE] [--data-dir DIR] [--set KEY=VALUE]... [--scene NAME]\n"
-         "                  [--frame-stats] [--render-threads N] [--help]\n";
+         "                  [--frame-stats] [--render-threads N] [--bot novice|expert] [--timeline FILE]\n"
+         "                  [--content DIR] [--help]\n";
 }
 
 const char* CommandLine::Help() {
   return "usage: cannonfall [--headless] [--autoplay] [--frames N] [--seconds N] [--seed N] [--size WxH]\n"
          "                  [--screenshot FILE] [--data-dir DIR] [--set KEY=VALUE]... [--scene NAME]\n"
-         "                  [--frame-stats] [--render-threads N] [--help]\n"
+         "                  [--frame-stats] [--render-threads N] [--bot novice|expert] [--timeline FILE]\n"
+         "                  [--content DIR] [--help]\n"
          "\n"
          "  --headless          no window: a manual clock of 1/60 s a frame, a summary at the end\n"
          "  --autoplay          a bot plays; headless without --data-dir, a fresh game in memory\n"
@@ -55,6 +57,12 @@ const char* CommandLine::Help() {
          "                      over the frames after the first wave\n"
          "  --render-threads N  threads that draw a frame, 1 to 16 (default: picked from the\n"
          "                      machine's cores)\n"
+         "  --bot novice|expert the bot of --autoplay: expert (the default) aims at the lowest\n"
+         "                      block every frame; novice plays like a first-time player\n"
+         "  --timeline FILE     write the summary's counts as CSV, a row per minute of play\n"
+         "                      and a last row at the end\n"
+         "  --content DIR       read the content files (blocks, quests, bosses, ...) from DIR\n"
+         "                      instead of assets/\n"
          "  --help              print this text and exit\n";
 }
 
@@ -122,6 +130,25 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
       // An empty directory would silently mean the player's real save.
       if (line.dataDir.empty()) {
         error = "--data-dir needs a directory, not ''";
+        return std::nullopt;
+      }
+    } else if (arg == "--bot") {
+      if (!value(line.bot)) return std::nullopt;
+      if (line.bot != "novice" && line.bot != "expert") {
+        error = "--bot needs novice or expert, not '" + line.bot + "'";
+        return std::nullopt;
+      }
+    } else if (arg == "--timeline") {
+      if (!value(line.timeline)) return std::nullopt;
+      if (line.timeline.empty()) {
+        error = "--timeline needs a file name, not ''";
+        return std::nullopt;
+      }
+    } else if (arg == "--content") {
+      if (!value(line.contentDir)) return std::nullopt;
+      // An empty folder name would silently mean the working directory.
+      if (line.contentDir.empty()) {
+        error = "--content needs a folder, not ''";
         return std::nullopt;
       }
     } else if (arg == "--render-threads") {

@@ -12,6 +12,10 @@
 //   --data-dir DIR        where the preference store lives
 //   --set KEY=VALUE       override a setting (repeatable)
 //   --scene NAME          start another scene ("demo": the platform demo)
+//   --bot novice|expert   which bot plays with --autoplay (default expert)
+//   --timeline FILE       write one CSV row of the summary's counts per
+//                         minute of play, and a last row at the end
+//   --content DIR         read the content files from DIR, not assets/
 //   --frame-stats         after the summary, frame times and allocations
 //                         per frame over the frames after the first wave
 //   --render-threads N    threads that draw a frame (1: the main thread alone)
@@ -48,6 +52,12 @@ struct CommandLine {
   std::vector<std::string> settings;
   std::string scene;
   bool frameStats = false;
+  /// The autoplay bot: "expert" (aims at the lowest block every frame) or
+  /// "novice" (plays like a first-time player with a mouse).
+  std::string bot = "expert";
+  std::string timeline;
+  /// Where the content files are read from; empty for the build's assets.
+  std::string contentDir;
   /// Threads that draw a frame, the main one included; 0 picks from the cores.
   int renderThreads = 0;
   /// The most threads --render-threads accepts.

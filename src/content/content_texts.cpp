@@ -50,7 +50,10 @@ constexpr TextKey kTextKeys[] = {
     {"quests", "collect", &GameTexts::questsCollect},
     {"quests", "locked", &GameTexts::questsLocked},
     {"quests", "done", &GameTexts::questsDone},
+    {"hints", "tapBlocks", &GameTexts::hintTapBlocks},
+    {"hints", "upgradeReady", &GameTexts::hintUpgradeReady},
     {"moments", "levelUp", &GameTexts::momentLevelUp},
+    {"moments", "bossIn", &GameTexts::momentBossIn},
     {"moments", "bossDown", &GameTexts::momentBossDown},
 };
 

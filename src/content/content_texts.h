@@ -61,6 +61,9 @@ struct GameTexts {
   std::string questsDone;
   /// The banners of a level-up (followed by the new level) and of a boss defeated.
   std::string momentLevelUp;
+  std::string hintTapBlocks;
+  std::string hintUpgradeReady;
+  std::string momentBossIn;
   std::string momentBossDown;
 
   /// Reads and checks texts.json.

@@ -1,14 +1,27 @@
 #include "content/danger_feedback.h"
 
 #include <cmath>
+#include <limits>
 
 #include "economy/level_bar.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/time.h"
+#include "platform/engine/transform.h"
+#include "play/game_manager.h"
 #include "play/sound_manager.h"
 
 void DangerFeedback::Start() {
   if (LevelBar::_instance) lastCount_ = LevelBar::_instance->destroyedBlocks;
   if (levelBar) barHome_ = levelBar->anchoredPosition();
+}
+
+float DangerFeedback::LowestAboveBottom() const {
+  GameManager* gm = GameManager::_instance.get();
+  if (!gm || !bottom) return std::numeric_limits<float>::max();
+  float lowest = std::numeric_limits<float>::max();
+  for (const Ref<GameObject>& block : gm->blocks)
+    if (block) lowest = std::fmin(lowest, block->transform()->position().y);
+  return lowest == std::numeric_limits<float>::max() ? lowest : lowest - bottom->position().y;
 }
 
 void DangerFeedback::LateUpdate() {
@@ -21,7 +34,8 @@ void DangerFeedback::LateUpdate() {
     if (buzz && SoundManager::SoundOn()) buzz->PlayOneShot(buzz->clip);
   }
   lastCount_ = count;
-  warning_ = IsWarning(count);
+  // The blocks are looked at only while the counter is low: most frames never do.
+  warning_ = IsWarning(count, 0) && IsWarning(count, LowestAboveBottom());
 
   const float dt = Time::unscaledDeltaTime();
   cueLeft_ = cueLeft_ > dt ? cueLeft_ - dt : 0;

@@ -3,8 +3,10 @@
 // and when the next one would end the run. It watches the level bar's
 // counter: when it drops (a block reached the bottom and cost its five
 // points) the bottom edge flashes red, a low buzz plays and the level bar
-// shakes; while one more block at the bottom would end the run, the bar is
-// in its warning state: a red glow pulses over it.
+// shakes; while one more block at the bottom would end the run and a block
+// is within a row of the bottom, the bar is in its warning state: a red
+// glow pulses over it. So red means danger only: not after a level-up or at
+// a first start, where the counter is low but no block is near.
 //
 // Runs on real time, so the cues finish under a stopped game clock, and
 // touches only colours and one position, and only while a cue or the
@@ -32,18 +34,28 @@ class DangerFeedback : public Behaviour<DangerFeedback> {
   Ref<Image> warningGlow;
   Ref<Image> bottomEdge;
   Ref<AudioSource> buzz;
+  /// Scene data: the bottom line, where a block is lost.
+  Ref<Transform> bottom;
+
+  /// A row of the field: the waves' cell pitch, in world units.
+  static constexpr float kRowHeight = 0.67f;
 
   /// Whether a counter of `destroyedBlocks` is one block at the bottom away
   /// from the game-over panel (a block takes its points only while the
-  /// counter is not negative; a negative counter ends the run).
-  static bool IsWarning(int32_t destroyedBlocks) {
-    return destroyedBlocks >= 0 && destroyedBlocks < kBottomCost;
+  /// counter is not negative; a negative counter ends the run) while the
+  /// lowest block's centre is `lowestAboveBottom` world units above the
+  /// bottom line (within a row: about to be there).
+  static bool IsWarning(int32_t destroyedBlocks, float lowestAboveBottom) {
+    return destroyedBlocks >= 0 && destroyedBlocks < kBottomCost && lowestAboveBottom <= kRowHeight;
   }
 
   void Start() override;
   void LateUpdate() override;
 
   bool warning() const { return warning_; }
+  /// How far the lowest listed block's centre is above the bottom line; a
+  /// large number without blocks.
+  float LowestAboveBottom() const;
   /// Seconds left of the last bottom cue; 0 when none runs.
   float cueLeft() const { return cueLeft_; }
 

@@ -21,5 +21,8 @@ void FieldCoverPause::LateUpdate() {
     if (pausedByCover_ && gm->isPaused) gm->Pause(false);
     pausedByCover_ = false;
   }
-  if (pauseButton) pauseButton->Update();
+  if (pauseButton) {
+    pauseButton->covered = covered;
+    pauseButton->Update();
+  }
 }

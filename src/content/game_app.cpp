@@ -12,6 +12,7 @@
 
 #include "economy/toast.h"
 #include "content/autoplay_bot.h"
+#include "content/novice_bot.h"
 #include "content/demo_scene.h"
 #include "content/game_summary.h"
 #include "content/content_error.h"
@@ -220,11 +221,14 @@ bool GameApp::Frame() {
 int GameApp::Finish() {
   const LoopFigures loop{frame_, std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count()};
   const bool screenshotSaved = SaveScreenshot();
+  const bool timelineWritten = timeline_.Finish(frame_, world_->time().unscaledTime, world_->time().time,
+                                                summary_->counts());
+  if (!timelineWritten) Log::Error("The timeline " + line_.timeline + " could not be written");
   PrintSummary(loop);
   // The quit hooks save what the run earned.
   world_->Shutdown();
   world_.reset();
-  return screenshotSaved ? 0 : 1;
+  return screenshotSaved && timelineWritten ? 0 : 1;
 }
 
 std::optional<int> GameApp::SetUp() {
@@ -238,6 +242,13 @@ std::optional<int> GameApp::SetUp() {
   if (!line_.screenshot.empty()) {
     if (std::string problem = PrepareScreenshot(line_.screenshot); !problem.empty()) {
       std::fprintf(stderr, "cannonfall: the screenshot %s cannot be written: %s\n", line_.screenshot.c_str(),
+                   problem.c_str());
+      return 1;
+    }
+  }
+  if (!line_.timeline.empty()) {
+    if (std::string problem = timeline_.Open(line_.timeline); !problem.empty()) {
+      std::fprintf(stderr, "cannonfall: the timeline %s cannot be written: %s\n", line_.timeline.c_str(),
                    problem.c_str());
       return 1;
     }
@@ -295,10 +306,16 @@ std::optional<int> GameApp::SetUp() {
   ShareSheet::SetCurrent(shareSheet_.get());
 
   RegisterDemoScene();
+  if (!line_.contentDir.empty() && !std::filesystem::is_directory(line_.contentDir)) {
+    std::fprintf(stderr, "cannonfall: the content folder %s is not a folder\n", line_.contentDir.c_str());
+    return 2;
+  }
   try {
-    RegisterGameScenes();
+    if (line_.contentDir.empty()) RegisterGameScenes();
+    else RegisterGameScenes(line_.contentDir);
   } catch (const ContentError& error) {
-    std::fprintf(stderr, "cannonfall: %s\n", error.what());
+    if (line_.contentDir.empty()) std::fprintf(stderr, "cannonfall: %s\n", error.what());
+    else std::fprintf(stderr, "cannonfall: the content folder %s: %s\n", line_.contentDir.c_str(), error.what());
     return 2;
   }
   const std::string scene = line_.scene.empty() ? DefaultScene() : line_.scene;
@@ -310,7 +327,8 @@ std::optional<int> GameApp::SetUp() {
   // Beside the scene, not part of it: the observer and, when asked, the bot.
   GameObject* watcher = GameObject::Create("Autoplay");
   summary_ = watcher->AddComponent<GameSummary>();
-  if (line_.autoplay) watcher->AddComponent<AutoplayBot>();
+  if (line_.autoplay && line_.bot == "novice") watcher->AddComponent<NoviceBot>()->Seed(line_.seed);
+  else if (line_.autoplay) watcher->AddComponent<AutoplayBot>();
   // SIGTERM, SIGINT and SIGHUP end the run through the loop, so the quit
   // hooks save the game. Installed after the platform systems, whose
   // libraries may set handlers of their own.
@@ -336,6 +354,7 @@ bool GameApp::RunFrame() {
   ++frame_;
   if (!line_.frameStats) {
     world.Frame();
+    AfterFrame();
     return true;
   }
   // Only play counts: the frames after the first wave is in.
@@ -347,7 +366,14 @@ bool GameApp::RunFrame() {
   if (counted)
     frameStats_.Record(std::chrono::duration<double, std::micro>(frameEnd - frameStart).count(),
                        HeapCounter::Allocations() - allocationsBefore);
+  AfterFrame();
   return true;
+}
+
+void GameApp::AfterFrame() {
+  if (!timeline_.isOpen()) return;
+  const TimeState& time = world_->time();
+  timeline_.AfterFrame(frame_, time.unscaledTime, time.unscaledDeltaTime, time.time, summary_->counts());
 }
 
 bool GameApp::SaveScreenshot() {

@@ -13,7 +13,7 @@
 //
 // The run ends the same clean way however it ends (window closed, frames or
 // seconds done, SIGTERM, SIGINT or SIGHUP): the quit hooks save the game.
-// Exit status 0; 1 when the screenshot cannot be written, the data
+// Exit status 0; 1 when the screenshot or the timeline cannot be written, the data
 // directory cannot be used or another game holds it; 2 for bad settings,
 // content or scene.
 
@@ -23,6 +23,7 @@
 #include <string>
 
 #include "content/command_line.h"
+#include "content/run_timeline.h"
 #include "platform/platform_systems.h"
 #include "platform/engine/frame_stats.h"
 
@@ -93,6 +94,8 @@ class GameApp {
   /// Runs one frame unless the window closed, the game quit, a quit signal
   /// came or the stop rule says the run is over; false then.
   bool RunFrame();
+  /// What is kept after each frame: the timeline's row at each minute.
+  void AfterFrame();
   /// Saves the last frame when --screenshot asks for it; false when it fails.
   bool SaveScreenshot();
   void PrintSummary(const LoopFigures& loop);
@@ -106,6 +109,8 @@ class GameApp {
   std::unique_ptr<World> world_;
   PlatformSystems systems_;
   GameSummary* summary_ = nullptr;
+  /// The minute-by-minute counts, kept with --timeline.
+  RunTimeline timeline_;
   /// Frame times and allocations, kept with --frame-stats.
   FrameStats frameStats_;
   bool hostPacesFrames_ = false;

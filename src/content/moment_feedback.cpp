@@ -43,7 +43,7 @@ void MomentFeedback::Start() {
   pieces_.assign(confetti.size(), Piece{});
   bossBlocks_.reserve(kBossBlocksReserved);
   bossHpSeen_.reserve(kBossBlocksReserved);
-  if (banner) banner->text.reserve(levelUpCaption.size() + bossDownCaption.size() + 16);
+  if (banner) banner->text.reserve(levelUpCaption.size() + bossInCaption.size() + bossDownCaption.size() + 16);
   Hide();
 }
 
@@ -96,6 +96,11 @@ void MomentFeedback::WatchBoss() {
       bossHpAtStart_ += bossHpSeen_[i];
     }
     bossStanding_ = bossHpAtStart_ > 0;
+    // A boss wave is announced as it comes in.
+    if (bossStanding_ && banner) {
+      const Vector3 at = banner->transform()->position();
+      Show(Kind::BossIn, {at.x, at.y});
+    }
   }
   if (!bossStanding_) return;
   float left = 0;
@@ -134,11 +139,25 @@ void MomentFeedback::Show(Kind kind, Vector2 origin) {
       const auto end = std::to_chars(digits, digits + sizeof digits, lastLevel_).ptr;
       banner->text.append(digits, end);
       banner->color = levelUpColor;
+    } else if (kind == Kind::BossIn) {
+      banner->text.assign(bossInCaption);
+      banner->color = bossInColor;
     } else {
       banner->text.assign(bossDownCaption);
       banner->color = bossDownColor;
     }
     banner->gameObject()->SetActive(true);
+  }
+  const AudioClipRef& clip =
+      kind == Kind::LevelUp ? levelUpSound : (kind == Kind::BossIn ? bossInSound : bossDownSound);
+  if (voice && clip && SoundManager::SoundOn()) voice->PlayOneShot(clip);
+  // A boss coming in is a warning, not a reward: the banner and its horn only.
+  if (kind == Kind::BossIn) {
+    for (const Ref<RectTransform>& piece : confetti)
+      if (piece) piece->gameObject()->SetActive(false);
+    if (flash) flash->gameObject()->SetActive(false);
+    Animate(0);
+    return;
   }
   if (flash) flash->gameObject()->SetActive(true);
 
@@ -157,8 +176,6 @@ void MomentFeedback::Show(Kind kind, Vector2 origin) {
                        (share - 0.5f) * 1400};
     piece->gameObject()->SetActive(true);
   }
-  const AudioClipRef& clip = kind == Kind::LevelUp ? levelUpSound : bossDownSound;
-  if (voice && clip && SoundManager::SoundOn()) voice->PlayOneShot(clip);
   Animate(0);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// MomentFeedback: a level-up and a boss defeated are moments the player
-// notices. Either one flashes the screen, throws a burst of confetti, pops a
-// short banner ("LEVEL 3", "BOSS DOWN!") and plays its own sound; all of it
-// is gone after kMomentTime seconds.
+// MomentFeedback: a level-up, a boss coming in and a boss defeated are
+// moments the player notices. Each pops a short banner ("LEVEL 3", "BOSS!",
+// "BOSS DOWN!") and plays its own sound; a level-up and a fallen boss also
+// flash the screen and throw a burst of confetti; all of it is gone after
+// kMomentTime seconds.
 //
 // It watches, and changes nothing of the game: a level-up is the level bar's
 // level rising; a boss is down when the hit points its blocks have left fall
@@ -37,7 +38,7 @@ class BossProgression;
 
 class MomentFeedback : public Behaviour<MomentFeedback> {
  public:
-  enum class Kind { None, LevelUp, BossDown };
+  enum class Kind { None, LevelUp, BossIn, BossDown };
 
   /// Seconds a moment lasts, and of its opening flash.
   static constexpr float kMomentTime = 1.6f;
@@ -57,10 +58,13 @@ class MomentFeedback : public Behaviour<MomentFeedback> {
   Ref<BossProgression> bossBar;
   /// What each moment says and plays; the level-up's caption is followed by the new level.
   std::string levelUpCaption = "LEVEL ";
+  std::string bossInCaption = "BOSS!";
   std::string bossDownCaption = "BOSS DOWN!";
   Color levelUpColor = Color::white();
+  Color bossInColor = Color::white();
   Color bossDownColor = Color::white();
   AudioClipRef levelUpSound;
+  AudioClipRef bossInSound;
   AudioClipRef bossDownSound;
 
   void Awake() override;

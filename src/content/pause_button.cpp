@@ -11,6 +11,6 @@ void PauseButton::Toggle() {
 
 void PauseButton::Update() {
   GameManager* gm = GameManager::_instance.get();
-  bool paused = gm && gm->isPaused;
+  bool paused = gm && gm->isPaused && !covered;
   if (pausedCaption && pausedCaption->activeSelf() != paused) pausedCaption->SetActive(paused);
 }

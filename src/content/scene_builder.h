@@ -219,4 +219,6 @@ class SceneBuilder {
   VpnCheckerController* vpnGate_ = nullptr;
   Image* levelBarWarning_ = nullptr;
   RectTransform* moneyCoin_ = nullptr;
+  /// The upgrade cards in panel order (they pop when bought).
+  std::vector<Transform*> upgradeCards_;
 };

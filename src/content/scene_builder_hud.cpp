@@ -214,11 +214,14 @@ void SceneBuilder::BuildUpgradeRow(Transform* panel, int index) {
   Text* value = ui_.Label(c, "Value", UiRect::Row(1, 8, 66, -32, 24), "", 18, theme.text, Text::Anchor::MiddleLeft);
   // The level caption is the value label's first child text.
   ui_.Label(value->transform(), "Level", UiRect::Row(0, 0, 0, -9, 14), "0 lv", 11, theme.accent, Text::Anchor::MiddleLeft);
+  // Beside the level, what the next level brings (Statistics writes it).
+  ui_.Label(value->transform(), "Next", UiRect::Row(0, 34, -4, -9, 14), "", 11, theme.gold, Text::Anchor::MiddleLeft);
   Button* buy =
       ui_.MakeButton(c, "Buy", UiRect::At({1, 0.5f}, {1, 0.5f}, {-6, 0}, {60, 50}), theme.gold, "", 16, theme.textOnGold);
   // The price label's parent carries the image that shows affordability.
   Text* price = ui_.Label(buy->transform(), "Price", UiRect::Fill(), "0", 16, theme.textOnGold);
 
+  upgradeCards_.push_back(card->transform());
   const Statistics::Upgrade& upgrade = Statistics::kUpgrades[index];
   stats_->*upgrade.priceLabel = price;
   stats_->*upgrade.valueLabel = value;

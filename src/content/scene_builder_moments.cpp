@@ -1,8 +1,11 @@
-// SceneBuilder: the level-up and boss-defeated moments, on a canvas of
+// SceneBuilder: the level-up, boss-coming and boss-defeated moments and the
+// purchase pop, on a canvas of
 // their own above the game's interface (and its windows) and below the
 // splash.
 
 #include "content/moment_feedback.h"
+#include "content/next_step_hints.h"
+#include "content/upgrade_pop.h"
 #include "content/scene_builder.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sound_synth.h"
@@ -44,7 +47,9 @@ void SceneBuilder::BuildMoments() {
   banner->raycastTarget = false;
   moment->banner = banner;
   moment->levelUpCaption = t.momentLevelUp;
+  moment->bossInCaption = t.momentBossIn;
   moment->bossDownCaption = t.momentBossDown;
+  moment->bossInColor = theme.danger;
   moment->levelUpColor = theme.gold;
   moment->bossDownColor = theme.bossFill;
 
@@ -52,7 +57,26 @@ void SceneBuilder::BuildMoments() {
   voice->volume = 0.8f;
   moment->voice = voice;
   moment->levelUpSound = AudioSystem::CurrentClipOr("levelup", &SoundSynth::LevelUp);
+  moment->bossInSound = AudioSystem::CurrentClipOr("bossin", &SoundSynth::BossIn);
   moment->bossDownSound = AudioSystem::CurrentClipOr("bossdown", &SoundSynth::BossDown);
   if (GameObject* camera = GameObject::Find("Main Camera")) moment->view = camera->GetComponent<Camera>();
   if (gm_->bossProgress) moment->bossBar = gm_->bossProgress->GetComponent<BossProgression>();
+
+  // The next steps for a new player, once per installation.
+  NextStepHints* hints = layer->gameObject()->AddComponent<NextStepHints>();
+  hints->tapHint = t.hintTapBlocks;
+  hints->upgradeHint = t.hintUpgradeReady;
+  for (Transform* card : upgradeCards_) hints->cards.emplace_back(card);
+  Text* arrow = ui_.Label(layer, "Upgrade pointer", UiRect::At({0, 0}, {0, 0}, {60, 50}), "\u25BC", 40, theme.gold);
+  arrow->raycastTarget = false;
+  hints->arrow = arrow->gameObject();
+  hints->splash = splash_;
+
+  // A purchase pops its card, with a chime.
+  UpgradePop* pop = layer->gameObject()->AddComponent<UpgradePop>();
+  for (Transform* card : upgradeCards_) pop->cards.emplace_back(card);
+  AudioSource* chime = layer->gameObject()->AddComponent<AudioSource>();
+  chime->clip = AudioSystem::CurrentClipOr("purchase", &SoundSynth::Purchase);
+  chime->volume = 0.6f;
+  pop->chime = chime;
 }

@@ -17,6 +17,7 @@
 #include "content/game_keys.h"
 #include "content/panel_queue.h"
 #include "content/pause_button.h"
+#include "content/penalty_stack.h"
 #include "content/quest_row_text.h"
 #include "content/scene_builder.h"
 #include "platform/audio/audio_system.h"
@@ -319,6 +320,8 @@ void SceneBuilder::BuildMessages() {
 
   // Penalty labels appear just above the cannon, spread over the width.
   GameObject* penalties = ui_.Node(canvas_, "Penalties", UiRect::At({0.5f, 0}, {0, kDockHeight}, {0, 0}));
+  // Several at once stack instead of covering each other.
+  penalties->AddComponent<PenaltyStack>();
   // Big and held long enough to read in the middle of a wave.
   Text* minus = ui_.Label(penalties->transform(), "Minus", UiRect::At({0.5f, 0.5f}, {0, 150}, {140, 60}), t.penalty, 48,
                           theme.danger);
@@ -340,6 +343,7 @@ void SceneBuilder::BuildMessages() {
   danger->levelBar = levelBar_->fillImage->transform()->parent()->gameObject()->GetComponent<RectTransform>();
   danger->warningGlow = levelBarWarning_;
   danger->bottomEdge = edge;
+  if (GameObject* boundary = GameObject::Find("Bottom Boundary")) danger->bottom = boundary->transform();
   AudioSource* buzz = managers_->AddComponent<AudioSource>();
   buzz->clip = AudioSystem::CurrentClipOr("bottom", &SoundSynth::Bottom);
   buzz->volume = 0.7f;

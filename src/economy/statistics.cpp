@@ -198,6 +198,11 @@ void Statistics::Buy(const Upgrade& upgrade) {
   WriteMoney();
   // A price the money no longer reaches turns grey at once, not at the next check.
   UpgradeButtonDisableCheck();
+  onUpgradeBought.Invoke(static_cast<int>(&upgrade - kUpgrades.data()));
+}
+
+std::string Statistics::NextValueCaption(const std::string& next, bool atCap) {
+  return atCap ? std::string() : "\u2192 " + next;
 }
 
 void Statistics::Update() {
@@ -246,7 +251,13 @@ void Statistics::Show(const Upgrade& upgrade) {
   const Ref<Text>& valueLabel = this->*upgrade.valueLabel;
   SetText(this->*upgrade.priceLabel,
           atCap && upgrade.maxShows == Upgrade::MaxShows::onPrice ? kMax : GetSuffix(price));
+  // The next level's value first: the rule sets the stat, so the current
+  // level's call comes last and leaves the stat as it is.
+  const std::string next = atCap ? std::string() : upgrade.valueRule(*this, L + 1);
   SetText(valueLabel, upgrade.valueRule(*this, L));
+  if (valueLabel)
+    if (Transform* caption = valueLabel->transform()->Find("Next"))
+      if (Text* text = caption->gameObject()->GetComponent<Text>()) text->text = NextValueCaption(next, atCap);
   ShowCaption(valueLabel, L, atCap && upgrade.maxShows == Upgrade::MaxShows::onCaption);
 }
 

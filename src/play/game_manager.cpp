@@ -25,6 +25,10 @@ namespace {
 
 // Waves enter this far above the play field's centre.
 constexpr Vector3 kWaveEntry{0, 8, 0};
+// The first wave of a start with a save comes in this far down, its lower
+// rows already in the field, so the field is not empty when the splash
+// lifts; after the tutorial it comes in from the top like the others.
+constexpr Vector3 kFirstWaveEntry{0, 3, 0};
 // A listed wave lets the next one in once its root has fallen below this.
 constexpr float kNextWaveBelowY = -5;
 // Grid pitch and the columns' shift to the left.
@@ -106,6 +110,7 @@ Routine GameManager::FirstLaunch() {
     if ((!message || message->activeInHierarchy()) && !isPaused) seen += Time::deltaTime();
   }
   if (tutorialMsg) tutorialMsg->SetActive(false);
+  tutorialRan_ = true;
   firstLaunch = false;
 }
 
@@ -150,7 +155,7 @@ void GameManager::Spawn() {
   if (bossProgress) bossProgress->SetActive(false);
 
   GameObject* root = GameObject::Create("Wave");
-  root->transform()->SetPosition(kWaveEntry);
+  root->transform()->SetPosition(waveNum == 1 && !tutorialRan_ ? kFirstWaveEntry : kWaveEntry);
   root->transform()->localScale = Vector3::one();
   root->AddComponent<MoveDown>();
   prevWaveCenter = root->transform();

@@ -104,4 +104,8 @@ class GameManager : public Behaviour<GameManager> {
   Routine FirstLaunch();
   /// The background fade: out, swap the picture, in (about two seconds).
   Routine FadeBg();
+
+ private:
+  /// The first-launch tutorial ran this start (its first wave comes from the top).
+  bool tutorialRan_ = false;
 };

@@ -24,8 +24,18 @@ TEST(CommandLineOptions, ParsesEveryOption) {
   EXPECT_EQ(line->settings, std::vector<std::string>{"a=b"});
   EXPECT_TRUE(line->frameStats);
   EXPECT_EQ(line->renderThreads, 1);
-  EXPECT_FALSE(CommandLine::Parse({"--headless"}, error)->frameStats);
   EXPECT_EQ(CommandLine::Parse({"--headless"}, error)->renderThreads, 0) << "the machine's pick";
+  auto plain = CommandLine::Parse({"--headless"}, error);
+  EXPECT_FALSE(plain->frameStats);
+  // The expert plays unless told otherwise; no timeline, the build's content.
+  EXPECT_EQ(plain->bot, "expert");
+  EXPECT_EQ(plain->timeline, "");
+  EXPECT_EQ(plain->contentDir, "");
+  auto lab = CommandLine::Parse({"--bot", "novice", "--timeline", "run.csv", "--content", "tuned"}, error);
+  ASSERT_TRUE(lab) << error;
+  EXPECT_EQ(lab->bot, "novice");
+  EXPECT_EQ(lab->timeline, "run.csv");
+  EXPECT_EQ(lab->contentDir, "tuned");
 }
 
 TEST(CommandLineOptions, BadOptionsAreNamed) {
@@ -51,6 +61,10 @@ TEST(CommandLineOptions, BadOptionsAreNamed) {
       {{"--seed", "-1"}, "--seed needs a whole number, not '-1'"},
       {{"--set", "novalue"}, "--set needs KEY=VALUE, not 'novalue'"},
       {{"--fly"}, "unknown option '--fly'"},
+      {{"--bot"}, "--bot needs a value"},
+      {{"--bot", "Novice"}, "--bot needs novice or expert, not 'Novice'"},
+      {{"--timeline", ""}, "--timeline needs a file name, not ''"},
+      {{"--content", ""}, "--content needs a folder, not ''"},
       {{"--render-threads"}, "--render-threads needs a value"},
       {{"--render-threads", "0"}, "--render-threads needs a whole number of threads from 1 to 16, not '0'"},
       {{"--render-threads", "17"}, "--render-threads needs a whole number of threads from 1 to 16, not '17'"},
@@ -91,7 +105,7 @@ TEST(CommandLineOptions, LimitsAreAcceptedAndHelpIsAnOption) {
   EXPECT_TRUE(help->help);
   // Every option the parser knows is described.
   for (const char* option : {"--headless", "--autoplay", "--frames", "--seconds", "--seed", "--size", "--screenshot",
-                             "--data-dir", "--set", "--scene", "--render-threads", "--help"}) {
+                             "--data-dir", "--set", "--scene", "--render-threads", "--bot", "--timeline", "--content", "--help"}) {
     EXPECT_NE(std::string(CommandLine::Help()).find(std::string("  ") + option + " "), std::string::npos) << option;
   }
 }

@@ -2,7 +2,8 @@
 // SIGINT and SIGHUP end a run the clean way and its save holds what the
 // summary reports; a second game on the same data directory is refused; a
 // game killed with SIGKILL leaves a save that opens cleanly; and bad
-// arguments end with a message naming them and a non-zero status.
+// arguments end with a message naming them and a non-zero status; the
+// timeline's last row reads as the summary; content from another folder.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -212,6 +213,18 @@ TEST_F(GameProcessTest, BadArgumentsAreNamedWithANonZeroStatus) {
       {{"--headless", "--frames", "1", "--data-dir", (aFile / "sub").string()},
        1,
        "cannonfall: the data directory " + (aFile / "sub").string() + " cannot be used: Not a directory\n"},
+      {{"--bot", "pro"}, 2, "cannonfall: --bot needs novice or expert, not 'pro'\n"},
+      {{"--timeline", ""}, 2, "cannonfall: --timeline needs a file name, not ''\n"},
+      {{"--content", ""}, 2, "cannonfall: --content needs a folder, not ''\n"},
+      {{"--headless", "--frames", "1", "--timeline", (aFile / "t.csv").string()},
+       1,
+       "cannonfall: the timeline " + (aFile / "t.csv").string() + " cannot be written: Not a directory\n"},
+      {{"--headless", "--frames", "1", "--content", (dir_ / "none").string()},
+       2,
+       "cannonfall: the content folder " + (dir_ / "none").string() + " is not a folder\n"},
+      {{"--headless", "--frames", "1", "--content", dir_.string()},
+       2,
+       "cannonfall: the content folder " + dir_.string() + ": palette.json"},
       {{"--headless", "--frames", "1", "--screenshot", dir_.string()},
        1,
        "cannonfall: the screenshot " + dir_.string() + " cannot be written: it is a directory\n"},
@@ -233,6 +246,82 @@ TEST_F(GameProcessTest, BadArgumentsAreNamedWithANonZeroStatus) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   EXPECT_NE(help.out().find("  --data-dir DIR"), std::string::npos) << help.out();
   EXPECT_EQ(help.err(), "");
+}
+
+/// The values of a CSV line.
+std::vector<std::string> CsvFields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+  return fields;
+}
+
+TEST_F(GameProcessTest, ATimelineHasARowEachMinuteAndItsLastRowIsTheSummary) {
+  struct Case {
+    std::string bot;
+    std::string seconds;
+    std::vector<std::string> rowSeconds;
+  };
+  // A run of whole minutes ends on its last minute's row; any other gets a
+  // row of its own at the end.
+  const Case cases[] = {{"expert", "120", {"60.00", "120.00"}}, {"novice", "150", {"60.00", "120.00", "150.00"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bot + " " + c.seconds);
+    const fs::path timeline = dir_ / (c.bot + ".csv");
+    GameProcess game({"--headless", "--autoplay", "--bot", c.bot, "--seconds", c.seconds, "--seed", "4", "--timeline",
+                      timeline.string()},
+                     Outputs(c.bot));
+    int status = game.Wait();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << game.err();
+    std::istringstream in(ReadFile(timeline));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), c.rowSeconds.size() + 1) << ReadFile(timeline);
+    const std::vector<std::string> header = CsvFields(lines[0]);
+    EXPECT_EQ(lines[0],
+              "seconds,game_clock,level,money,waves,blocks_destroyed,blocks_at_bottom,game_overs,upgrades_bought,"
+              "quests_collected,interstitials_shown,rewarded_videos_completed");
+    for (size_t i = 0; i < c.rowSeconds.size(); ++i) EXPECT_EQ(CsvFields(lines[i + 1])[0], c.rowSeconds[i]);
+
+    std::map<std::string, std::string> summary = SummaryLines(game.out());
+    auto before = [](const std::string& text, char end) { return text.substr(0, text.find(end)); };
+    const std::vector<std::string> expected = {
+        summary["seconds played"],  before(summary["game clock"], ' '), summary["level"],
+        before(summary["money"], ' '), summary["waves"], summary["blocks destroyed"], summary["blocks at the bottom"],
+        summary["game overs"],      summary["upgrades bought"], summary["quests collected"],
+        summary["interstitials shown"], summary["rewarded videos completed"]};
+    EXPECT_EQ(CsvFields(lines.back()), expected) << game.out();
+    // Counts only grow from row to row.
+    EXPECT_LE(std::stoi(CsvFields(lines[1])[5]), std::stoi(CsvFields(lines.back())[5]));
+  }
+}
+
+TEST_F(GameProcessTest, ContentIsReadFromTheFolderGivenAndCheckedAsUsual) {
+  const fs::path copy = dir_ / "content";
+  fs::copy(CANNONFALL_SOURCE_DIR "/assets", copy, fs::copy_options::recursive);
+  const std::vector<std::string> run = {"--headless", "--autoplay", "--seconds", "30", "--seed", "2"};
+  auto play = [&](std::vector<std::string> args, const std::string& name) {
+    GameProcess game(args, Outputs(name));
+    int status = game.Wait();
+    EXPECT_TRUE(WIFEXITED(status));
+    std::map<std::string, std::string> summary = SummaryLines(game.out());
+    summary.erase("wall time");
+    summary.erase("speed");
+    return std::make_pair(WEXITSTATUS(status), std::make_pair(summary, game.err()));
+  };
+  std::vector<std::string> fromCopy = run;
+  fromCopy.insert(fromCopy.end(), {"--content", copy.string()});
+  // The same files in another folder play the same game.
+  auto built = play(run, "built");
+  auto copied = play(fromCopy, "copied");
+  EXPECT_EQ(copied.first, 0) << copied.second.second;
+  EXPECT_EQ(copied.second.first, built.second.first);
+  // A fault in the copy is found there, and named with its folder.
+  std::ofstream(copy / "blocks.json") << "{ \"blocks\": [] }";
+  auto broken = play(fromCopy, "broken");
+  EXPECT_EQ(broken.first, 2);
+  EXPECT_EQ(broken.second.second.rfind("cannonfall: the content folder " + copy.string() + ": blocks.json", 0), 0u)
+      << broken.second.second;
 }
 
 }  // namespace

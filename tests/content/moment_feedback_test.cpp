@@ -85,7 +85,7 @@ TEST_F(Moments, ALevelUpShowsItsMomentOverTheStoppedGameAndThenGoes) {
   ExpectGone();
 }
 
-TEST_F(Moments, ABossShowsItsMomentOnlyWhenItIsDestroyed) {
+TEST_F(Moments, ABossIsAnnouncedAsItComesInAndShowsItsFallOnlyWhenItIsDestroyed) {
   struct Case {
     const char* how;
     bool destroyed;  // by hits; otherwise it leaves at the bottom
@@ -99,6 +99,13 @@ TEST_F(Moments, ABossShowsItsMomentOnlyWhenItIsDestroyed) {
     world->RunFrames(30);
     BossProgression* boss = GameManager::_instance->bossProgress->GetComponent<BossProgression>();
     ASSERT_FALSE(boss->blocks.empty());
+    // The boss is announced as it comes in, with its horn: a banner, no confetti.
+    EXPECT_EQ(moment->showing(), MomentFeedback::Kind::BossIn);
+    EXPECT_TRUE(moment->banner->gameObject()->activeInHierarchy());
+    EXPECT_EQ(moment->banner->text, "BOSS!");
+    EXPECT_EQ(ConfettiShown(), 0);
+    RunPastTheMoment();
+    ExpectGone();
     // Far from a level-up, and from the end of the run, whatever the blocks do.
     LevelBar::_instance->destroyedBlocks = 10;
     for (const Ref<Block>& block : boss->blocks) {
@@ -115,6 +122,7 @@ TEST_F(Moments, ABossShowsItsMomentOnlyWhenItIsDestroyed) {
       ExpectGone();
     }
     EXPECT_EQ(Played("bossdown"), 1) << "once, for the boss that was destroyed";
+    EXPECT_EQ(Played("bossin"), c.destroyed ? 1 : 2) << "once for each boss that came in";
     RunPastTheMoment();
     ExpectGone();
     // Whatever opened over the game is closed before the next case.

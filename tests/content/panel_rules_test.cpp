@@ -10,6 +10,8 @@
 #include "platform/services/desktop/desktop_native_dialogs.h"
 #include "platform/services/simulated_ads/house_ad_screen.h"
 #include "platform/engine/time.h"
+#include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/screen_cover.h"
 
 #include "economy/level_bar.h"
@@ -97,6 +99,26 @@ TEST_F(PanelRules, AGamePausedByThePlayerStaysPausedAfterThePanelCloses) {
   Press("Settings");
   Press("Settings");
   EXPECT_TRUE(Paused());
+}
+
+TEST_F(PanelRules, ThePausedCaptionIsNeverDrawnOverAPanel) {
+  Play();
+  std::vector<PauseButton*> pause = FindObjectsOfTypeAll<PauseButton>();
+  ASSERT_EQ(pause.size(), 1u);
+  GameObject* caption = pause[0]->pausedCaption.get();
+  struct Case {
+    const char* what;
+    bool playerPaused;
+  };
+  for (const Case& c : {Case{"a pause the panel made", false}, Case{"the player's own pause", true}}) {
+    if (c.playerPaused) Press("Pause");
+    EXPECT_EQ(caption->activeSelf(), c.playerPaused) << c.what;
+    Press("Quests tab");
+    EXPECT_TRUE(Paused()) << c.what;
+    EXPECT_FALSE(caption->activeSelf()) << c.what << ": the quest list is not crossed out";
+    Press("Upgrades tab");
+    EXPECT_EQ(caption->activeSelf(), c.playerPaused) << c.what;
+  }
 }
 
 TEST_F(PanelRules, TheSplashHoldsTheFirstWaveOnALaterLaunch) {
@@ -204,6 +226,25 @@ TEST_F(LevelUpDueAtStart, TheSplashLiftsAndTheLevelUpShowsAfterIt) {
   ASSERT_NE(levelUp, nullptr);
   EXPECT_TRUE(levelUp->activeInHierarchy()) << "the level-up is in view once the splash has gone";
   EXPECT_EQ(LevelBar::_instance->level, 1);
+}
+
+TEST_F(PanelRules, TheFirstWaveIsInViewWhenTheSplashLifts) {
+  GameObject* splash = GameObject::Find("Splash");
+  ASSERT_NE(splash, nullptr);
+  for (int frame = 0; frame < 5 * 60 && splash->activeSelf(); ++frame) world->RunFrames(1);
+  ASSERT_FALSE(splash->activeSelf());
+  // The field's top edge: the top panel's lower edge, in the world.
+  const auto corners = GameObject::Find("Top Panel")->GetComponent<RectTransform>()->GetWorldCorners();
+  const float fieldTop = Camera::main()->ScreenToWorldPoint(corners[0]).y;
+  int inView = 0;
+  for (const Ref<GameObject>& block : GameManager::_instance->blocks)
+    if (block && block->transform()->position().y < fieldTop) ++inView;
+  EXPECT_GE(inView, 10) << "blocks to aim at from the first moment";
+  // None of them is near the bottom yet.
+  for (const Ref<GameObject>& block : GameManager::_instance->blocks) {
+    if (!block) continue;
+    EXPECT_GT(block->transform()->position().y, 0) << "the first wave leaves time to play";
+  }
 }
 
 class GatedPanelRules : public PanelRules {

@@ -99,6 +99,12 @@ TEST_F(FileDownloaderTest, ANewDownloadCancelsTheOneUnderWayWhichNeverMarksTheNe
                                });
   DownloadResult second = Download(server->origin() + "/games/summary", folder / "second.json");
   EXPECT_TRUE(second.ok()) << second.error;
+  // The cancelled worker reports when it next looks at its cancel flag, which
+  // may be after the second download is done: give it frames to come back.
+  for (int frames = 0; !first.has_value() && frames < 60000; ++frames) {
+    world.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   ASSERT_TRUE(first.has_value());  // it completes, cancelled or (if it was quick) whole
   EXPECT_TRUE(first->cancelled || first->ok());
   EXPECT_FALSE(completedSeenByFirst);

@@ -97,8 +97,10 @@ TEST_F(StatsServerTest, AMalformedOrOversizedRequestIsRefusedAndStoresNothing) {
       {"/games/progress?game_id=g&gaid=x&bad%0Aname=1", 400},              // a line break in a name
       {"/games/progress?game_id=g&gaid=x&n=" + std::string(2000, 'v'), 400},  // value too long
       {"/games/progress?game_id=g&gaid=x&n=" + std::string(9000, 'v'), 414},  // request line too long
-      {"/games/progress?game_id=g&gaid=x&custom%20stat-1=1", 200},             // any printable name
-      {"/games/progress?game_id=g%27%3B%20DROP%20TABLE%20reports%3B--&gaid=x&score=1", 200},  // just a name
+      {"/games/progress?game_id=g&gaid=x&score=1", 400},                      // no is_new_record
+      {"/games/progress?game_id=g&gaid=x&custom%20stat-1=1&is_new_record=True", 200},  // any printable name
+      {"/games/progress?game_id=g%27%3B%20DROP%20TABLE%20reports%3B--&gaid=x&score=1&is_new_record=True",
+       200},  // just a name
   };
   for (const Case& c : cases) EXPECT_EQ(Get(c.request).status, c.status) << c.request.substr(0, 80);
   std::string pairs;

@@ -27,9 +27,10 @@ const char* ServerOptions::Usage() {
   return "usage: cannonfall-server --port N --db FILE [--host ADDRESS] [--remote-config FILE] [--allow-list "
          "FILE] [--site DIR]\n"
          "       [--admin-token-file FILE] [--tls-cert FILE --tls-key FILE] [--max-client-connections N]\n"
-         "       [--request-timeout SECONDS]\n"
+         "       [--request-timeout SECONDS] [--retain-days N]\n"
          "  --port N              port to listen on; 0 picks a free one\n"
-         "  --db FILE             SQLite database of the reports (made if absent)\n"
+         "  --db FILE             SQLite database of the reports (made if absent), or\n"
+         "  --db postgresql://... a PostgreSQL database (libpq URI) that several servers share\n"
          "  --host ADDRESS        address to listen on (default 127.0.0.1)\n"
          "  --remote-config FILE  JSON object of remote values served at /remote-config\n"
          "  --allow-list FILE     lines \"PACKAGE ADVERTISING_ID\" of devices vouched for\n"
@@ -40,7 +41,8 @@ const char* ServerOptions::Usage() {
          "  --tls-cert FILE       PEM certificate chain: serve https (needs --tls-key)\n"
          "  --tls-key FILE        PEM private key of --tls-cert\n"
          "  --max-client-connections N  connections one client address may hold (default 16)\n"
-         "  --request-timeout SECONDS   time for a request to arrive whole (default 10)\n";
+         "  --request-timeout SECONDS   time for a request to arrive whole (default 10)\n"
+         "  --retain-days N       erase reports and events older than N days, hourly\n";
 }
 
 ServerOptions ServerOptions::Parse(const std::vector<std::string>& args) {
@@ -77,6 +79,8 @@ ServerOptions ServerOptions::Parse(const std::vector<std::string>& args) {
       options.maxClientConnections = ParseCount(name, value(), 10000);
     else if (name == "--request-timeout")
       options.requestTimeoutSeconds = ParseCount(name, value(), 3600);
+    else if (name == "--retain-days")
+      options.retainDays = ParseCount(name, value(), 36500);
     else
       throw UsageError("unknown argument \"" + name + "\"");
   }

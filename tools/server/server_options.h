@@ -1,10 +1,11 @@
 #pragma once
 // ServerOptions: the command line of cannonfall-server.
 //
-//   cannonfall-server --port N --db FILE [--host ADDRESS]
+//   cannonfall-server --port N --db FILE|postgresql://... [--host ADDRESS]
 //                     [--remote-config FILE] [--allow-list FILE] [--site DIR]
 //                     [--admin-token-file FILE] [--tls-cert FILE --tls-key FILE]
 //                     [--max-client-connections N] [--request-timeout SECONDS]
+//                     [--retain-days N]
 //
 // --port 0 lets the system pick a free port. The server listens on the
 // loopback unless --host names another address.
@@ -31,6 +32,7 @@ struct ServerOptions {
   std::string tlsKeyPath;
   int maxClientConnections = 16;  ///< connections one client address may hold
   int requestTimeoutSeconds = 10;  ///< a request must arrive whole within this
+  int retainDays = 0;              ///< 0: reports and events are kept for good
   bool help = false;
 
   /// Reads the arguments after the program name. Throws UsageError.

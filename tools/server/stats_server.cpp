@@ -15,12 +15,15 @@
 #include "platform/net/url.h"
 #include "query_string.h"
 #include "request_limits.h"
+#include "summary_json.h"
+#include "utc_timestamp.h"
 
 namespace {
 
 using nlohmann::json;
 
-void Answer(httplib::Response& response, int status, const json& body) {
+template <typename Json>
+void Answer(httplib::Response& response, int status, const Json& body) {
   response.status = status;
   response.set_content(body.dump(), "application/json");
 }
@@ -29,17 +32,7 @@ void Refuse(httplib::Response& response, int status, const std::string& why) {
   Answer(response, status, json{{"error", why}});
 }
 
-std::string UtcNow() {
-  auto now = std::chrono::system_clock::now();
-  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
-  return text;
-}
+std::string UtcNow() { return UtcTimestamp(std::chrono::system_clock::now()); }
 
 std::optional<int64_t> ParseInteger(const std::string& text) {
   int64_t value = 0;
@@ -106,6 +99,13 @@ std::optional<ProgressReport> ReadReport(const QueryPairs& pairs, std::string& e
     }
     report.pairs.emplace_back(name, value);
   }
+  // Every report the game sends has it; one without is not the game's.
+  bool flagged = false;
+  for (const auto& [name, value] : report.pairs) flagged = flagged || name == "is_new_record";
+  if (!flagged) {
+    error = "\"is_new_record\" is missing";
+    return std::nullopt;
+  }
   return report;
 }
 
@@ -115,6 +115,13 @@ std::string ReadFile(const std::string& path) {
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+std::optional<std::string> GameIdOf(const QueryPairs& pairs) {
+  std::optional<std::string> gameId;
+  for (const auto& [name, value] : pairs)
+    if (name == "game_id") gameId = value;
+  return gameId;
 }
 
 }  // namespace
@@ -176,18 +183,23 @@ void StatsServer::Register(httplib::Server& server) {
     std::string error;
     auto pairs = PairsOf(request, error);
     if (!pairs) return Refuse(response, 400, "malformed query: " + error);
-    std::optional<std::string> gameId;
-    for (const auto& [name, value] : *pairs)
-      if (name == "game_id") gameId = value;
-    StatsSummary summary = store_.Summary(gameId);
-    json levels = json::object();
-    for (auto [level, count] : summary.levels) levels[std::to_string(level)] = count;
-    Answer(response, 200,
-           json{{"reports", summary.reports},
-                {"players", summary.players},
-                {"max_level", summary.maxLevel},
-                {"levels", levels},
-                {"analytics_events", summary.analyticsEvents}});
+    Answer(response, 200, SummaryJson(store_.Summary(GameIdOf(*pairs))));
+  });
+
+  server.Get("/games/dashboard", [this](const httplib::Request& request, httplib::Response& response) {
+    if (!admin_.Allows(request, response)) return;
+    std::string error;
+    auto pairs = PairsOf(request, error);
+    if (!pairs) return Refuse(response, 400, "malformed query: " + error);
+    Answer(response, 200, DashboardJson(store_.Dashboard(GameIdOf(*pairs))));
+  });
+
+  server.Delete(R"(/games/players/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
+    if (!admin_.Allows(request, response)) return;
+    ErasedCounts erased = store_.ErasePlayer(request.matches[1]);
+    std::cerr << "cannonfall-server: erased a player: " << erased.reports << " reports, " << erased.events
+              << " events\n";
+    Answer(response, 200, json{{"erased_reports", erased.reports}, {"erased_events", erased.events}});
   });
 
   server.Get("/games/reports", [this](const httplib::Request& request, httplib::Response& response) {
@@ -225,7 +237,7 @@ void StatsServer::Register(httplib::Server& server) {
   });
 
   server.Post("/analytics", [this](const httplib::Request& request, httplib::Response& response) {
-    std::vector<std::string> lines;
+    std::vector<AnalyticsEvent> events;
     std::istringstream body(request.body);
     for (std::string line; std::getline(body, line);) {
       if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -234,14 +246,14 @@ void StatsServer::Register(httplib::Server& server) {
       std::optional<json> event = ParseJsonWithDepthLimit(line, error);
       if (!event || !event->is_object())
         return Refuse(response, 400,
-                      "line " + std::to_string(lines.size() + 1) + " is not a JSON object" +
+                      "line " + std::to_string(events.size() + 1) + " is not a JSON object" +
                           (event ? std::string() : ": " + error));
-      if (lines.size() == kMaxBatchLines) return Refuse(response, 413, "too many events in one batch");
-      lines.push_back(event->dump());
+      if (events.size() == kMaxBatchLines) return Refuse(response, 413, "too many events in one batch");
+      events.push_back(*AnalyticsEvent::FromLine(event->dump()));
     }
-    if (lines.empty()) return Refuse(response, 400, "no events");
-    store_.AddAnalytics(lines, UtcNow());
-    Answer(response, 200, json{{"stored", lines.size()}});
+    if (events.empty()) return Refuse(response, 400, "no events");
+    store_.AddAnalytics(events, UtcNow());
+    Answer(response, 200, json{{"stored", events.size()}});
   });
 
   server.Get("/c/s", [this](const httplib::Request& request, httplib::Response& response) {

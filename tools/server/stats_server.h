@@ -1,12 +1,16 @@
 #pragma once
 // StatsServer: the HTTP endpoints of cannonfall-server.
 //
-//   GET  /games/progress?game_id=..&gaid=..&NAME=VALUE..  stores one progress report
+//   GET  /games/progress?game_id=..&gaid=..&NAME=VALUE..&is_new_record=True|False
+//                                        stores one progress report
 //   GET  /games/summary[?game_id=..]     {"reports","players","max_level","levels":{"1":N,..},
 //                                         "analytics_events"}
 //   GET  /games/reports[?limit=N]        the last N (default 100) reports, for inspection,
 //                                         to the operator only (they carry advertising ids;
 //                                         see admin_access.h)
+//   GET  /games/dashboard[?game_id=..]   the operators' dashboard's data (admin; summary_json.h)
+//   DELETE /games/players/<gaid>         erases every report and event of that advertising id
+//                                         (admin): {"erased_reports":N,"erased_events":M}
 //   GET  /remote-config                  the remote values: a JSON object of key -> text
 //   POST /analytics                      a batch of events, one JSON object a line
 //   GET  /c/s?package=..&gaid=..         {"isValidUser": true|false} from the allow list

@@ -110,3 +110,42 @@ AudioClipRef SoundSynth::BossDown(int sampleRate) {
   FadeOutEnd(samples, std::max(1, sampleRate / 100));
   return AudioClip::Make("bossdown", std::move(samples), sampleRate, 1);
 }
+
+AudioClipRef SoundSynth::Purchase(int sampleRate) {
+  constexpr double kSeconds = 0.25;
+  constexpr double kNotes[] = {1568.0, 2349.3};
+  const int frames = std::max(1, static_cast<int>(kSeconds * sampleRate));
+  std::vector<float> samples(static_cast<size_t>(frames));
+  for (int i = 0; i < frames; ++i) {
+    const double t = static_cast<double>(i) / sampleRate;
+    const double v = Bell(t, 0, kNotes[0], 18.0) + Bell(t, 0.06, kNotes[1], 14.0);
+    samples[static_cast<size_t>(i)] = static_cast<float>(std::clamp(0.3 * v, -1.0, 1.0));
+  }
+  FadeOutEnd(samples, std::max(1, sampleRate / 100));
+  return AudioClip::Make("purchase", std::move(samples), sampleRate, 1);
+}
+
+AudioClipRef SoundSynth::BossIn(int sampleRate) {
+  constexpr double kSeconds = 0.8;
+  constexpr double kNotes[] = {110.0, 130.8, 164.8};
+  constexpr double kStep = 0.22;
+  constexpr double kPi = 3.14159265358979323846;
+  const int frames = std::max(1, static_cast<int>(kSeconds * sampleRate));
+  std::vector<float> samples(static_cast<size_t>(frames));
+  for (int i = 0; i < frames; ++i) {
+    const double t = static_cast<double>(i) / sampleRate;
+    double v = 0;
+    for (int n = 0; n < 3; ++n) {
+      const double local = t - n * kStep;
+      if (local < 0 || local > kStep * 1.1) continue;
+      // A horn: the note and its odd harmonics, swelling in and out.
+      const double envelope = std::sin(kPi * local / (kStep * 1.1));
+      const double f = kNotes[n];
+      v += envelope * (std::sin(2 * kPi * f * local) + 0.4 * std::sin(2 * kPi * 3 * f * local) +
+                       0.2 * std::sin(2 * kPi * 5 * f * local));
+    }
+    samples[static_cast<size_t>(i)] = static_cast<float>(std::clamp(0.35 * v, -1.0, 1.0));
+  }
+  FadeOutEnd(samples, std::max(1, sampleRate / 100));
+  return AudioClip::Make("bossin", std::move(samples), sampleRate, 1);
+}

@@ -19,4 +19,10 @@ class SoundSynth {
   /// A boss defeated: about 0.9 s of a deep falling thump under a noise
   /// burst, then a bright fifth that rings out, named "bossdown".
   static AudioClipRef BossDown(int sampleRate = 44100);
+  /// An upgrade bought: about 0.25 s of two quick bell notes a fifth apart
+  /// (G6 then D7), named "purchase".
+  static AudioClipRef Purchase(int sampleRate = 44100);
+  /// A boss wave coming in: about 0.8 s of three low horn blasts rising
+  /// (A2, C3, E3), named "bossin".
+  static AudioClipRef BossIn(int sampleRate = 44100);
 };

@@ -13,7 +13,6 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
-const { startFakeDashboardRoute } = require('./fake_dashboard_route');
 
 const serverProgram = process.env.SERVER_PROGRAM;
 const nativeGame = process.env.NATIVE_GAME;
@@ -31,8 +30,6 @@ const hostileName = '<img src=x onerror="window.__injected=1">';
 let folder;
 let server;
 let serverOrigin;
-let front;
-let pageOrigin;
 let browser;
 
 function run(program, args) {
@@ -66,23 +63,15 @@ before(async () => {
       if (match) resolve(`http://${match[1]}`);
     });
   });
-  // The real route once the server has it; until then, a stand-in in front.
-  const probe = await fetch(`${serverOrigin}/games/dashboard`, { headers: { Authorization: `Bearer ${token}` } });
-  if (probe.status === 404) {
-    front = await startFakeDashboardRoute(serverOrigin);
-    pageOrigin = front.origin;
-  } else {
-    pageOrigin = serverOrigin;
-  }
 
   await Promise.all(
     seeds.map((seed) =>
-      run(nativeGame, ['--headless', '--autoplay', '--seconds', '600', '--seed', String(seed), '--set', `statsServerHost=${pageOrigin}`]),
+      run(nativeGame, ['--headless', '--autoplay', '--seconds', '600', '--seed', String(seed), '--set', `statsServerHost=${serverOrigin}`]),
     ),
   );
   const consent = ['consent_accepted', 'consent_accepted', 'consent_accepted', 'consent_declined', hostileName];
   const batch = consent.map((name) => JSON.stringify({ name, parameters: {}, source: 'game', time: '2027-01-02T10:00:00Z' }));
-  const posted = await fetch(`${pageOrigin}/analytics`, { method: 'POST', body: `${batch.join('\n')}\n` });
+  const posted = await fetch(`${serverOrigin}/analytics`, { method: 'POST', body: `${batch.join('\n')}\n` });
   assert.equal(posted.status, 200);
 
   const args = [
@@ -100,7 +89,6 @@ before(async () => {
 
 after(async () => {
   if (browser) await browser.close();
-  if (front) front.close();
   if (server) server.kill();
   if (folder) fs.rmSync(folder, { recursive: true, force: true });
 });
@@ -113,7 +101,7 @@ test('the page asks for the token, keeps it out of the address and shows the sum
   const page = await browser.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
-  await page.goto(`${pageOrigin}/dashboard?refresh=1`);
+  await page.goto(`${serverOrigin}/dashboard?refresh=1`);
 
   await page.waitForSelector('#token-panel:not([hidden])');
   await page.type('#token-input', 'not-the-token');
@@ -129,7 +117,7 @@ test('the page asks for the token, keeps it out of the address and shows the sum
   assert.equal(await page.evaluate(() => sessionStorage.getItem('cannonfall.operatorToken')), token);
 
   const summary = await getJson(`${serverOrigin}/games/summary`);
-  const data = await getJson(`${pageOrigin}/games/dashboard`, { Authorization: `Bearer ${token}` });
+  const data = await getJson(`${serverOrigin}/games/dashboard`, { Authorization: `Bearer ${token}` });
   assert.deepEqual(data.summary, summary);
   assert.equal(summary.players, seeds.length, 'every autoplay is a player of its own');
   assert.ok(summary.max_level >= 2, `the autoplays levelled up: ${JSON.stringify(summary)}`);

@@ -1,0 +1,302 @@
+#include "postgres_stats_store.h"
+
+#include "store_schema.h"
+#include "summary_reader.h"
+
+namespace {
+
+// libpq numbers parameters $1, $2...; the shared queries write ?1, ?2...
+std::string Dollars(const char* sql) {
+  std::string out = sql;
+  for (size_t i = 0; i + 1 < out.size(); ++i)
+    if (out[i] == '?' && std::isdigit(static_cast<unsigned char>(out[i + 1]))) out[i] = '$';
+  return out;
+}
+
+const char* kTables =
+    "CREATE TABLE IF NOT EXISTS reports ("
+    " id BIGSERIAL PRIMARY KEY, game_id TEXT NOT NULL, gaid TEXT NOT NULL,"
+    " score BIGINT, level BIGINT, received_at TEXT NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS report_pairs ("
+    " report_id BIGINT NOT NULL REFERENCES reports(id), position INTEGER NOT NULL,"
+    " name TEXT NOT NULL, value TEXT NOT NULL, PRIMARY KEY (report_id, position));"
+    "CREATE TABLE IF NOT EXISTS analytics_events ("
+    " id BIGSERIAL PRIMARY KEY, game_id TEXT NOT NULL DEFAULT '', gaid TEXT NOT NULL DEFAULT '',"
+    " name TEXT NOT NULL DEFAULT '', line TEXT NOT NULL, received_at TEXT NOT NULL);";
+
+// One report with its aggregates, in the same order of rows for every
+// report (all games before the game; within a table, lower keys first) so
+// that concurrent reports never wait for each other in a circle.
+const char* kAddReport = R"(
+CREATE OR REPLACE FUNCTION cannonfall_add_report(p_game TEXT, p_gaid TEXT, p_score BIGINT, p_level BIGINT,
+    p_at TEXT, p_names TEXT[], p_values TEXT[]) RETURNS VOID LANGUAGE plpgsql AS $$
+DECLARE
+  v_id BIGINT;
+  v_scope TEXT;
+  v_new BIGINT;
+  v_prev BIGINT;
+  v_hour TEXT := substr(p_at, 1, 13);
+  v_day TEXT := substr(p_at, 1, 10);
+BEGIN
+  INSERT INTO reports (game_id, gaid, score, level, received_at) VALUES (p_game, p_gaid, p_score, p_level, p_at)
+    RETURNING id INTO v_id;
+  INSERT INTO report_pairs (report_id, position, name, value)
+    SELECT v_id, pair.i - 1, pair.name, p_values[pair.i] FROM unnest(p_names) WITH ORDINALITY AS pair(name, i);
+  FOREACH v_scope IN ARRAY ARRAY['*', 'g:' || p_game] LOOP
+    INSERT INTO scope_players (scope, gaid, max_level, prev_max) VALUES (v_scope, p_gaid, 0, 0)
+      ON CONFLICT DO NOTHING;
+    GET DIAGNOSTICS v_new = ROW_COUNT;
+    IF p_level IS NOT NULL THEN
+      UPDATE scope_players SET prev_max = max_level, max_level = p_level
+        WHERE scope = v_scope AND gaid = p_gaid AND max_level < p_level RETURNING prev_max INTO v_prev;
+      IF FOUND THEN
+        IF v_prev > 0 THEN
+          INSERT INTO funnel_counts (scope, level, players) VALUES (v_scope, v_prev, -1)
+            ON CONFLICT (scope, level) DO UPDATE SET players = funnel_counts.players - 1;
+        END IF;
+        INSERT INTO funnel_counts (scope, level, players) VALUES (v_scope, p_level, 1)
+          ON CONFLICT (scope, level) DO UPDATE SET players = funnel_counts.players + 1;
+      END IF;
+    END IF;
+    INSERT INTO scope_totals (scope, reports, players) VALUES (v_scope, 1, v_new)
+      ON CONFLICT (scope) DO UPDATE SET reports = scope_totals.reports + 1,
+        players = scope_totals.players + excluded.players;
+    IF p_level IS NOT NULL THEN
+      INSERT INTO level_counts (scope, level, reports) VALUES (v_scope, p_level, 1)
+        ON CONFLICT (scope, level) DO UPDATE SET reports = level_counts.reports + 1;
+    END IF;
+    INSERT INTO hour_players (scope, hour, gaid) VALUES (v_scope, v_hour, p_gaid) ON CONFLICT DO NOTHING;
+    GET DIAGNOSTICS v_new = ROW_COUNT;
+    INSERT INTO hour_buckets (scope, hour, reports, players) VALUES (v_scope, v_hour, 1, v_new)
+      ON CONFLICT (scope, hour) DO UPDATE SET reports = hour_buckets.reports + 1,
+        players = hour_buckets.players + excluded.players;
+    INSERT INTO day_players (scope, day, gaid) VALUES (v_scope, v_day, p_gaid) ON CONFLICT DO NOTHING;
+    GET DIAGNOSTICS v_new = ROW_COUNT;
+    INSERT INTO day_buckets (scope, day, reports, players) VALUES (v_scope, v_day, 1, v_new)
+      ON CONFLICT (scope, day) DO UPDATE SET reports = day_buckets.reports + 1,
+        players = day_buckets.players + excluded.players;
+  END LOOP;
+END $$)";
+
+const char* kAddEvents = R"(
+CREATE OR REPLACE FUNCTION cannonfall_add_events(p_at TEXT, p_games TEXT[], p_gaids TEXT[], p_names TEXT[],
+    p_lines TEXT[]) RETURNS VOID LANGUAGE plpgsql AS $$
+BEGIN
+  INSERT INTO analytics_events (game_id, gaid, name, line, received_at)
+    SELECT e.game, e.gaid, e.name, e.line, p_at FROM unnest(p_games, p_gaids, p_names, p_lines) AS e(game, gaid, name, line);
+  INSERT INTO event_counts (scope, name, events)
+    SELECT s.scope, s.name, COUNT(*) FROM (
+      SELECT '*' AS scope, n.name FROM unnest(p_names) AS n(name)
+      UNION ALL SELECT 'g:' || e.game, e.name FROM unnest(p_games, p_names) AS e(game, name) WHERE e.game <> ''
+    ) s GROUP BY s.scope, s.name ORDER BY s.scope, s.name
+    ON CONFLICT (scope, name) DO UPDATE SET events = event_counts.events + excluded.events;
+END $$)";
+
+bool IsRetryable(const std::string& state) { return state == "40P01" || state == "40001"; }
+
+}  // namespace
+
+// A connection taken from the idle ones (or opened) and given back unless
+// it broke.
+class PostgresStatsStore::Lease {
+ public:
+  explicit Lease(PostgresStatsStore& store) : store_(store) {
+    std::unique_lock guard(store.lock_);
+    store.released_.wait(guard, [&store] { return !store.idle_.empty() || store.open_ < kMaxConnections; });
+    if (!store.idle_.empty()) {
+      connection_ = std::move(store.idle_.back());
+      store.idle_.pop_back();
+      return;
+    }
+    ++store.open_;
+    guard.unlock();
+    try {
+      connection_ = std::make_unique<PostgresConnection>(store.uri_);
+    } catch (...) {
+      Release();
+      throw;
+    }
+  }
+  ~Lease() {
+    if (connection_ && connection_->healthy()) {
+      std::lock_guard guard(store_.lock_);
+      store_.idle_.push_back(std::move(connection_));
+      store_.released_.notify_one();
+      return;
+    }
+    connection_.reset();
+    Release();
+  }
+  Lease(const Lease&) = delete;
+  Lease& operator=(const Lease&) = delete;
+  PostgresConnection& operator*() { return *connection_; }
+
+ private:
+  // A connection that broke, or never opened, frees its place.
+  void Release() {
+    std::lock_guard guard(store_.lock_);
+    --store_.open_;
+    store_.released_.notify_one();
+  }
+
+  PostgresStatsStore& store_;
+  std::unique_ptr<PostgresConnection> connection_;
+};
+
+template <typename Work>
+auto PostgresStatsStore::InTransaction(const char* begin, Work work) {
+  for (int attempt = 1;; ++attempt) {
+    Lease lease(*this);
+    PostgresConnection& db = *lease;
+    try {
+      db.Execute(begin);
+      auto result = work(db);
+      db.Execute("COMMIT");
+      return result;
+    } catch (const StoreError&) {
+      std::string state = db.failure().state;
+      if (db.healthy()) {
+        try {
+          db.Execute("ROLLBACK");
+        } catch (const StoreError&) {
+        }
+      }
+      if (!IsRetryable(state) || attempt == 5) throw;
+    }
+  }
+}
+
+PostgresStatsStore::PostgresStatsStore(std::string uri)
+    : uri_(std::move(uri)), batcher_([this](const std::vector<ReportBatcher::Item>& items) { WriteReports(items); }) {
+  // Servers starting together make the tables one at a time.
+  InTransaction("BEGIN", [](PostgresConnection& db) {
+    if (db.Run("SELECT pg_is_in_recovery()", {}).at(0).at(0) == "t") return 0;
+    db.Execute("SELECT pg_advisory_xact_lock(20270102)");
+    db.Execute(kTables);
+    for (const std::string& statement : store_schema::AggregateTables()) db.Execute(statement);
+    db.Execute(kAddReport);
+    db.Execute(kAddEvents);
+    return 0;
+  });
+}
+
+void PostgresStatsStore::AddReport(const ProgressReport& report, const std::string& receivedAt) {
+  batcher_.Add(report, receivedAt);
+}
+
+namespace {
+
+std::vector<PostgresConnection::Parameter> ReportParameters(const ProgressReport& report,
+                                                            const std::string& receivedAt) {
+  std::vector<std::string> names, values;
+  for (const auto& [name, value] : report.pairs) {
+    names.push_back(name);
+    values.push_back(value);
+  }
+  const std::optional<int64_t> level = report.PlainLevel();
+  return {report.gameId,
+          report.advertisingId,
+          report.score ? std::optional(std::to_string(*report.score)) : std::nullopt,
+          level ? std::optional(std::to_string(*level)) : std::nullopt,
+          receivedAt,
+          PostgresTextArray(names),
+          PostgresTextArray(values)};
+}
+
+}  // namespace
+
+void PostgresStatsStore::WriteReports(const std::vector<ReportBatcher::Item>& items) {
+  std::vector<std::vector<PostgresConnection::Parameter>> parameters;
+  for (const ReportBatcher::Item& item : items) parameters.push_back(ReportParameters(*item.report, *item.receivedAt));
+  InTransaction("BEGIN", [&](PostgresConnection& db) {
+    // One batch at a time over all servers: batches that took the shared
+    // rows in different orders would otherwise wait for each other.
+    db.Execute("SELECT pg_advisory_xact_lock(20270103)");
+    for (const auto& report : parameters) db.Run("SELECT cannonfall_add_report($1, $2, $3, $4, $5, $6, $7)", report);
+    return 0;
+  });
+}
+
+void PostgresStatsStore::AddAnalytics(const std::vector<AnalyticsEvent>& events, const std::string& receivedAt) {
+  std::vector<std::string> games, gaids, names, lines;
+  for (const AnalyticsEvent& event : events) {
+    games.push_back(event.gameId);
+    gaids.push_back(event.advertisingId);
+    names.push_back(event.name);
+    lines.push_back(event.line);
+  }
+  const std::vector<PostgresConnection::Parameter> parameters = {
+      receivedAt, PostgresTextArray(games), PostgresTextArray(gaids), PostgresTextArray(names),
+      PostgresTextArray(lines)};
+  InTransaction("BEGIN", [&](PostgresConnection& db) {
+    return db.Run("SELECT cannonfall_add_events($1, $2, $3, $4, $5)", parameters);
+  });
+}
+
+namespace {
+
+SqlQuery QueryOn(PostgresConnection& db) {
+  return [&db](const char* sql, const std::vector<std::string>& parameters) {
+    return db.Run(Dollars(sql), std::vector<PostgresConnection::Parameter>(parameters.begin(), parameters.end()));
+  };
+}
+
+const char* kSnapshot = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
+
+}  // namespace
+
+StatsSummary PostgresStatsStore::Summary(const std::optional<std::string>& gameId) {
+  return InTransaction(kSnapshot, [&](PostgresConnection& db) { return ReadSummary(QueryOn(db), gameId); });
+}
+
+StatsDashboard PostgresStatsStore::Dashboard(const std::optional<std::string>& gameId) {
+  return InTransaction(kSnapshot, [&](PostgresConnection& db) { return ReadDashboard(QueryOn(db), gameId); });
+}
+
+std::vector<ProgressReport> PostgresStatsStore::Reports(int64_t limit) {
+  return InTransaction(kSnapshot, [&](PostgresConnection& db) {
+    std::vector<ProgressReport> out;
+    auto reports = db.Run(
+        "SELECT id, game_id, gaid, COALESCE(score::TEXT, ''), received_at FROM"
+        " (SELECT * FROM reports ORDER BY id DESC LIMIT $1::BIGINT) newest ORDER BY id",
+        {std::to_string(limit)});
+    for (const auto& row : reports) {
+      ProgressReport report;
+      report.gameId = row[1];
+      report.advertisingId = row[2];
+      if (!row[3].empty()) report.score = std::stoll(row[3]);
+      report.receivedAt = row[4];
+      for (const auto& pair :
+           db.Run("SELECT name, value FROM report_pairs WHERE report_id = $1::BIGINT ORDER BY position", {row[0]}))
+        report.pairs.emplace_back(pair[0], pair[1]);
+      out.push_back(std::move(report));
+    }
+    return out;
+  });
+}
+
+ErasedCounts PostgresStatsStore::EraseWhere(const std::string& where, const std::string& value, bool recount) {
+  return InTransaction("BEGIN", [&](PostgresConnection& db) {
+    // No report or batch is written while the aggregates are rebuilt.
+    db.Execute("LOCK TABLE reports, analytics_events IN SHARE ROW EXCLUSIVE MODE");
+    ErasedCounts erased;
+    if (!recount)
+      for (const std::string& sql : store_schema::ErasePlayerFromAggregates()) db.Run(Dollars(sql.c_str()), {value});
+    db.Run("DELETE FROM report_pairs WHERE report_id IN (SELECT id FROM reports WHERE " + where + ")", {value});
+    db.Run("DELETE FROM reports WHERE " + where, {value});
+    erased.reports = db.changed();
+    db.Run("DELETE FROM analytics_events WHERE " + where, {value});
+    erased.events = db.changed();
+    if (recount && erased.reports + erased.events > 0)
+      for (const std::string& statement : store_schema::RebuildAggregates()) db.Execute(statement);
+    return erased;
+  });
+}
+
+ErasedCounts PostgresStatsStore::ErasePlayer(const std::string& advertisingId) {
+  return EraseWhere("gaid = $1", advertisingId, false);
+}
+
+ErasedCounts PostgresStatsStore::EraseBefore(const std::string& cutoff) {
+  return EraseWhere("received_at < $1", cutoff, true);
+}

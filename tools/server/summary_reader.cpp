@@ -1,0 +1,68 @@
+#include "summary_reader.h"
+
+#include <algorithm>
+
+#include "store_schema.h"
+
+namespace {
+
+int64_t Number(const std::string& text) { return text.empty() ? 0 : std::stoll(text); }
+
+std::string ScopeOf(const std::optional<std::string>& gameId) {
+  return gameId ? store_schema::GameScope(*gameId) : store_schema::kAllGames;
+}
+
+std::vector<StatsBucket> Buckets(const SqlRows& rows) {
+  std::vector<StatsBucket> out;
+  for (const auto& row : rows) out.push_back({row[0], Number(row[1]), Number(row[2])});
+  std::reverse(out.begin(), out.end());  // asked newest first, shown oldest first
+  return out;
+}
+
+}  // namespace
+
+StatsSummary ReadSummary(const SqlQuery& query, const std::optional<std::string>& gameId) {
+  const std::vector<std::string> scope = {ScopeOf(gameId)};
+  StatsSummary summary;
+  for (const auto& row : query("SELECT reports, players FROM scope_totals WHERE scope = ?1", scope)) {
+    summary.reports = Number(row[0]);
+    summary.players = Number(row[1]);
+  }
+  for (const auto& row :
+       query("SELECT level, reports FROM level_counts WHERE scope = ?1 AND reports > 0 ORDER BY level", scope))
+    summary.levels[Number(row[0])] = Number(row[1]);
+  if (!summary.levels.empty()) summary.maxLevel = summary.levels.rbegin()->first;
+  for (const auto& row : query("SELECT COALESCE(SUM(events), 0) FROM event_counts WHERE scope = ?1", scope))
+    summary.analyticsEvents = Number(row[0]);
+  return summary;
+}
+
+StatsDashboard ReadDashboard(const SqlQuery& query, const std::optional<std::string>& gameId) {
+  const std::vector<std::string> scope = {ScopeOf(gameId)};
+  StatsDashboard dashboard;
+  dashboard.summary = ReadSummary(query, gameId);
+  dashboard.perHour = Buckets(query(
+      "SELECT hour, players, reports FROM hour_buckets WHERE scope = ?1 AND reports > 0"
+      " ORDER BY hour DESC LIMIT 48",
+      scope));
+  dashboard.perDay = Buckets(query(
+      "SELECT day, players, reports FROM day_buckets WHERE scope = ?1 AND reports > 0"
+      " ORDER BY day DESC LIMIT 60",
+      scope));
+  // Players whose highest level is L reached every level up to L; the
+  // funnel has a step at each level reported.
+  SqlRows highest = query(
+      "SELECT level, players FROM funnel_counts WHERE scope = ?1 AND players > 0 ORDER BY level DESC", scope);
+  int64_t reached = 0;
+  size_t next = 0;
+  for (auto level = dashboard.summary.levels.rbegin(); level != dashboard.summary.levels.rend(); ++level) {
+    if (level->first < 1) continue;
+    while (next < highest.size() && Number(highest[next][0]) >= level->first) reached += Number(highest[next++][1]);
+    dashboard.funnel.emplace_back(level->first, reached);
+  }
+  std::reverse(dashboard.funnel.begin(), dashboard.funnel.end());
+  for (const auto& row :
+       query("SELECT name, events FROM event_counts WHERE scope = ?1 AND events > 0 ORDER BY name", scope))
+    dashboard.events[row[0]] = Number(row[1]);
+  return dashboard;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The summary and the dashboard, read from the aggregates the same way in
+// both stores: a few rows per answer, whatever the number of reports. The
+// caller runs the queries inside one read snapshot.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "stats_store.h"
+
+using SqlRows = std::vector<std::vector<std::string>>;
+/// Runs one query (parameters written ?1, ?2...) with text parameters and
+/// answers its rows, every column as text.
+using SqlQuery = std::function<SqlRows(const char* sql, const std::vector<std::string>& parameters)>;
+
+StatsSummary ReadSummary(const SqlQuery& query, const std::optional<std::string>& gameId);
+StatsDashboard ReadDashboard(const SqlQuery& query, const std::optional<std::string>& gameId);
