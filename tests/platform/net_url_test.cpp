@@ -72,4 +72,33 @@ TEST(ServerOrigin, BareHostsAreHttpsAndPlainHttpIsOnlyForTheLoopback) {
   }
 }
 
+// A page opened from a phone on the network talks to the server it came
+// from, whatever its name: that origin and no other passes over plain http.
+TEST(ServerOrigin, ThePagesOwnOriginIsTakenOverPlainHttp) {
+  struct Case {
+    std::string setting;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"http://phone-lan.test:8080", true},
+      {"http://phone-lan.test:8080/", true},
+      {"http://phone-lan.test:9090", false},
+      {"http://phone-lan.test", false},
+      {"http://other.test:8080", false},
+      {"http://phone-lan.test.example.org:8080", false},
+      {"https://stats.example.org", true},
+      {"http://127.0.0.1:8080", true},
+  };
+  TrustPageOrigin("http://phone-lan.test:8080");
+  for (const Case& c : cases) {
+    ServerOrigin parsed = ParseServerOrigin(c.setting);
+    EXPECT_EQ(parsed.ok(), c.taken) << c.setting << ": " << parsed.error;
+    if (!c.taken) {
+      EXPECT_NE(parsed.error.find("the page's own origin, http://phone-lan.test:8080"), std::string::npos);
+    }
+  }
+  TrustPageOrigin("");
+  EXPECT_FALSE(ParseServerOrigin("http://phone-lan.test:8080").ok());
+}
+
 }  // namespace

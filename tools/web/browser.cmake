@@ -46,15 +46,18 @@ set(CANNONFALL_ASSETS_PATH /assets)
 set(CANNONFALL_DESKTOP_ONLY_SOURCES
     "^platform/(net/(curl_http_client|curl_request|blocking_http|file_download)|services/desktop/(desktop_reachability|desktop_remote_config_requests))\\.cpp$")
 
-# The page: index.html loads index.js, which loads index.wasm and index.data
-# (assets/ at /assets, the font at /fonts).
+# The program of the page: index.js, which loads index.wasm and index.data
+# (assets/ at /assets, the font at /fonts). ./web puts the page together
+# around it (tools/web/site.js).
 function(cannonfall_browser_page)
   add_executable(cannonfall src/content/web/main.cpp)
   target_link_libraries(cannonfall PRIVATE cannonfall_content)
   set(page ${CMAKE_SOURCE_DIR}/tools/web)
-  set_target_properties(cannonfall PROPERTIES OUTPUT_NAME index SUFFIX .js LINK_DEPENDS "${page}/pre.js;${page}/library_functions.json")
+  set_target_properties(cannonfall PROPERTIES OUTPUT_NAME index SUFFIX .js LINK_DEPENDS "${page}/pre.js;${page}/save.js;${page}/library_page.js;${page}/library_functions.json")
   target_link_options(cannonfall PRIVATE
     "SHELL:--pre-js ${page}/pre.js"
+    "SHELL:--pre-js ${page}/save.js"
+    "SHELL:--js-library ${page}/library_page.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${CANNONFALL_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf"
     -lidbfs.js
@@ -68,7 +71,4 @@ function(cannonfall_browser_page)
     # wakes the browser's sound on the first touch, click or key (browsers
     # start it only then). A file, as the names start with a dollar sign.
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${page}/library_functions.json")
-  foreach(file index.html manifest.webmanifest icon.svg)
-    configure_file(${page}/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
-  endforeach()
 endfunction()

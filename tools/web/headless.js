@@ -1,7 +1,8 @@
 // Runs the browser build under node, as the desktop runs --headless:
 //   node headless.js DIR [game options...]
-// DIR holds index.js, index.wasm and index.data. The program prints its
-// summary to stdout; the exit code is the program's.
+// DIR is the page's folder (build/web/site): files.json names the hashed
+// index.js, index.wasm and index.data. The program prints its summary to
+// stdout; the exit code is the program's.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -12,9 +13,11 @@ if (!dir) {
   process.exit(2);
 }
 const root = path.resolve(dir);
+const files = JSON.parse(fs.readFileSync(path.join(root, 'files.json'), 'utf8'));
+const named = (file) => path.join(root, files[file] ? files[file].name : file);
 const Module = {
   arguments: args,
-  locateFile: (file) => path.join(root, file),
+  locateFile: named,
   onRunFinished(code) {
     process.exitCode = code;
   },
@@ -23,5 +26,5 @@ const Module = {
 // it, it reads the files from disk.
 globalThis.fetch = undefined;
 // The script declares its own Module from one it finds in scope.
-const script = fs.readFileSync(path.join(root, 'index.js'), 'utf8');
+const script = fs.readFileSync(named('index.js'), 'utf8');
 new Function('Module', 'require', '__dirname', 'module', script)(Module, require, root, { exports: {} });

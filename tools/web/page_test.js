@@ -220,7 +220,8 @@ test('the page plays: frames advance, touches aim at and hit blocks, an upgrade 
 
   // Holding a touch beside a block turns the cannon toward it.
   const side = block.x < cannon.x ? -1 : 1;
-  const aimAt = { x: side < 0 ? 40 : viewport.width - 40, y: Math.max(block.y, 300) };
+  // Below the buttons at the field's top right.
+  const aimAt = { x: side < 0 ? 40 : viewport.width - 40, y: Math.max(block.y, 340) };
   const hold = await touchDown(page, aimAt.x, aimAt.y);
   await sleep(600);
   const aimedColumn = barrelColumn(await screenshot(page));

@@ -1,26 +1,25 @@
 // The page's side of the game, run before the program starts: the options
-// from the page's address, the save kept in IndexedDB, the loading bar and
-// the summary of a headless run. Under node (the quick check) none of this
-// applies: the options come from the command line and files stay in memory.
+// from the page's address, the downloads and their failures, the console
+// and the canvas' pixel ratio (the save is save.js). Under node (the quick
+// check) none of this applies: the options come from the command line.
 (function () {
   if (typeof window === 'undefined') return;
 
-  // ?autoplay&seconds=60&seed=1 is the desktop's --headless --autoplay
-  // --seconds 60 --seed 1: a bot plays on the manual clock, nothing is drawn
-  // and the summary is written into the page. ?autoplay alone lets the bot
-  // play on screen. Anything else is a player's game, saved in the browser.
+  // The address holds the desktop's options: ?autoplay&seconds=60&seed=1 is
+  // --autoplay --seconds 60 --seed 1, read by the program's own parser, so a
+  // bad value gets the desktop's message. With autoplay and a length the
+  // run is headless: the bot plays on the manual clock, nothing is drawn and
+  // the summary is written into the page. Anything else is a player's game,
+  // saved in the browser.
   var params = new URLSearchParams(location.search);
-  var number = /^[0-9]+(\.[0-9]+)?$/;
   var args = [];
-  var headless = params.has('autoplay') && (params.has('seconds') || params.has('frames'));
-  if (headless) args.push('--headless');
-  if (params.has('autoplay')) args.push('--autoplay');
-  ['seconds', 'frames', 'seed'].forEach(function (name) {
-    var value = params.get(name);
-    if (value !== null && number.test(value)) args.push('--' + name, value);
+  params.forEach(function (value, name) {
+    args.push('--' + name);
+    if (value !== '') args.push(value);
   });
-  var dataDir = '/data';
-  if (!headless) args.push('--data-dir', dataDir);
+  var headless = params.has('autoplay') && (params.has('seconds') || params.has('frames'));
+  if (headless) args.unshift('--headless');
+  if (!headless) args.push('--data-dir', '/data');
   // A player's page talks to the server that serves it: the statistics and
   // the remote configuration come from the page's own origin.
   if (!headless && /^https?:$/.test(location.protocol)) args.push('--set', 'statsServerHost=' + location.origin);
@@ -28,39 +27,76 @@
   Module.canvas = document.getElementById('canvas');
   Module.headless = headless;
 
-  // The save: the data directory lives on IndexedDB. It is read before the
-  // program starts and written back after every committed change; one copy
-  // runs at a time, and changes made meanwhile are copied right after it.
-  Module.persistentFlushes = 0;
-  var flushing = false;
-  var flushAgain = false;
-  Module.flushPersistentFiles = function () {
-    if (flushing) { flushAgain = true; return; }
-    flushing = true;
-    FS.syncfs(false, function (error) {
-      if (error) console.warn('The save could not be written to the browser storage: ' + error);
-      flushing = false;
-      Module.persistentFlushes++;
-      if (flushAgain) { flushAgain = false; Module.flushPersistentFiles(); }
-    });
+  // The page's files carry their content's hash in their names (./web
+  // writes the table into the page, with Module.locateFile).
+  var files = window.cannonfallFiles || {};
+
+  // What keeps the game from starting is said on the page, with a retry.
+  var notice = document.getElementById('notice');
+  var noticeText = document.getElementById('notice-text');
+  var noticeDetail = document.getElementById('notice-detail');
+  var noticeButton = document.getElementById('notice-button');
+  var started = false;
+  Module.showNotice = function (text, buttonText, onClick, detail) {
+    document.getElementById('loading').style.display = 'none';
+    noticeText.textContent = text;
+    noticeDetail.textContent = detail || '';
+    noticeDetail.style.display = detail ? '' : 'none';
+    noticeButton.textContent = buttonText || '';
+    noticeButton.style.display = buttonText ? '' : 'none';
+    noticeButton.onclick = onClick || null;
+    notice.style.display = 'flex';
   };
-  Module.persistentFilesIdle = function () { return !flushing && !flushAgain; };
-  Module.preRun = Module.preRun || [];
-  Module.preRun.push(function () {
-    if (headless) return;
-    FS.mkdir(dataDir);
-    FS.mount(IDBFS, {}, dataDir);
-    addRunDependency('read-save');
-    FS.syncfs(true, function (error) {
-      if (error) console.warn('The save could not be read from the browser storage: ' + error);
-      removeRunDependency('read-save');
-    });
+  Module.hideNotice = function () { notice.style.display = 'none'; };
+  var failed = false;
+  function fail(why) {
+    if (failed) return;
+    failed = true;
+    Module.startFailure = why;
+    document.body.setAttribute('data-failed', why);
+    Module.showNotice('Cannonfall could not start.', 'Try again', function () { location.reload(); }, why);
+  }
+  Module.onStartFailed = function (message) { fail(message || lastError || 'the program ended at once'); };
+  Module.onAbort = function (what) { fail(String(what)); };
+  window.addEventListener('error', function (event) {
+    if (!started) fail(event.message || String(event.error));
   });
+  window.addEventListener('unhandledrejection', function (event) {
+    if (!started) fail(String(event.reason));
+  });
+
+  // Log lines keep their level in the console; the printed lines are the
+  // summary of a headless run, which the page shows when the run is over.
+  var summary = document.getElementById('summary');
+  var lastError = '';
+  Module.print = function (text) {
+    console.log(text);
+    if (headless) summary.textContent += text + '\n';
+  };
+  Module.printErr = function (text) {
+    var level = /^\[(info|warning|error)\] /.exec(text);
+    if (!level) {
+      if (/^cannonfall: /.test(text)) lastError = text;
+      console.error(text);
+    } else if (level[1] === 'info') {
+      console.info(text);
+    } else if (level[1] === 'warning') {
+      console.warn(text);
+    } else {
+      lastError = text;
+      console.error(text);
+    }
+  };
+  Module.onRunFinished = function (code) {
+    Module.exitCode = code;
+    if (headless) summary.style.display = 'block';
+    document.body.setAttribute('data-finished', String(code));
+  };
 
   // The loading bar follows the program's and the assets' downloads.
   var bar = document.querySelector('#bar > div');
-  var statusLine = document.getElementById('status');
-  var loaded = { wasm: 0, data: 0 }, total = { wasm: 0, data: 0 };
+  var loaded = { wasm: 0, data: 0 };
+  var total = { wasm: (files['index.wasm'] || {}).size || 0, data: (files['index.data'] || {}).size || 0 };
   function showProgress() {
     var all = total.wasm + total.data;
     if (all > 0) bar.style.width = Math.min(100, 100 * (loaded.wasm + loaded.data) / all) + '%';
@@ -69,48 +105,47 @@
     var m = /\((\d+(\.\d+)?)\/(\d+)\)/.exec(text || '');
     if (m) { loaded.data = +m[1]; total.data = +m[3]; showProgress(); }
   };
+  // The program compiles while it downloads; the bar counts the bytes as
+  // they come through.
   Module.instantiateWasm = function (imports, receiveInstance) {
-    fetch(locateFile('index.wasm')).then(function (response) {
-      if (!response.ok) throw new Error('index.wasm: HTTP ' + response.status);
-      total.wasm = +response.headers.get('Content-Length') || 0;
+    var name = Module.locateFile('index.wasm');
+    fetch(name).then(function (response) {
+      if (!response.ok) throw new Error(name + ': HTTP ' + response.status);
       var reader = response.body.getReader();
-      var chunks = [];
-      function pump() {
-        return reader.read().then(function (step) {
-          if (step.done) return;
-          chunks.push(step.value);
-          loaded.wasm += step.value.length;
-          if (total.wasm < loaded.wasm) total.wasm = loaded.wasm;
-          showProgress();
-          return pump();
-        });
-      }
-      return pump().then(function () { return new Blob(chunks).arrayBuffer(); });
-    }).then(function (bytes) {
-      return WebAssembly.instantiate(bytes, imports);
+      var counted = new ReadableStream({
+        pull: function (controller) {
+          return reader.read().then(function (step) {
+            if (step.done) return controller.close();
+            loaded.wasm += step.value.length;
+            showProgress();
+            controller.enqueue(step.value);
+          });
+        },
+      });
+      var streamed = new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+      return WebAssembly.instantiateStreaming(streamed, imports);
     }).then(function (result) {
       receiveInstance(result.instance, result.module);
     }).catch(function (error) {
-      statusLine.textContent = 'Cannonfall could not start: ' + error;
+      fail(error && error.message ? error.message : String(error));
     });
     return {};
   };
   Module.onRuntimeInitialized = function () {
+    started = true;
     document.getElementById('loading').style.display = 'none';
   };
 
-  // Printed lines are the summary of a headless run; the page shows it
-  // when the run is over.
-  var summary = document.getElementById('summary');
-  Module.print = function (text) {
-    console.log(text);
-    if (headless) summary.textContent += text + '\n';
-  };
-  Module.printErr = function (text) { console.warn(text); };
-  Module.onRunFinished = function (code) {
-    Module.exitCode = code;
-    if (headless) summary.style.display = 'block';
-    document.body.setAttribute('data-finished', String(code));
+  // A sharp canvas: its backing store is its CSS size times the screen's
+  // pixel ratio, up to a budget of pixels a frame can afford (the frame is
+  // drawn in software).
+  var maxBackingPixels = 3.2e6;
+  Module.pixelRatio = function () {
+    var ratio = window.devicePixelRatio || 1;
+    var box = Module.canvas.getBoundingClientRect();
+    var cssPixels = box.width * box.height;
+    if (cssPixels > 0 && cssPixels * ratio * ratio > maxBackingPixels) ratio = Math.sqrt(maxBackingPixels / cssPixels);
+    return Math.max(1, ratio);
   };
 
   // No scrolling, zooming or long-press menus by gesture: the canvas has
@@ -120,4 +155,11 @@
     document.addEventListener(name, block, { passive: false });
   });
   document.addEventListener('touchmove', block, { passive: false });
+
+  // Installed, the game starts without the network (sw.js keeps its files).
+  if ('serviceWorker' in navigator && !headless && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch(function (error) {
+      console.warn('Cannonfall will not start offline: ' + error);
+    });
+  }
 })();

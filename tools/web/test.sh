@@ -46,8 +46,9 @@ echo "node: $passed passed, $failed failed"
 $node_only && exit $status
 
 install_driver
-echo "web: the page in headless Chromium"
-WEB_SITE="$web/site" SERVER_PROGRAM="$root/build/release/tools/server/cannonfall-server" NATIVE_GAME="$root/build/release/cannonfall" WEB_SCREENSHOT="$web/screenshot.png" \
-  NODE_PATH="$web/node/node_modules" node --test --test-reporter=tap tools/web/page_test.js || status=1
-[[ $status -eq 0 ]] && echo "web: every check passed, screenshot in build/web/screenshot.png"
+echo "web: the page in headless Chromium, on a desktop-sized screen and on a phone"
+WEB_SITE="$web/site" SERVER_PROGRAM="$root/build/release/tools/server/cannonfall-server" NATIVE_GAME="$root/build/release/cannonfall" \
+  WEB_SCREENSHOT="$web/screenshot.png" WEB_SHOTS="$web/shots" NODE_PATH="$web/node/node_modules" \
+  node --test --test-reporter=tap tools/web/page_test.js tools/web/phone_test.js "$@" || status=1
+[[ $status -eq 0 ]] && echo "web: every check passed, screenshots in build/web/screenshot.png and build/web/shots"
 exit $status

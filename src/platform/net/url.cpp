@@ -88,6 +88,15 @@ bool IsLoopbackHost(std::string_view host) {
   return parts == 4;
 }
 
+namespace {
+std::string& TrustedPageOrigin() {
+  static std::string origin;
+  return origin;
+}
+}  // namespace
+
+void TrustPageOrigin(std::string origin) { TrustedPageOrigin() = std::move(origin); }
+
 ServerOrigin ParseServerOrigin(std::string_view setting) {
   ServerOrigin result;
   auto fail = [&](std::string why) {
@@ -131,8 +140,12 @@ ServerOrigin ParseServerOrigin(std::string_view setting) {
   if (!port.empty() && (!AllDigits(port) || port.size() > 5 || std::stoi(std::string(port)) < 1 ||
                         std::stoi(std::string(port)) > 65535))
     return fail("port \"" + std::string(port) + "\" is not a number from 1 to 65535");
-  if (scheme == "http" && !IsLoopbackHost(host))
-    return fail("plain http is allowed only for a loopback host");
-  result.origin = scheme + "://" + std::string(rest);
+  std::string origin = scheme + "://" + std::string(rest);
+  const std::string& page = TrustedPageOrigin();
+  if (scheme == "http" && !IsLoopbackHost(host) && origin != page) {
+    if (page.empty()) return fail("plain http is allowed only for a loopback host");
+    return fail("plain http is allowed only for a loopback host or the page's own origin, " + page);
+  }
+  result.origin = origin;
   return result;
 }

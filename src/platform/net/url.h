@@ -26,6 +26,12 @@ struct ServerOrigin {
 };
 /// Reads a server setting: a bare host ("stats.example.org", "host:8443")
 /// means https; a full origin ("https://host", "http://127.0.0.1:8080") is
-/// taken as given, but plain http only for a loopback host. An empty
-/// setting, another scheme, a path, user info or a bad port is an error.
+/// taken as given, but plain http only for a loopback host or the page's
+/// own origin (see TrustPageOrigin). An empty setting, another scheme, a
+/// path, user info or a bad port is an error.
 ServerOrigin ParseServerOrigin(std::string_view setting);
+/// The origin the running page came from ("http://phone-lan.test:8080"), in
+/// the browser build; empty elsewhere. The browser already trusts it, as the
+/// game's code came from there, so a server at exactly that origin is taken
+/// even over plain http.
+void TrustPageOrigin(std::string origin);

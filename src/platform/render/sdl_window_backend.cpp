@@ -26,6 +26,11 @@ bool HasGraphicsDevice() {
 // The frame goes straight to the window's own surface unless the machine
 // can accelerate the copy, or the user picked a renderer (SDL_RENDER_DRIVER).
 bool PresentThroughWindowSurface() {
+#ifdef __EMSCRIPTEN__
+  // The page's surface is its CSS size; only a renderer draws the canvas at
+  // the screen's own pixels.
+  return false;
+#endif
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   if (driver && *driver) return false;
   return !HasGraphicsDevice();
@@ -42,6 +47,7 @@ struct SdlWindowBackend::Impl {
   int textureWidth = 0;
   int textureHeight = 0;
   bool accelerated = false;
+  bool watching = false;
   bool vsync = false;
   bool fullscreen = false;
 
@@ -68,8 +74,10 @@ SdlWindowBackend::SdlWindowBackend(int width, int height, const char* title)
   }
   m.videoStarted = true;
   FitToDisplay(width, height);
+  // High-DPI: the frame is drawn at the screen's own pixels (a phone's
+  // canvas at its CSS size times the pixel ratio), not stretched from fewer.
   m.window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                              SDL_WINDOW_RESIZABLE);
+                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!m.window) {
     Log::Warning(std::string("Window not opened: ") + SDL_GetError());
     return;
@@ -97,6 +105,8 @@ SdlWindowBackend::SdlWindowBackend(int width, int height, const char* title)
       m.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     }
   }
+  SDL_AddEventWatch(&SdlWindowBackend::WatchEvent, this);
+  m.watching = true;
   int w = width, h = height;
   OutputSize(w, h);
   const PortraitFit fit = PortraitFit::Of(w, h);
@@ -124,6 +134,7 @@ void SdlWindowBackend::FitToDisplay(int& width, int& height) {
 
 SdlWindowBackend::~SdlWindowBackend() {
   Impl& m = *impl_;
+  if (m.watching) SDL_DelEventWatch(&SdlWindowBackend::WatchEvent, this);
   if (m.texture) SDL_DestroyTexture(m.texture);
   if (m.renderer) SDL_DestroyRenderer(m.renderer);
   if (m.window) SDL_DestroyWindow(m.window);
@@ -155,6 +166,24 @@ void SdlWindowBackend::OutputSize(int& width, int& height) const {
 
 void SdlWindowBackend::BeginFrame() { PumpEvents(); }
 
+// A page being hidden or closed gets no further frame to save in: the
+// browser stops the frames of a hidden page and ends a closed one after its
+// event. These events are handled as they are raised, inside the browser's
+// own event, not when the next frame reads the queue.
+int SdlWindowBackend::WatchEvent(void* self, SDL_Event* event) {
+  auto* window = static_cast<SdlWindowBackend*>(self);
+  const bool leaving = event->type == SDL_APP_TERMINATING || event->type == SDL_APP_WILLENTERBACKGROUND ||
+                       (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_HIDDEN);
+  if (leaving) window->SetForeground(false);
+  return 1;
+}
+
+void SdlWindowBackend::SetForeground(bool foreground) {
+  if (foreground == foreground_) return;
+  foreground_ = foreground;
+  if (foregroundHandler_) foregroundHandler_(foreground);
+}
+
 void SdlWindowBackend::PumpEvents() {
   if (!isOpen()) return;
   SDL_Event event;
@@ -169,19 +198,16 @@ void SdlWindowBackend::PumpEvents() {
       }
     }
     if (event.type == SDL_WINDOWEVENT) {
-      bool foreground = foreground_;
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_MINIMIZED: foreground = false; break;
+        case SDL_WINDOWEVENT_MINIMIZED: SetForeground(false); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED: foreground = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN: SetForeground(true); break;
         default: break;
       }
-      if (foreground != foreground_) {
-        foreground_ = foreground;
-        if (foregroundHandler_) foregroundHandler_(foreground);
-      }
     }
+    if (event.type == SDL_APP_DIDENTERFOREGROUND) SetForeground(true);
     if (handler_) handler_(event);
   }
 }

@@ -57,8 +57,10 @@ class SdlWindowBackend : public RenderBackend {
 
   /// Replaces the event handler (one at a time; empty removes it).
   void SetEventHandler(EventHandler handler) { handler_ = std::move(handler); }
-  /// Called with false when the window leaves the foreground (loses focus or
-  /// is minimised) and true when it comes back; once per change.
+  /// Called with false when the window leaves the foreground (loses focus, is
+  /// minimised or hidden, or the app is ending) and true when it comes back;
+  /// once per change. A hidden page or an ending app is told at once, not at
+  /// the next frame (the browser may give it none).
   using ForegroundHandler = std::function<void(bool foreground)>;
   void SetForegroundHandler(ForegroundHandler handler) { foregroundHandler_ = std::move(handler); }
   /// Drains the SDL event queue now (BeginFrame calls it).
@@ -78,6 +80,8 @@ class SdlWindowBackend : public RenderBackend {
   bool quitRequested_ = false;
   PortraitFit fit_ = PortraitFit::Of(540, 960);
 
+  static int WatchEvent(void* self, SDL_Event* event);
+  void SetForeground(bool foreground);
   /// Shrinks a requested window size that does not fit the display.
   static void FitToDisplay(int& width, int& height);
   /// Bars, then the picture in its rectangle, on the back buffer.
