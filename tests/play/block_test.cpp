@@ -7,6 +7,7 @@
 #include <cmath>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
@@ -91,6 +92,51 @@ INSTANTIATE_TEST_SUITE_P(Hits, BallHitTest,
                          ::testing::Values(BallCase{25, 10, false, 10, 15}, BallCase{25, 10, true, 40, 5},
                                            BallCase{5, 10, false, 5, -5}, BallCase{10, 10, false, 10, 0},
                                            BallCase{15, 10, true, 40, -5}));
+
+// Every hit is told with what it took off, the block's colour and size, and
+// whether it ended the block: the effects on screen show exactly that.
+TEST_F(BlockTest, EveryHitTellsItsDamageColourAndSize) {
+  struct Case {
+    const char* name;
+    int64_t hp;
+    int64_t damage;  // ball, tap or beam damage
+    bool boosted;
+    int hit;  // 0 ball, 1 tap, 2 beam
+    int64_t told;
+    bool destroyed;
+  };
+  const Case cases[] = {
+      {"ball", 25, 10, false, 0, 10, false},       {"boosted ball", 25, 10, true, 0, 20, false},
+      {"finishing ball", 5, 10, false, 0, 10, true}, {"tap", 100, 4, false, 1, 4, false},
+      {"boosted tap", 100, 4, true, 1, 20, false},  {"beam", 8, 3, false, 2, 3, false},
+      {"finishing beam", 3, 7, false, 2, 7, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<Block::Strike> told;
+    const EventToken token = Block::onStrike.Add([&](const Block::Strike& s) { told.push_back(s); });
+    gm->boostTime = c.hit == 0 && c.boosted ? 30.0f : -3.0f;
+    gm->tapBoostTime = c.hit == 1 && c.boosted ? 10.0f : 0.0f;
+    stats->tapDamage = Amount(c.damage);
+    stats->ballDamage = Amount(c.damage);
+    Block* block = SpawnBlock(c.hp, Vector3(1, 2, 0));
+    block->transform()->localScale = Vector3(2, 0.5f, 1);
+    block->baseScale = block->transform()->localScale;
+    const Color colour = block->sr ? block->sr->color : block->startColor;
+    InFrame([&] {
+      if (c.hit == 0) block->HitByBallDamage(Amount(c.damage));
+      if (c.hit == 1) block->OnMouseDown();
+      if (c.hit == 2) block->HitByLaser();
+    });
+    Block::onStrike.Remove(token);
+    ASSERT_EQ(told.size(), 1u) << c.name;
+    EXPECT_EQ(told[0].damage, Amount(c.told)) << c.name;
+    EXPECT_EQ(told[0].destroyed, c.destroyed) << c.name;
+    EXPECT_FLOAT_EQ(told[0].position.x, 1) << c.name;
+    EXPECT_EQ(told[0].colour, colour) << c.name << ": the colour it had when hit";
+    EXPECT_GT(told[0].size.x, 3.9f * told[0].size.y) << c.name << ": a wide block is told wide";
+    if (!c.destroyed) InFrame([&] { block->DestroyBlock(); });
+  }
+}
 
 TEST_F(BlockTest, ABallHitArrivesThroughThePhysicsContact) {
   world.AddSystem<PhysicsWorld2D>();
