@@ -204,7 +204,8 @@ struct HeavyField {
 /// block at the bottom every half second (the edge's flash, the bar's shake,
 /// the buzz) and the level bar's warning glow all the time. The blocks stay
 /// whole, so the field is the same frame after frame; the destroy is the
-/// event a block raises as it bursts.
+/// event a block raises as it bursts. Every other frame a hit the block
+/// survives raises its damage number, and the destroys, three to a combo.
 class BusyCues {
  public:
   void Step(long long frame) {
@@ -213,6 +214,18 @@ class BusyCues {
     if (frame % 6 == 0 && !blocks.empty()) {
       const Ref<GameObject>& block = blocks[static_cast<size_t>(frame / 6) % blocks.size()];
       if (block) Block::onHit.Invoke(block->transform()->position(), true);
+    }
+    if (frame % 2 == 0 && !blocks.empty()) {
+      const Ref<GameObject>& block = blocks[static_cast<size_t>(frame / 2) % blocks.size()];
+      if (block) {
+        Block::Strike strike;
+        strike.position = block->transform()->position();
+        strike.size = {1, 1};
+        strike.damage = Amount(static_cast<int>(1 + frame % 1000));
+        // Destroys come every sixth frame, close enough to make combos.
+        strike.destroyed = frame % 6 == 0;
+        Block::onStrike.Invoke(strike);
+      }
     }
     // One block from the end of the run: a drop of the counter is a block at
     // the bottom, and it comes back before the next.
