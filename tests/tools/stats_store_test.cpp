@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <atomic>
@@ -314,6 +315,32 @@ TEST(SqliteStatsStoreTest, AFileOfTheEarlierServerIsCountedWhole) {
   EXPECT_EQ(board.perDay.size(), 2u);
   EXPECT_EQ(board.events.at("video_request_tap"), 1);
   EXPECT_EQ(store.ErasePlayer("p1").reports, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Reports that never stop coming keep a passive checkpoint from ever copying
+// the whole log, so without a limit the log file grows for as long as the
+// server runs (tens of gigabytes over a large preload).
+TEST(SqliteStatsStoreTest, TheWriteAheadLogIsEmptiedOnceItOutgrowsItsLimit) {
+  TemporaryFolder folder;
+  const int64_t limit = 256 * 1024;
+  SqliteStatsStore store(folder / "busy.db", limit);
+  const std::string log = folder / "busy.db-wal";
+  for (int report = 0; report < 200 || std::filesystem::file_size(log) <= static_cast<uintmax_t>(limit); ++report) {
+    ASSERT_LT(report, 100000) << "the log never outgrew its limit";
+    store.AddReport(LevelUp("game.a", "p" + std::to_string(report), report % 50), "2027-01-01T10:00:00.000Z");
+  }
+
+  const int64_t stored = store.Summary("game.a").reports;
+  ASSERT_GT(stored, 1);
+  store.CheckpointNow();
+
+  EXPECT_LE(std::filesystem::file_size(log), static_cast<uintmax_t>(limit));
+  store.AddReport(LevelUp("game.a", "after", 1), "2027-01-01T10:00:00.000Z");
+  EXPECT_EQ(store.Summary("game.a").reports, stored + 1);  // nothing lost in the emptied log
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "sqlite_stats_store.h"
 
+#include <filesystem>
+
 #include "sqlite_schema.h"
 #include "store_schema.h"
 #include "summary_reader.h"
@@ -68,8 +70,9 @@ auto InSnapshot(SqliteConnection& connection, Read read) {
 
 }  // namespace
 
-SqliteStatsStore::SqliteStatsStore(const std::string& path)
+SqliteStatsStore::SqliteStatsStore(const std::string& path, int64_t logLimitBytes)
     : path_(path),
+      logLimitBytes_(logLimitBytes),
       writer_(std::make_unique<SqliteConnection>(path, false)),
       batcher_([this](const std::vector<ReportBatcher::Item>& items) {
         InWriteTransaction([&](SqliteConnection&) {
@@ -79,6 +82,8 @@ SqliteStatsStore::SqliteStatsStore(const std::string& path)
   try {
     CreateSqliteTables(*writer_);
     writer_->Execute("PRAGMA wal_autocheckpoint=0");
+    // When the log is emptied, its file is cut back to this size too.
+    writer_->Execute("PRAGMA journal_size_limit=" + std::to_string(logLimitBytes_));
   } catch (const StoreError& error) {
     throw StoreError("cannot use the database \"" + path + "\": " + error.what());
   }
@@ -95,18 +100,31 @@ SqliteStatsStore::~SqliteStatsStore() {
 }
 
 void SqliteStatsStore::Checkpoint() {
-  std::unique_ptr<SqliteConnection> connection;
   std::unique_lock guard(checkpointLock_);
   while (!checkpointWake_.wait_for(guard, std::chrono::seconds(1), [this] { return stopping_; })) {
     guard.unlock();
-    try {
-      if (!connection) connection = std::make_unique<SqliteConnection>(path_, false);
-      // PASSIVE: copies what no reader still needs, and waits for no one.
-      connection->Execute("PRAGMA wal_checkpoint(PASSIVE)");
-    } catch (const StoreError&) {
-      connection.reset();  // tried again in a second
-    }
+    CheckpointNow();
     guard.lock();
+  }
+}
+
+void SqliteStatsStore::CheckpointNow() {
+  std::lock_guard once(checkpointRound_);
+  try {
+    if (!checkpointConnection_) checkpointConnection_ = std::make_unique<SqliteConnection>(path_, false);
+    // PASSIVE: copies what no reader still needs, and waits for no one.
+    checkpointConnection_->Execute("PRAGMA wal_checkpoint(PASSIVE)");
+    std::error_code error;
+    auto logSize = std::filesystem::file_size(path_ + "-wal", error);
+    if (!error && static_cast<int64_t>(logSize) > logLimitBytes_) {
+      // Writers keep the log from ever being copied whole, so it only grows:
+      // hold them off for one full checkpoint that starts the log afresh.
+      // Summaries are short; the busy time-out waits them out.
+      std::lock_guard writes(writeLock_);
+      checkpointConnection_->Execute("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+  } catch (const StoreError&) {
+    checkpointConnection_.reset();  // tried again at the next round
   }
 }
 

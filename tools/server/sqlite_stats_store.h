@@ -18,8 +18,13 @@
 
 class SqliteStatsStore : public StatsStore {
  public:
+  /// The write-ahead log's size past which the next checkpoint waits for the
+  /// readers and empties it (a log that only ever gets passive checkpoints
+  /// grows without bound while reports keep coming).
+  static constexpr int64_t kLogLimitBytes = 64 * 1024 * 1024;
+
   /// Opens (or makes) the database at `path`. Throws StoreError.
-  explicit SqliteStatsStore(const std::string& path);
+  explicit SqliteStatsStore(const std::string& path, int64_t logLimitBytes = kLogLimitBytes);
   ~SqliteStatsStore() override;
 
   void AddReport(const ProgressReport& report, const std::string& receivedAt) override;
@@ -29,6 +34,10 @@ class SqliteStatsStore : public StatsStore {
   std::vector<ProgressReport> Reports(int64_t limit) override;
   ErasedCounts ErasePlayer(const std::string& advertisingId) override;
   ErasedCounts EraseBefore(const std::string& cutoff) override;
+
+  /// One round of the checkpoint thread: copies the log into the file and,
+  /// when the log has grown past its limit, empties it while writes wait.
+  void CheckpointNow();
 
  private:
   class ReadLease;
@@ -40,6 +49,7 @@ class SqliteStatsStore : public StatsStore {
   void InWriteTransaction(Work work);
 
   std::string path_;
+  int64_t logLimitBytes_;
   std::mutex writeLock_;
   std::unique_ptr<SqliteConnection> writer_;
   std::mutex readersLock_;
@@ -50,5 +60,7 @@ class SqliteStatsStore : public StatsStore {
   std::mutex checkpointLock_;
   std::condition_variable checkpointWake_;
   bool stopping_ = false;
+  std::mutex checkpointRound_;
+  std::unique_ptr<SqliteConnection> checkpointConnection_;
   std::thread checkpointer_;
 };
