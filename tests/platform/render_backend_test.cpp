@@ -90,7 +90,9 @@ TEST_P(WindowPresentationTest, WindowSetsTheScreenDrawsAndReadsItsPixelsBack) {
   EXPECT_EQ(window.canvas().At(5, 155), 0xFF00FF00u);  // bottom left: the box
   EXPECT_FALSE(window.quitRequested());
 
-  auto path = std::filesystem::temp_directory_path() / "cannonfall_window_shot.png";
+  // One file per case: ctest runs the cases at the same time.
+  auto path = std::filesystem::temp_directory_path() /
+              ("cannonfall_window_shot_" + std::string(GetParam() ? GetParam() : "machine") + ".png");
   ASSERT_TRUE(window.SavePng(path.string()));
   std::ifstream file(path, std::ios::binary);
   unsigned char header[24] = {};
