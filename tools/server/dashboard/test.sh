@@ -24,4 +24,4 @@ fi
 echo "dashboard: the page in headless Chromium"
 SERVER_PROGRAM="$root/build/release/tools/server/cannonfall-server" NATIVE_GAME="$root/build/release/cannonfall" \
   DASHBOARD_SCREENSHOT="$root/build/dashboard/screenshot.png" NODE_PATH="$node_dir/node_modules" \
-  node --test --test-reporter=spec tools/server/dashboard/dashboard_test.js
+  node --test tools/server/dashboard/dashboard_test.js
