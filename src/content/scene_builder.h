@@ -93,6 +93,11 @@ class SceneBuilder {
   static constexpr float kHudHeight = 156;
   static constexpr float kDockHeight = 190;
   static constexpr float kTabHeight = 46;
+  /// The quest list: the first row's centre below the list's top, and the step between rows.
+  static constexpr float kQuestFirstRowY = 20;
+  static constexpr float kQuestRowPitch = 43;
+  /// The quest panel's title strip (4 below the panel's top); the rows start under it.
+  static constexpr float kQuestTitleHeight = 40;
   /// Where the video offers' column stands, from the screen's left edge,
   /// and its top edge, under the top panel.
   static constexpr float kVideoOffersX = 350;
@@ -147,6 +152,7 @@ class SceneBuilder {
   void BuildDock();
   void BuildUpgradeRow(Transform* panel, int index);
   void BuildQuestPanel();
+  void BuildBoosterChips();
   void BuildQuestRow(Transform* list, const QuestRow& row, int index);
   /// A window that stops the game until "Continue" (the level-up and game
   /// over windows): rays of its colour behind it, its title, what `body`
@@ -213,6 +219,8 @@ class SceneBuilder {
   PauseButton* pauseButton_ = nullptr;
   GameObject* upgradeHolder_ = nullptr;
   GameObject* questPanel_ = nullptr;
+  /// The banner units that show once the splash has gone ("" the default).
+  std::vector<std::string> bannersAfterSplash_;
   GameObject* offlinePanel_ = nullptr;
   GameObject* splash_ = nullptr;
   /// None when the scene stands without the gate (a run without a window).

@@ -81,6 +81,7 @@ void SceneBuilder::BuildHud() {
   BuildMoney();
   BuildLevelBar();
   BuildBossBar();
+  BuildBoosterChips();
 }
 
 void SceneBuilder::BuildPauseAndSettings() {

@@ -2,15 +2,18 @@
 // (level-up, offline reward, settings; the game over has a file of its own), the short messages, the
 // tutorial, the penalty labels and the splash.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
 #include "economy/ads.h"
 #include "economy/amount_display.h"
+#include "economy/ball_color_unlock.h"
 #include "economy/level.h"
 #include "economy/level_bar.h"
 #include "economy/statistics.h"
 #include "economy/toast.h"
+#include "content/banner_after_splash.h"
 #include "content/danger_feedback.h"
 #include "content/fade_away.h"
 #include "content/field_cover_pause.h"
@@ -18,7 +21,9 @@
 #include "content/panel_queue.h"
 #include "content/pause_button.h"
 #include "content/penalty_stack.h"
+#include "content/quest_list.h"
 #include "content/quest_row_text.h"
+#include "content/toast_placement.h"
 #include "content/scene_builder.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sound_synth.h"
@@ -54,14 +59,20 @@ void HideOnClick(Button* button, std::initializer_list<GameObject*> objects) {
   });
 }
 
-std::string RewardText(const QuestRow& row) {
+/// What a quest row pays, as its caption says it.
+std::string RewardText(const QuestRow& row, const GameTexts& t) {
   switch (row.reward) {
-    case QuestRow::Reward::Money:
-      return std::string("+").append(AmountDisplay::GetSuffix(Amount(row.amount)));
+    case QuestRow::Reward::Money: {
+      std::string text = t.questsRewardMoney;
+      const size_t mark = text.find(GameTexts::kAmountMark);
+      if (mark != std::string::npos)
+        text.replace(mark, std::string(GameTexts::kAmountMark).size(), AmountDisplay::GetSuffix(Amount(row.amount)));
+      return text;
+    }
     case QuestRow::Reward::Booster:
-      return "BOOST 2:00";
+      return t.questsRewardBooster;
     case QuestRow::Reward::BallColor:
-      return "GOLD BALLS";
+      return t.ballColors[static_cast<size_t>(std::clamp(row.newMax, 1, BallColorUnlock::kColorCount) - 1)];
   }
   return "";
 }
@@ -84,8 +95,8 @@ GameObject* SceneBuilder::Rays(Transform* parent, Color color) {
 
 void SceneBuilder::BuildQuestRow(Transform* list, const QuestRow& row, int index) {
   const UiTheme& theme = ui_.theme();
-  const float pitch = 43;
-  Image* card = ui_.Gradient(list, "Quest " + std::to_string(row.id), UiRect::Row(1, 0, 0, -index * pitch - 20, 40),
+  Image* card = ui_.Gradient(list, "Quest " + std::to_string(row.id),
+                             UiRect::Row(1, 0, 0, -index * kQuestRowPitch - kQuestFirstRowY, 40),
                              theme.cardTop, theme.card, 0.25f);
   Transform* c = card->transform();
   Level* quest = card->gameObject()->AddComponent<Level>();
@@ -96,7 +107,7 @@ void SceneBuilder::BuildQuestRow(Transform* list, const QuestRow& row, int index
 
   // Left: the title over the progress bar. Right: the reward over the
   // progress caption, then the collect button (or the done mark).
-  ui_.Label(c, "Title", UiRect::Row(1, 12, 214, -12, 18), row.title, 14, theme.text, Text::Anchor::MiddleLeft);
+  ui_.Label(c, "Title", UiRect::Row(1, 12, 246, -12, 18), row.title, 14, theme.text, Text::Anchor::MiddleLeft);
   Image* back = ui_.Box(c, "Bar", UiRect::Row(0, 12, 214, 11.5f, 9), theme.barBack, 0.5f);
   back->raycastTarget = false;
   Image* fill = ui_.Box(back->transform(), "Fill", UiRect::Fill(1.5f), theme.accent, 0.5f);
@@ -110,8 +121,13 @@ void SceneBuilder::BuildQuestRow(Transform* list, const QuestRow& row, int index
   QuestRowText* caption = card->gameObject()->AddComponent<QuestRowText>();
   caption->quest = quest;
   caption->progressText = progress;
-  ui_.Label(c, "Reward", UiRect::At({1, 1}, {1, 1}, {-112, -3}, {96, 18}), RewardText(row), 13, theme.gold,
-            Text::Anchor::MiddleRight);
+  // A ball colour's caption is drawn in that colour.
+  const Color rewardColor = row.reward == QuestRow::Reward::BallColor
+                                ? BallColorUnlock::kColors[static_cast<size_t>(
+                                      std::clamp(row.newMax, 1, BallColorUnlock::kColorCount) - 1)]
+                                : theme.gold;
+  ui_.Label(c, "Reward", UiRect::At({1, 1}, {1, 1}, {-112, -3}, {130, 18}), RewardText(row, content_.texts), 13,
+            rewardColor, Text::Anchor::MiddleRight);
 
   Button* collect = ui_.MakeButton(c, "Collect", UiRect::At({1, 0.5f}, {1, 0.5f}, {-8, 0}, {96, 30}), theme.good,
                                    content_.texts.questsCollect, 13, theme.text, 0.4f);
@@ -157,12 +173,18 @@ void SceneBuilder::BuildQuestPanel() {
   area.size = {-12, -(kTabHeight + 2 + kHudHeight + 6)};
   Image* panel = ui_.Gradient(canvas_, "Quests", area, theme.panelTop, theme.panel, 0.04f);
   questPanel_ = panel->gameObject();
-  ui_.Label(panel->transform(), "Title", UiRect::TopStrip(40, 4), content_.texts.questsTitle, 22, theme.text);
+  ui_.Label(panel->transform(), "Title", UiRect::TopStrip(kQuestTitleHeight, 4), content_.texts.questsTitle, 22,
+            theme.text);
   UiRect rows = UiRect::Row(1, 8, 8, -46, 700);
   rows.pivot = {0, 1};
   GameObject* list = ui_.Node(panel->transform(), "Rows", rows);
   for (size_t i = 0; i < content_.quests.size(); ++i)
     BuildQuestRow(list->transform(), content_.quests[i], static_cast<int>(i));
+  // Ready to collect first, then running, then locked, then done.
+  QuestList* order = list->AddComponent<QuestList>();
+  order->rows = stats_->levels;
+  order->firstY = kQuestFirstRowY;
+  order->pitch = kQuestRowPitch;
   questPanel_->SetActive(false);
 }
 
@@ -365,12 +387,23 @@ void SceneBuilder::BuildMessages() {
   pauseButton_->pausedCaption = paused->gameObject();
 
   // Short messages: a pill in the upper field; the Toast hides itself.
-  Image* pill = ui_.Box(canvas_, "Toast", UiRect::At({0.5f, 1}, {0, -kHudHeight - 70}, {380, 52}),
+  const Vector2 fieldPosition{0, -kHudHeight - 70}, fieldSize{380, 52};
+  Image* pill = ui_.Box(canvas_, "Toast", UiRect::At({0.5f, 1}, fieldPosition, fieldSize),
                         Color(0.03f, 0.04f, 0.09f, 0.88f), 0.5f);
   pill->raycastTarget = false;
   Text* message = ui_.Label(pill->transform(), "Message", UiRect::Fill(8), "", 20, theme.text);
   Toast* toast = pill->gameObject()->AddComponent<Toast>();
   toast->messageTransform = message->transform();
+  // Over the quest list the message takes the title's strip, above the first row.
+  ToastPlacement* placement = canvas_->gameObject()->AddComponent<ToastPlacement>();
+  placement->toast = pill->GetComponent<RectTransform>();
+  placement->list = questPanel_;
+  if (Transform* title = questPanel_ ? questPanel_->transform()->Find("Title") : nullptr)
+    placement->listTitle = title->gameObject();
+  placement->fieldPosition = fieldPosition;
+  placement->fieldSize = fieldSize;
+  placement->listPosition = {0, -kHudHeight - 6 - kQuestTitleHeight / 2 - 4};
+  placement->listSize = {380, kQuestTitleHeight + 2};
 }
 
 void SceneBuilder::BuildSplash() {
@@ -400,6 +433,11 @@ void SceneBuilder::BuildSplash() {
   loading->game = canvas_->gameObject();
   canvas_->gameObject()->SetActive(false);
   splash_ = splash->gameObject();
+  if (!bannersAfterSplash_.empty()) {
+    BannerAfterSplash* banners = managers_->AddComponent<BannerAfterSplash>();
+    banners->splash = splash_;
+    banners->units = bannersAfterSplash_;
+  }
 }
 
 void SceneBuilder::BuildPanelRules() {

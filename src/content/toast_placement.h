@@ -1,0 +1,31 @@
+#pragma once
+// ToastPlacement: keeps the short messages clear of the list they talk
+// about. On the field a message stands in the upper field; while the quest
+// list is open ("Reward Collected" comes from it) it takes the place of the
+// list's title instead, above the first row, and the title steps aside
+// while it is up. Put it on an object that stays active with the toast's
+// canvas. Main thread.
+
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/vector2.h"
+#include "platform/engine/ref.h"
+
+class RectTransform;
+
+class ToastPlacement : public Behaviour<ToastPlacement> {
+ public:
+  /// Scene data: the message's pill, the list and the list's title.
+  Ref<RectTransform> toast;
+  Ref<GameObject> list;
+  Ref<GameObject> listTitle;
+  /// The pill's place and size on the field and over the list (anchored
+  /// to the top of the screen, in interface units).
+  Vector2 fieldPosition, fieldSize;
+  Vector2 listPosition, listSize;
+
+  void LateUpdate() override;
+
+ private:
+  bool overList_ = false;
+};
