@@ -398,6 +398,7 @@ void SceneBuilder::BuildMessages() {
   ToastPlacement* placement = canvas_->gameObject()->AddComponent<ToastPlacement>();
   placement->toast = pill->GetComponent<RectTransform>();
   placement->list = questPanel_;
+  placement->topPanel = hud_->gameObject()->GetComponent<RectTransform>();
   if (Transform* title = questPanel_ ? questPanel_->transform()->Find("Title") : nullptr)
     placement->listTitle = title->gameObject();
   placement->fieldPosition = fieldPosition;

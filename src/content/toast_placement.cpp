@@ -8,8 +8,10 @@ void ToastPlacement::LateUpdate() {
   const bool shown = toast->gameObject()->activeSelf();
   // The title comes back as soon as the message or the list goes.
   if (listTitle && listTitle->activeSelf() == (overList && shown)) listTitle->SetActive(!(overList && shown));
-  if (overList == overList_) return;
-  overList_ = overList;
-  toast->SetAnchoredPosition(overList ? listPosition : fieldPosition);
-  toast->sizeDelta = overList ? listSize : fieldSize;
+  // On the field the message keeps its distance from the top panel, which a top banner moves down.
+  Vector2 at = overList ? listPosition : fieldPosition;
+  if (!overList && topPanel) at.y += topPanel->anchoredPosition().y;
+  const Vector2 size = overList ? listSize : fieldSize;
+  if (toast->anchoredPosition() != at) toast->SetAnchoredPosition(at);
+  if (toast->sizeDelta != size) toast->sizeDelta = size;
 }

@@ -19,13 +19,12 @@ class ToastPlacement : public Behaviour<ToastPlacement> {
   Ref<RectTransform> toast;
   Ref<GameObject> list;
   Ref<GameObject> listTitle;
+  /// The top panel: on the field the message moves with it.
+  Ref<RectTransform> topPanel;
   /// The pill's place and size on the field and over the list (anchored
   /// to the top of the screen, in interface units).
   Vector2 fieldPosition, fieldSize;
   Vector2 listPosition, listSize;
 
   void LateUpdate() override;
-
- private:
-  bool overList_ = false;
 };
