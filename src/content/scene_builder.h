@@ -49,7 +49,14 @@
 //   field's lower rows; hidden while the quest list covers the field), the ball
 //   booster's offer alternating with the others through ResolveBug
 //   (scene_builder_ads.cpp); the banner's edge pushes the top panel (or the
-//   dock) inward (BannerInset).
+//   dock) inward (BannerInset);
+// - a banner that shows once loaded waits until the splash has gone
+//   (BannerAfterSplash), so the splash is never covered by an advertisement;
+// - the quest list keeps its rows in QuestOrder's order (QuestList), and a
+//   short message shown while it is open takes its title strip, clear of the
+//   rows (ToastPlacement);
+// - a chip under the top panel's left edge counts each running booster
+//   down (BoosterChip, scene_builder_boosters.cpp).
 
 #include <functional>
 #include <string>
