@@ -146,7 +146,8 @@ class SceneBuilder {
   void BuildAds();
   void BuildVideoOffers();
 
-  // The interface (scene_builder_hud.cpp, scene_builder_dock.cpp, scene_builder_windows.cpp).
+  // The interface (scene_builder_hud.cpp, scene_builder_dock.cpp, scene_builder_quests.cpp,
+  // scene_builder_boosters.cpp, scene_builder_windows.cpp).
   void BuildCanvas();
   void BuildHud();
   // The top panel's parts: pause and settings on the left, sound and share
