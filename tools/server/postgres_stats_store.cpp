@@ -275,28 +275,24 @@ std::vector<ProgressReport> PostgresStatsStore::Reports(int64_t limit) {
   });
 }
 
-ErasedCounts PostgresStatsStore::EraseWhere(const std::string& where, const std::string& value, bool recount) {
+ErasedCounts PostgresStatsStore::Erase(store_schema::Erasure what, const std::string& value) {
   return InTransaction("BEGIN", [&](PostgresConnection& db) {
     // No report or batch is written while the aggregates are rebuilt.
     db.Execute("LOCK TABLE reports, analytics_events IN SHARE ROW EXCLUSIVE MODE");
-    ErasedCounts erased;
-    if (!recount)
-      for (const std::string& sql : store_schema::ErasePlayerFromAggregates()) db.Run(Dollars(sql.c_str()), {value});
-    db.Run("DELETE FROM report_pairs WHERE report_id IN (SELECT id FROM reports WHERE " + where + ")", {value});
-    db.Run("DELETE FROM reports WHERE " + where, {value});
-    erased.reports = db.changed();
-    db.Run("DELETE FROM analytics_events WHERE " + where, {value});
-    erased.events = db.changed();
-    if (recount && erased.reports + erased.events > 0)
-      for (const std::string& statement : store_schema::RebuildAggregates()) db.Execute(statement);
-    return erased;
+    return store_schema::Erase(
+        what,
+        [&](const std::string& sql) -> int64_t {
+          db.Run(Dollars(sql.c_str()), {value});
+          return db.changed();
+        },
+        [&](const std::string& sql) { db.Execute(sql); });
   });
 }
 
 ErasedCounts PostgresStatsStore::ErasePlayer(const std::string& advertisingId) {
-  return EraseWhere("gaid = $1", advertisingId, false);
+  return Erase(store_schema::Erasure::kPlayer, advertisingId);
 }
 
 ErasedCounts PostgresStatsStore::EraseBefore(const std::string& cutoff) {
-  return EraseWhere("received_at < $1", cutoff, true);
+  return Erase(store_schema::Erasure::kReceivedBefore, cutoff);
 }
