@@ -286,25 +286,7 @@ StatsDashboard PostgresStatsStore::Dashboard(const std::optional<std::string>& g
 }
 
 std::vector<ProgressReport> PostgresStatsStore::Reports(int64_t limit) {
-  return InTransaction(kSnapshot, [&](PostgresConnection& db) {
-    std::vector<ProgressReport> out;
-    auto reports = db.Run(
-        "SELECT id, game_id, gaid, COALESCE(score::TEXT, ''), received_at FROM"
-        " (SELECT * FROM reports ORDER BY id DESC LIMIT $1::BIGINT) newest ORDER BY id",
-        {std::to_string(limit)});
-    for (const auto& row : reports) {
-      ProgressReport report;
-      report.gameId = row[1];
-      report.advertisingId = row[2];
-      if (!row[3].empty()) report.score = std::stoll(row[3]);
-      report.receivedAt = row[4];
-      for (const auto& pair :
-           db.Run("SELECT name, value FROM report_pairs WHERE report_id = $1::BIGINT ORDER BY position", {row[0]}))
-        report.pairs.emplace_back(pair[0], pair[1]);
-      out.push_back(std::move(report));
-    }
-    return out;
-  });
+  return InTransaction(kSnapshot, [&](PostgresConnection& db) { return ReadReports(QueryOn(db), limit); });
 }
 
 ErasedCounts PostgresStatsStore::Erase(store_schema::Erasure what, const std::string& value) {
