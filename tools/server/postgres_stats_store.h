@@ -38,8 +38,9 @@ class PostgresStatsStore : public StatsStore {
 
  private:
   class Lease;
-  /// Runs `work` in one transaction of `isolation`, again when the database
-  /// chose it to break a deadlock or a serialisation conflict.
+  /// Runs `work` in one transaction opened by `begin` (null: `work` is one
+  /// statement, a transaction by itself), again when the database chose it
+  /// to break a deadlock or a serialisation conflict.
   template <typename Work>
   auto InTransaction(const char* begin, Work work);
   ErasedCounts Erase(store_schema::Erasure what, const std::string& value);
