@@ -81,6 +81,19 @@ class ShapeCoverage {
     }
   }
 
+  /// Whether the row at v lies where the sides run straight and every
+  /// pixel's alpha depends on its column alone, the same on every such row:
+  /// a box more than half a pixel inside its top and bottom edges, a
+  /// rounded box (corners of half a pixel or more) between its corners. An
+  /// unturned shape's rims can then be worked out once for all those rows.
+  bool StraightRow(float v) const {
+    if (fill_ != FillMethod::None) return false;
+    const float ay = std::fabs(v * h_);
+    if (shape_ == SpriteShape::Box) return ay - hh_ <= -0.5f;
+    if (shape_ == SpriteShape::RoundedBox) return corner_ >= 0.5f && ay - (hh_ - corner_) <= 0;
+    return false;
+  }
+
   /// The alphas of `count` pixels of a row at v, the first at u0 + du *
   /// first and each next du further: int(cover * rowAlpha * 256 + 0.5) where
   /// covered, else 0. Boxes, rounded boxes and circles without a fill take four

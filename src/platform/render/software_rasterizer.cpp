@@ -178,6 +178,14 @@ void DrawShape(const DrawItem& item, const Affine2D& m, PixelCanvas& canvas, Row
   float lastHalf = -1;
   int lastA = 0, lastB = -1;
   bool lastFound = false;
+  // The rims' alphas of the straight rows, worked out on the first of them.
+  struct StraightRims {
+    bool valid;
+    float alpha;
+    int k0, ia, ib, k1;
+    int left[kAlphaRun + 3], right[kAlphaRun + 3];
+  } straight;
+  straight.valid = false;
 
   for (int y = y0; y <= y1; ++y) {
     float py = static_cast<float>(y) + 0.5f;
@@ -240,6 +248,20 @@ void DrawShape(const DrawItem& item, const Affine2D& m, PixelCanvas& canvas, Row
       };
       if (ia > ib) {
         rim(k0, k1);
+        continue;
+      }
+      // Between the corners the rims are the same on every row.
+      if (sameColumns && ia - k0 <= kAlphaRun && k1 - ib <= kAlphaRun && shape.StraightRow(v0)) {
+        if (!straight.valid || straight.alpha != rowAlpha || straight.k0 != k0 || straight.ia != ia ||
+            straight.ib != ib || straight.k1 != k1) {
+          straight.valid = true, straight.alpha = rowAlpha;
+          straight.k0 = k0, straight.ia = ia, straight.ib = ib, straight.k1 = k1;
+          if (ia > k0) shape.RowAlphas(u0, du, v0, k0, ia - k0, rowAlpha, straight.left);
+          if (k1 > ib) shape.RowAlphas(u0, du, v0, ib + 1, k1 - ib, rowAlpha, straight.right);
+        }
+        BlendSpan(row + k0, ia - k0, rgb, straight.left);
+        FillSpan(row + ia, ib - ia + 1, rgb, alpha256);
+        BlendSpan(row + ib + 1, k1 - ib, rgb, straight.right);
         continue;
       }
       rim(k0, ia - 1);
