@@ -270,17 +270,22 @@ void DrawShape(const DrawItem& item, const Affine2D& m, PixelCanvas& canvas, Row
       continue;
     }
 
+    if (!gradient) {
+      int alphas[kAlphaRun + 3];
+      for (int first = k0; first <= k1; first += kAlphaRun) {
+        const int count = std::min(kAlphaRun, k1 - first + 1);
+        shape.TurnedRowAlphas(u0, du, v0, dv, first, count, alpha, alphas);
+        BlendSpan(row + first, count, flat, alphas);
+      }
+      continue;
+    }
     for (int k = k0; k <= k1; ++k) {
       float u = u0 + du * static_cast<float>(k);
       float v = v0 + dv * static_cast<float>(k);
       float cover = shape.At(u, v);
       if (cover <= 0) continue;
-      if (gradient) {
-        Color c = Color::Lerp(bottom, top, v + 0.5f);
-        Blend(row[k], ToRgb(c), static_cast<int>(cover * Clamp01(c.a) * 256.0f + 0.5f));
-      } else {
-        Blend(row[k], flat, static_cast<int>(cover * alpha * 256.0f + 0.5f));
-      }
+      Color c = Color::Lerp(bottom, top, v + 0.5f);
+      Blend(row[k], ToRgb(c), static_cast<int>(cover * Clamp01(c.a) * 256.0f + 0.5f));
     }
   }
 }
