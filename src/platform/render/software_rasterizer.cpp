@@ -78,14 +78,31 @@ const float* GlowFalloff() {
   return table.data();
 }
 
+// ceil and floor as ints without a library call (x86-64 has no rounding
+// instruction before SSE4.1). Steps are canvas columns, so values are held
+// within a billion either way, which changes no range below.
+constexpr float kStepLimit = 1e9f;
+int CeilToInt(float a) {
+  if (!(a > -kStepLimit)) return -static_cast<int>(kStepLimit);
+  if (a > kStepLimit) return static_cast<int>(kStepLimit);
+  const int t = static_cast<int>(a);  // towards zero
+  return static_cast<float>(t) < a ? t + 1 : t;
+}
+int FloorToInt(float a) {
+  if (!(a > -kStepLimit)) return -static_cast<int>(kStepLimit);
+  if (a > kStepLimit) return static_cast<int>(kStepLimit);
+  const int t = static_cast<int>(a);
+  return static_cast<float>(t) > a ? t - 1 : t;
+}
+
 // Range [k0, k1] of integer steps k for which lo <= v0 + dv * k <= hi.
 bool StepRange(float v0, float dv, float lo, float hi, int& k0, int& k1) {
   if (std::fabs(dv) < 1e-9f) return v0 >= lo && v0 <= hi;
   float a = (lo - v0) / dv;
   float b = (hi - v0) / dv;
   if (a > b) std::swap(a, b);
-  k0 = std::max(k0, static_cast<int>(std::ceil(a)));
-  k1 = std::min(k1, static_cast<int>(std::floor(b)));
+  k0 = std::max(k0, CeilToInt(a));
+  k1 = std::min(k1, FloorToInt(b));
   return k0 <= k1;
 }
 
