@@ -62,7 +62,13 @@ void DamageNumbers::ShowNumber(const Block::Strike& strike) {
   if (!label) return;
   const Vector3 screen = view->WorldToScreenPoint(strike.position);
   const float scale = CanvasScale(label);
-  numbers_[i] = Number{{screen.x / scale, screen.y / scale}, 0};
+  float y = screen.y;
+  // Starts low enough that the whole rise stays under the top panel.
+  const auto* own = label->gameObject()->GetComponent<RectTransform>();
+  if (RectTransform* panel = ceiling.get(); panel && own)
+    y = std::fmin(y, panel->GetWorldCorners()[0].y - (kRise + own->rect().height / 2) * scale);
+  const Vector2 from{screen.x / scale, y / scale};
+  numbers_[i] = Number{from, 0};
   label->text.assign(AmountDisplay::GetSuffix(strike.damage));
   label->gameObject()->SetActive(true);
 }

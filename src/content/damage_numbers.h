@@ -17,6 +17,7 @@
 #include "platform/engine/ref.h"
 #include "platform/engine/vector2.h"
 #include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "play/block.h"
 
@@ -35,6 +36,9 @@ class DamageNumbers : public Behaviour<DamageNumbers> {
   Ref<Camera> view;
   /// The combo caption, followed by the run's length.
   std::string comboCaption = "COMBO x";
+  /// The top panel: numbers stay below it, so that its money and level bar
+  /// stay readable while blocks come in beneath it.
+  Ref<RectTransform> ceiling;
 
   void Awake() override;
   void Start() override;

@@ -83,6 +83,7 @@ void SceneBuilder::BuildMoments() {
   combo->raycastTarget = false;
   numbers->combo = combo;
   numbers->view = moment->view;
+  numbers->ceiling = hud_->gameObject()->GetComponent<RectTransform>();
 
   // The boss's hit points left, on the boss itself.
   BossHealthMark* mark = layer->gameObject()->AddComponent<BossHealthMark>();
