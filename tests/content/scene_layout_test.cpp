@@ -149,6 +149,38 @@ TEST_P(SceneLayout, EveryLabelFitsItsRectangle) {
   EXPECT_EQ(OverflowingLabels(), std::vector<std::string>()) << "in the settings";
 }
 
+TEST_P(SceneLayout, UpgradeCardsFitTheirLongestCaptions) {
+  world->RunFrames(4 * 60);
+  // The widest value, level and next value each row meets below its cap.
+  Statistics* stats = Statistics::_instance.get();
+  stats->maxBallNumLevel = Statistics::kMaxBallNumCap - 1;
+  stats->damageLevel = 999;
+  stats->tapDamageLevel = 999;
+  stats->ballSpeedLevel = Statistics::kBallSpeedCap - 1;
+  stats->offlineLevel = Statistics::kOfflineCap - 1;
+  stats->fireRateLevel = Statistics::kFireRateCap - 3;
+  stats->SetMaxBallNum();
+  stats->SetBallDamage();
+  stats->SetTapDamage();
+  stats->SetBallSpeed();
+  stats->SetOfflineIncome();
+  stats->SetFireRate();
+  world->RunFrames(1);
+  EXPECT_EQ(OverflowingLabels(), std::vector<std::string>());
+  // The level, the next value and the buy button each keep to their own place on the card.
+  for (const Statistics::Upgrade& upgrade : Statistics::kUpgrades) {
+    Transform* value = (stats->*upgrade.valueLabel)->transform();
+    const Box level = BoxOf(value->Find("Level")->gameObject());
+    const Box next = BoxOf(value->Find("Next")->gameObject());
+    const Box buy = BoxOf(value->parent()->Find("Buy")->gameObject());
+    const Box card = BoxOf(value->parent()->gameObject());
+    EXPECT_FALSE(level.Overlaps(next)) << upgrade.name;
+    EXPECT_FALSE(next.Overlaps(buy)) << upgrade.name;
+    EXPECT_LE(next.right, card.right) << upgrade.name;
+    EXPECT_GE(next.bottom, card.bottom) << upgrade.name;
+  }
+}
+
 TEST_P(SceneLayout, TheMoneyInFullAndTheLevelUpBannerFitAndStayReadable) {
   world->RunFrames(4 * 60);
   // Thirteen digits in full, and a level with two: the longest the counter
