@@ -154,7 +154,8 @@ void SceneBuilder::BuildQuestPanel() {
   area.anchorMax = {1, 1};
   area.pivot = {0.5f, 0};
   area.position = {0, kTabHeight + 2};
-  area.size = {-12, -(kTabHeight + 2 + kHudHeight + 6)};
+  // Up to the offers' row, which hides while the list is shown.
+  area.size = {-12, -(kTabHeight + 2 + kHudHeight - kVideoOffersRow + 6)};
   Image* panel = ui_.Gradient(canvas_, "Quests", area, theme.panelTop, theme.panel, 0.04f);
   questPanel_ = panel->gameObject();
   ui_.Label(panel->transform(), "Title", UiRect::TopStrip(40, 4), content_.texts.questsTitle, 22, theme.text);
@@ -365,7 +366,7 @@ void SceneBuilder::BuildMessages() {
   pauseButton_->pausedCaption = paused->gameObject();
 
   // Short messages: a pill in the upper field; the Toast hides itself.
-  Image* pill = ui_.Box(canvas_, "Toast", UiRect::At({0.5f, 1}, {0, -kHudHeight - 70}, {380, 52}),
+  Image* pill = ui_.Box(canvas_, "Toast", UiRect::At({0.5f, 1}, {0, -(kHudHeight - kVideoOffersRow) - 70}, {380, 52}),
                         Color(0.03f, 0.04f, 0.09f, 0.88f), 0.5f);
   pill->raycastTarget = false;
   Text* message = ui_.Label(pill->transform(), "Message", UiRect::Fill(8), "", 20, theme.text);
