@@ -158,6 +158,9 @@ class SceneBuilder {
   struct ContinueWindow {
     GameObject* panel = nullptr;
     GameObject* effect = nullptr;
+    /// What "Continue" does: gives time back and closes the window (a video
+    /// in the window that paid does it too).
+    std::function<void()> close;
   };
   struct ContinueWindowLook {
     std::string name;

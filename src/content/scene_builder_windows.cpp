@@ -177,14 +177,17 @@ SceneBuilder::ContinueWindow SceneBuilder::BuildContinueWindow(const ContinueWin
   window->transform()->SetAsLastSibling();
   Transform* w = window->transform();
   ui_.Label(w, "Title", UiRect::TopStrip(56, look.titleMargin), look.title, 40, look.color);
+  Ref<LevelBar> bar = levelBar_;
+  const std::vector<Ref<GameObject>> shown = {built.panel, built.effect};
+  built.close = [bar, shown] {
+    if (bar) bar->SetTimeScaleBack();
+    for (const Ref<GameObject>& r : shown)
+      if (r) r->SetActive(false);
+  };
   body(w, built);
   Button* resume =
       ui_.MakeButton(w, "Continue", look.continueRect, theme.accent, look.continueText, look.continueSize, theme.text);
-  Ref<LevelBar> bar = levelBar_;
-  resume->onClick.Add([bar] {
-    if (bar) bar->SetTimeScaleBack();
-  });
-  HideOnClick(resume, {built.panel, built.effect});
+  resume->onClick.Add(built.close);
   built.effect->SetActive(false);
   built.panel->SetActive(false);
   return built;
@@ -221,14 +224,11 @@ void SceneBuilder::BuildLevelUpWindow() {
                                    t.levelUpDouble, 20, theme.textOnGold);
     // The window waits for the video: once it paid, time comes back and the
     // window closes; a video that did not pay leaves it open to continue.
-    std::vector<Ref<GameObject>> shown = {window.panel, window.effect};
-    twice->onClick.Add([bar, shown] {
+    const std::function<void()> close = window.close;
+    twice->onClick.Add([bar, close] {
       if (!bar) return;
-      bar->DoubleMoney([bar, shown](bool rewarded) {
-        if (!rewarded) return;
-        if (bar) bar->SetTimeScaleBack();
-        for (const Ref<GameObject>& r : shown)
-          if (r) r->SetActive(false);
+      bar->DoubleMoney([close](bool rewarded) {
+        if (rewarded) close();
       });
     });
   });
