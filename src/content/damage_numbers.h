@@ -64,6 +64,13 @@ class DamageNumbers : public Behaviour<DamageNumbers> {
   int comboShown_ = 0;
   float comboLeft_ = 0;
 
+  int ceilingFrame_ = -1;
+  float ceilingY_ = 0;
+  /// Canvas units a number needs above where it starts: its rise and half its height.
+  float headroom_ = kRise;
+
   void ShowNumber(const Block::Strike& strike);
+  /// The top panel's lower edge in screen pixels, measured once a frame.
+  float CeilingY();
   void ShowCombo(int run);
 };
