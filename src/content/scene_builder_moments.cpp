@@ -104,6 +104,7 @@ void SceneBuilder::BuildMoments() {
   mark->fill = fill->gameObject()->GetComponent<RectTransform>();
   mark->view = moment->view;
   mark->bossBar = moment->bossBar;
+  mark->ceiling = numbers->ceiling;
 
   // The next steps for a new player, once per installation.
   NextStepHints* hints = layer->gameObject()->AddComponent<NextStepHints>();
