@@ -32,6 +32,6 @@ void SceneBuilder::BuildBoosterChips() {
     chip->chip = pill->gameObject();
     chip->caption = caption;
     chip->mark = c.mark;
-    y -= 38;
+    y -= kBoosterChipStep;
   }
 }

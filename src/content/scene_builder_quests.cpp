@@ -117,7 +117,8 @@ void SceneBuilder::BuildQuestPanel() {
   area.anchorMax = {1, 1};
   area.pivot = {0.5f, 0};
   area.position = {0, kTabHeight + 2};
-  area.size = {-12, -(kTabHeight + 2 + kHudHeight + 6)};
+  // Up to the offers' row, which hides while the list is shown.
+  area.size = {-12, -(kTabHeight + 2 + kHudHeight - kVideoOffersRow + 6)};
   Image* panel = ui_.Gradient(canvas_, "Quests", area, theme.panelTop, theme.panel, 0.04f);
   questPanel_ = panel->gameObject();
   ui_.Label(panel->transform(), "Title", UiRect::TopStrip(kQuestTitleHeight, 4), content_.texts.questsTitle, 22,

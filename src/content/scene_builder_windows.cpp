@@ -80,14 +80,17 @@ SceneBuilder::ContinueWindow SceneBuilder::BuildContinueWindow(const ContinueWin
   window->transform()->SetAsLastSibling();
   Transform* w = window->transform();
   ui_.Label(w, "Title", UiRect::TopStrip(56, look.titleMargin), look.title, 40, look.color);
+  Ref<LevelBar> bar = levelBar_;
+  const std::vector<Ref<GameObject>> shown = {built.panel, built.effect};
+  built.close = [bar, shown] {
+    if (bar) bar->SetTimeScaleBack();
+    for (const Ref<GameObject>& r : shown)
+      if (r) r->SetActive(false);
+  };
   body(w, built);
   Button* resume =
       ui_.MakeButton(w, "Continue", look.continueRect, theme.accent, look.continueText, look.continueSize, theme.text);
-  Ref<LevelBar> bar = levelBar_;
-  resume->onClick.Add([bar] {
-    if (bar) bar->SetTimeScaleBack();
-  });
-  HideOnClick(resume, {built.panel, built.effect});
+  resume->onClick.Add(built.close);
   built.effect->SetActive(false);
   built.panel->SetActive(false);
   return built;
@@ -124,14 +127,11 @@ void SceneBuilder::BuildLevelUpWindow() {
                                    t.levelUpDouble, 20, theme.textOnGold);
     // The window waits for the video: once it paid, time comes back and the
     // window closes; a video that did not pay leaves it open to continue.
-    std::vector<Ref<GameObject>> shown = {window.panel, window.effect};
-    twice->onClick.Add([bar, shown] {
+    const std::function<void()> close = window.close;
+    twice->onClick.Add([bar, close] {
       if (!bar) return;
-      bar->DoubleMoney([bar, shown](bool rewarded) {
-        if (!rewarded) return;
-        if (bar) bar->SetTimeScaleBack();
-        for (const Ref<GameObject>& r : shown)
-          if (r) r->SetActive(false);
+      bar->DoubleMoney([close](bool rewarded) {
+        if (rewarded) close();
       });
     });
   });
@@ -269,7 +269,7 @@ void SceneBuilder::BuildMessages() {
   pauseButton_->pausedCaption = paused->gameObject();
 
   // Short messages: a pill in the upper field; the Toast hides itself.
-  const Vector2 fieldPosition{0, -kHudHeight - 70}, fieldSize{380, 52};
+  const Vector2 fieldPosition{0, -(kHudHeight - kVideoOffersRow) - 70}, fieldSize{380, 52};
   Image* pill = ui_.Box(canvas_, "Toast", UiRect::At({0.5f, 1}, fieldPosition, fieldSize),
                         Color(0.03f, 0.04f, 0.09f, 0.88f), 0.5f);
   pill->raycastTarget = false;
@@ -281,11 +281,15 @@ void SceneBuilder::BuildMessages() {
   placement->toast = pill->GetComponent<RectTransform>();
   placement->list = questPanel_;
   placement->topPanel = hud_->gameObject()->GetComponent<RectTransform>();
+  if (Transform* chips = hud_->Find("Booster Chips"))
+    for (Transform* chip : chips->children()) placement->chips.emplace_back(chip->gameObject());
+  placement->chipStep = kBoosterChipStep;
   if (Transform* title = questPanel_ ? questPanel_->transform()->Find("Title") : nullptr)
     placement->listTitle = title->gameObject();
   placement->fieldPosition = fieldPosition;
   placement->fieldSize = fieldSize;
-  placement->listPosition = {0, -kHudHeight - 6 - kQuestTitleHeight / 2 - 4};
+  // The list reaches up to the offers' row, which hides while the list is shown.
+  placement->listPosition = {0, -(kHudHeight - kVideoOffersRow) - 6 - kQuestTitleHeight / 2 - 4};
   placement->listSize = {380, kQuestTitleHeight + 2};
 }
 

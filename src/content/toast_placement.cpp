@@ -11,6 +11,9 @@ void ToastPlacement::LateUpdate() {
   // On the field the message keeps its distance from the top panel, which a top banner moves down.
   Vector2 at = overList ? listPosition : fieldPosition;
   if (!overList && topPanel) at.y += topPanel->anchoredPosition().y;
+  if (!overList)
+    for (const Ref<GameObject>& chip : chips)
+      if (chip && chip->activeSelf()) at.y -= chipStep;
   const Vector2 size = overList ? listSize : fieldSize;
   if (toast->anchoredPosition() != at) toast->SetAnchoredPosition(at);
   if (toast->sizeDelta != size) toast->sizeDelta = size;
