@@ -140,5 +140,6 @@ class CanvasSystem : public FrameSystem, public ScreenPass {
   LookupTable lookups_;
   /// Entries of objects that left the canvases, reused for new ones.
   static constexpr size_t kSpareLookups = 256;
+  static constexpr size_t kSpareGraphics = 4;
   std::vector<LookupTable::node_type> spareLookups_;
 };
