@@ -89,6 +89,12 @@ class GameObject : public Object {
     CollectInChildren(found, includeInactive);
     return found;
   }
+  /// As above into a caller's list, which keeps its room.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& found, bool includeInactive = false) const {
+    found.clear();
+    CollectInChildren(found, includeInactive);
+  }
   template <class T>
   T* GetComponentInParent() const {
     for (const Transform* t = &transform_; t; t = t->parent())

@@ -47,7 +47,7 @@ bool Hits(const Affine2D& toScreen, const Rect& rect, Vector2 screenPoint) {
 
 CanvasSystem::CanvasSystem() : events_(*this) {
   // Room up front for a full interface and what comes and goes on it.
-  lookups_.reserve(512);
+  lookups_.reserve(2 * kSpareLookups);
   spareLookups_.reserve(kSpareLookups);
   // The spares made now, with room for a few graphics each: the objects
   // that come and go during play (toasts, damage numbers) take one instead
