@@ -238,7 +238,8 @@ void GameManager::BossWave() {
   prevWaveCenter = layout->transform();
 
   const float average = static_cast<float>(averageHp);
-  for (Block* block : layout->GetComponentsInChildren<Block>()) {
+  layout->GetComponentsInChildren(layoutBlocks_);
+  for (Block* block : layoutBlocks_) {
     block->hp = RollHp(average, 0);
     blocks.emplace_back(block->gameObject());
   }

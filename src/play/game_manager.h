@@ -19,6 +19,7 @@
 #include "platform/engine/vector3.h"
 #include "platform/render/sprite.h"
 
+class Block;
 class GameObject;
 class Transform;
 
@@ -117,6 +118,8 @@ class GameManager : public Behaviour<GameManager> {
   void PrepareClones();
   /// The wave's taken grid cells, kept for the next wave.
   std::vector<Vector2> taken_;
+  /// The boss layout's blocks, a list kept for the next boss.
+  std::vector<Block*> layoutBlocks_;
   /// The first-launch tutorial ran this start (its first wave comes from the top).
   bool tutorialRan_ = false;
 };

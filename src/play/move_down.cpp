@@ -33,7 +33,10 @@ constexpr int32_t kBonusFloor = 75;
 
 void MoveDown::Start() {
   StartCoroutine(StartGravity());
-  laserNum = static_cast<int32_t>(GetComponentsInChildren<Laser>().size());
+  // One list for every wave, keeping its room.
+  static std::vector<Laser*> lasers;
+  gameObject()->GetComponentsInChildren(lasers);
+  laserNum = static_cast<int32_t>(lasers.size());
 }
 
 Routine MoveDown::StartGravity() {
