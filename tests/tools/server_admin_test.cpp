@@ -65,6 +65,48 @@ TEST(StatsServerAdmin, WithATokenFileTheAdminEndpointsAnswerOnlyTheBearerOfTheTo
   EXPECT_EQ(printed.find(kToken), std::string::npos) << printed;
 }
 
+// The advertising id of an erased player is personal data the operator is
+// taking away: the request log keeps the erasure, not whose it was.
+TEST(StatsServerAdmin, TheRequestLogNamesNoPlayerBeingErased) {
+  TemporaryFolder folder;
+  WriteFile(folder / "token", kToken + "\n", 0600);
+  ChildProcess child(CANNONFALL_SERVER_PROGRAM,
+                     {"--port", "0", "--db", folder / "stats.db", "--admin-token-file", folder / "token"});
+  std::string line = child.ReadLine();
+  ASSERT_EQ(line.rfind("listening on 127.0.0.1:", 0), 0u) << line;
+  httplib::Client client("127.0.0.1", std::stoi(line.substr(line.rfind(':') + 1)));
+  const std::string player = "38400000-8cf0-11bd-b23e-10b96e40000d";
+  auto report = client.Get("/games/progress?game_id=g&gaid=" + player + "&score=3&is_new_record=True");
+  ASSERT_TRUE(report);
+  ASSERT_EQ(report->status, 200);
+
+  struct Case {
+    std::string path;
+    std::string authorization;
+    int status;
+  };
+  const Case cases[] = {
+      {"/games/players/" + player, "", 401},                  // refused, yet named in the request
+      {"/games/players/" + player, "Bearer " + kToken, 200},  // erased
+      {"/games/players/38400000%2D8cf0-11bd-b23e-10b96e40000d", "Bearer " + kToken, 200},  // escaped
+  };
+  for (const Case& c : cases) {
+    httplib::Headers headers;
+    if (!c.authorization.empty()) headers.emplace("Authorization", c.authorization);
+    auto answer = client.Delete(c.path, headers);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, c.status) << c.path;
+  }
+
+  EXPECT_EQ(child.StopWithin(std::chrono::seconds(30)), 0);
+  std::string printed = child.ReadAll();
+  EXPECT_NE(printed.find("DELETE /games/players/... 401"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("DELETE /games/players/... 200"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("erased a player: 1 reports"), std::string::npos) << printed;
+  for (const std::string& part : {player, std::string("38400000%2D8cf0"), std::string("10b96e40000d")})
+    EXPECT_EQ(printed.find(part), std::string::npos) << part << " in:\n" << printed;
+}
+
 TEST(StatsServerAdmin, ATokenFileThatCannotBeUsedStopsTheServerAtStart) {
   TemporaryFolder folder;
   WriteFile(folder / "empty", "", 0600);

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -129,6 +130,46 @@ TEST(StatsServerSlowClients, ARequestThatTricklesPastTheTimeOutIsCutOff) {
     EXPECT_LT(trickle.bytesSent(), 30);
   }
   close(fd);
+}
+
+// The server reads ahead of the request it answers: requests that come in
+// one packet, bodies among them, are each answered at once on the kept-alive
+// connection, none left waiting behind the one read.
+TEST(StatsServerSlowClients, RequestsSentTogetherAreEachAnsweredAtOnce) {
+  TemporaryFolder folder;
+  ServerProcess server({"--db", folder / "stats.db"});
+  int fd = ConnectFrom("127.0.0.1", server.port());
+  ASSERT_GE(fd, 0);
+  const std::string event = R"({"name":"rate_dialog_show"})" "\n";
+  const std::string together =
+      "GET /games/progress?game_id=g&gaid=p&score=1&is_new_record=True HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+      "POST /analytics HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\nContent-Length: " +
+      std::to_string(event.size()) + "\r\n\r\n" + event +
+      "GET /games/progress?game_id=g&gaid=p&score=2&is_new_record=True HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"
+      "GET /games/summary HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+  ASSERT_EQ(send(fd, together.data(), together.size(), MSG_NOSIGNAL), static_cast<ssize_t>(together.size()));
+
+  // Everything arrives well inside the kept connection's one idle second
+  // (the fault: the requests behind the first wait for it, then are lost).
+  std::string answers;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(900);
+  while (answers.find("\"analytics_events\":1") == std::string::npos && std::chrono::steady_clock::now() < until) {
+    pollfd entry{fd, POLLIN, 0};
+    if (poll(&entry, 1, 50) != 1) continue;
+    char buffer[4096];
+    ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+    if (got <= 0) break;
+    answers.append(buffer, got);
+  }
+  close(fd);
+  size_t answered = 0;
+  for (size_t at = answers.find("HTTP/1.1 200"); at != std::string::npos; at = answers.find("HTTP/1.1 200", at + 1))
+    ++answered;
+  EXPECT_EQ(answered, 4u) << answers;
+  const std::string summary = answers.substr(answers.rfind("\r\n\r\n") + 4);
+  EXPECT_EQ(nlohmann::json::parse(summary),
+            nlohmann::json::parse(R"({"reports":2,"players":1,"max_level":2,"levels":{"1":1,"2":1},"analytics_events":1})"))
+      << answers;
 }
 
 }  // namespace

@@ -56,6 +56,7 @@ bool DeadlineStream::WaitFor(short events, Clock::time_point until) const {
 }
 
 bool DeadlineStream::is_readable() const {
+  if (HasBuffered()) return true;
   if (tls_ != nullptr && SSL_pending(tls_) > 0) return true;
   return WaitFor(POLLIN, deadline_);
 }
@@ -63,6 +64,20 @@ bool DeadlineStream::is_readable() const {
 bool DeadlineStream::is_writable() const { return WaitFor(POLLOUT, Clock::now() + kWriteTimeout); }
 
 ssize_t DeadlineStream::read(char* ptr, size_t size) {
+  if (bufferStart_ == bufferEnd_) {
+    if (size >= buffer_.size()) return ReadSome(ptr, size);  // a large body needs no copy
+    ssize_t got = ReadSome(buffer_.data(), buffer_.size());
+    if (got <= 0) return got;
+    bufferStart_ = 0;
+    bufferEnd_ = static_cast<size_t>(got);
+  }
+  const size_t count = std::min(size, bufferEnd_ - bufferStart_);
+  std::copy_n(buffer_.data() + bufferStart_, count, ptr);
+  bufferStart_ += count;
+  return static_cast<ssize_t>(count);
+}
+
+ssize_t DeadlineStream::ReadSome(char* ptr, size_t size) {
   for (;;) {
     short waitFor = POLLIN;
     if (tls_ != nullptr) {

@@ -5,11 +5,14 @@
 // would let a client sending a byte a second hold a worker for ever.
 //
 // The socket is non-blocking; every wait is a poll that also ends when the
-// server stops.
+// server stops. Reads go through a buffer of its own: the HTTP library reads
+// a request's line and headers a byte at a time, which would otherwise be
+// one system call per byte.
 
 #include <httplib.h>
 #include <openssl/ssl.h>
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -28,6 +31,9 @@ class DeadlineStream : public httplib::Stream {
   /// Waits until the socket is ready for `events` (POLLIN, POLLOUT) or
   /// `until` passes or the server stops; true when it is ready.
   bool WaitFor(short events, Clock::time_point until) const;
+  /// True when bytes already read wait in the buffer (a request sent
+  /// right behind the last one).
+  bool HasBuffered() const { return bufferStart_ < bufferEnd_; }
   const std::string& remoteAddress() const { return remoteAddress_; }
 
   bool is_readable() const override;
@@ -39,6 +45,10 @@ class DeadlineStream : public httplib::Stream {
   socket_t socket() const override { return socket_; }
 
  private:
+  /// One read from the socket or the TLS session into `ptr`, waiting for
+  /// bytes until the deadline.
+  ssize_t ReadSome(char* ptr, size_t size);
+
   int socket_;
   SSL* tls_;
   std::function<bool()> stopping_;
@@ -47,4 +57,7 @@ class DeadlineStream : public httplib::Stream {
   int remotePort_ = 0;
   std::string localAddress_;
   int localPort_ = 0;
+  std::array<char, 4096> buffer_;
+  size_t bufferStart_ = 0;  ///< the first byte not handed out yet
+  size_t bufferEnd_ = 0;
 };

@@ -96,7 +96,9 @@ void GuardedServer::Serve(DeadlineStream& stream) {
   for (size_t left = keep_alive_max_count_; left > 0 && !Stopping(); --left) {
     bool first = left == keep_alive_max_count_;
     // A kept-alive connection waits a while for its next request.
-    if (!first && !stream.WaitFor(POLLIN, Clock::now() + std::chrono::seconds(keep_alive_timeout_sec_))) return;
+    if (!first && !stream.HasBuffered() &&
+        !stream.WaitFor(POLLIN, Clock::now() + std::chrono::seconds(keep_alive_timeout_sec_)))
+      return;
     stream.SetDeadline(Clock::now() + limits_.requestTimeout);
     bool closeConnection = left == 1 || Stopping();
     bool connectionClosed = false;

@@ -143,8 +143,9 @@ int main(int argc, char** argv) {
     server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
       // An erasure's path is the advertising id it erases: not logged.
       const bool erasure = request.path.rfind("/games/players/", 0) == 0;
-      std::cerr << request.method << " " << (erasure ? "/games/players/..." : request.path) << " "
-                << response.status << "\n";
+      // One write per line, so that the lines of workers never interleave.
+      std::cerr << (request.method + " " + (erasure ? "/games/players/..." : request.path) + " " +
+                    std::to_string(response.status) + "\n");
     });
 
     int port = server.Bind(options.host, options.port);

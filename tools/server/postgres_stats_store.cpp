@@ -78,6 +78,26 @@ BEGIN
   END LOOP;
 END $$)";
 
+// A batch of reports in one call (one round trip however many), one at a
+// time over all servers: batches that took the shared rows in different
+// orders would otherwise wait for each other. The pairs of all reports come
+// one after another, `p_counts` of them for each report.
+const char* kAddReports = R"(
+CREATE OR REPLACE FUNCTION cannonfall_add_reports(p_games TEXT[], p_gaids TEXT[], p_scores BIGINT[],
+    p_levels BIGINT[], p_ats TEXT[], p_counts INTEGER[], p_names TEXT[], p_values TEXT[])
+    RETURNS VOID LANGUAGE plpgsql AS $$
+DECLARE
+  v_first INTEGER := 1;
+BEGIN
+  PERFORM pg_advisory_xact_lock(20270103);
+  FOR i IN 1 .. COALESCE(array_length(p_games, 1), 0) LOOP
+    PERFORM cannonfall_add_report(p_games[i], p_gaids[i], p_scores[i], p_levels[i], p_ats[i],
+      COALESCE(p_names[v_first : v_first + p_counts[i] - 1], '{}'),
+      COALESCE(p_values[v_first : v_first + p_counts[i] - 1], '{}'));
+    v_first := v_first + p_counts[i];
+  END LOOP;
+END $$)";
+
 const char* kAddEvents = R"(
 CREATE OR REPLACE FUNCTION cannonfall_add_events(p_at TEXT, p_games TEXT[], p_gaids TEXT[], p_names TEXT[],
     p_lines TEXT[]) RETURNS VOID LANGUAGE plpgsql AS $$
@@ -175,6 +195,7 @@ PostgresStatsStore::PostgresStatsStore(std::string uri)
     db.Execute(kTables);
     for (const std::string& statement : store_schema::AggregateTables()) db.Execute(statement);
     db.Execute(kAddReport);
+    db.Execute(kAddReports);
     db.Execute(kAddEvents);
     return 0;
   });
@@ -186,34 +207,42 @@ void PostgresStatsStore::AddReport(const ProgressReport& report, const std::stri
 
 namespace {
 
-std::vector<PostgresConnection::Parameter> ReportParameters(const ProgressReport& report,
-                                                            const std::string& receivedAt) {
-  std::vector<std::string> names, values;
-  for (const auto& [name, value] : report.pairs) {
-    names.push_back(name);
-    values.push_back(value);
+// A bigint[] literal of `items`; nothing is NULL.
+std::string PostgresNumberArray(const std::vector<std::optional<int64_t>>& items) {
+  std::string literal = "{";
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) literal += ',';
+    literal += items[i] ? std::to_string(*items[i]) : "NULL";
   }
-  const std::optional<int64_t> level = report.PlainLevel();
-  return {report.gameId,
-          report.advertisingId,
-          report.score ? std::optional(std::to_string(*report.score)) : std::nullopt,
-          level ? std::optional(std::to_string(*level)) : std::nullopt,
-          receivedAt,
-          PostgresTextArray(names),
-          PostgresTextArray(values)};
+  return literal + "}";
 }
 
 }  // namespace
 
 void PostgresStatsStore::WriteReports(const std::vector<ReportBatcher::Item>& items) {
-  std::vector<std::vector<PostgresConnection::Parameter>> parameters;
-  for (const ReportBatcher::Item& item : items) parameters.push_back(ReportParameters(*item.report, *item.receivedAt));
+  std::vector<std::string> games, gaids, ats, names, values;
+  std::vector<std::optional<int64_t>> scores, levels, counts;
+  for (const ReportBatcher::Item& item : items) {
+    const ProgressReport& report = *item.report;
+    games.push_back(report.gameId);
+    gaids.push_back(report.advertisingId);
+    scores.push_back(report.score);
+    levels.push_back(report.PlainLevel());
+    ats.push_back(*item.receivedAt);
+    counts.push_back(static_cast<int64_t>(report.pairs.size()));
+    for (const auto& [name, value] : report.pairs) {
+      names.push_back(name);
+      values.push_back(value);
+    }
+  }
+  const std::vector<PostgresConnection::Parameter> parameters = {
+      PostgresTextArray(games), PostgresTextArray(gaids), PostgresNumberArray(scores), PostgresNumberArray(levels),
+      PostgresTextArray(ats),   PostgresNumberArray(counts), PostgresTextArray(names), PostgresTextArray(values)};
   InTransaction("BEGIN", [&](PostgresConnection& db) {
-    // One batch at a time over all servers: batches that took the shared
-    // rows in different orders would otherwise wait for each other.
-    db.Execute("SELECT pg_advisory_xact_lock(20270103)");
-    for (const auto& report : parameters) db.Run("SELECT cannonfall_add_report($1, $2, $3, $4, $5, $6, $7)", report);
-    return 0;
+    return db.Run(
+        "SELECT cannonfall_add_reports($1::TEXT[], $2::TEXT[], $3::BIGINT[], $4::BIGINT[], $5::TEXT[],"
+        " $6::INTEGER[], $7::TEXT[], $8::TEXT[])",
+        parameters);
   });
 }
 
@@ -246,7 +275,10 @@ const char* kSnapshot = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
 }  // namespace
 
 StatsSummary PostgresStatsStore::Summary(const std::optional<std::string>& gameId) {
-  return InTransaction(kSnapshot, [&](PostgresConnection& db) { return ReadSummary(QueryOn(db), gameId); });
+  // A single statement reads one snapshot of its own: one round trip, no
+  // transaction around it.
+  Lease lease(*this);
+  return ReadSummary(QueryOn(*lease), gameId);
 }
 
 StatsDashboard PostgresStatsStore::Dashboard(const std::optional<std::string>& gameId) {
@@ -275,28 +307,24 @@ std::vector<ProgressReport> PostgresStatsStore::Reports(int64_t limit) {
   });
 }
 
-ErasedCounts PostgresStatsStore::EraseWhere(const std::string& where, const std::string& value, bool recount) {
+ErasedCounts PostgresStatsStore::Erase(store_schema::Erasure what, const std::string& value) {
   return InTransaction("BEGIN", [&](PostgresConnection& db) {
     // No report or batch is written while the aggregates are rebuilt.
     db.Execute("LOCK TABLE reports, analytics_events IN SHARE ROW EXCLUSIVE MODE");
-    ErasedCounts erased;
-    if (!recount)
-      for (const std::string& sql : store_schema::ErasePlayerFromAggregates()) db.Run(Dollars(sql.c_str()), {value});
-    db.Run("DELETE FROM report_pairs WHERE report_id IN (SELECT id FROM reports WHERE " + where + ")", {value});
-    db.Run("DELETE FROM reports WHERE " + where, {value});
-    erased.reports = db.changed();
-    db.Run("DELETE FROM analytics_events WHERE " + where, {value});
-    erased.events = db.changed();
-    if (recount && erased.reports + erased.events > 0)
-      for (const std::string& statement : store_schema::RebuildAggregates()) db.Execute(statement);
-    return erased;
+    return store_schema::Erase(
+        what,
+        [&](const std::string& sql) -> int64_t {
+          db.Run(Dollars(sql.c_str()), {value});
+          return db.changed();
+        },
+        [&](const std::string& sql) { db.Execute(sql); });
   });
 }
 
 ErasedCounts PostgresStatsStore::ErasePlayer(const std::string& advertisingId) {
-  return EraseWhere("gaid = $1", advertisingId, false);
+  return Erase(store_schema::Erasure::kPlayer, advertisingId);
 }
 
 ErasedCounts PostgresStatsStore::EraseBefore(const std::string& cutoff) {
-  return EraseWhere("received_at < $1", cutoff, true);
+  return Erase(store_schema::Erasure::kReceivedBefore, cutoff);
 }

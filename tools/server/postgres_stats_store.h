@@ -16,6 +16,7 @@
 #include "postgres_connection.h"
 #include "report_batcher.h"
 #include "stats_store.h"
+#include "store_schema.h"
 
 class PostgresStatsStore : public StatsStore {
  public:
@@ -41,9 +42,7 @@ class PostgresStatsStore : public StatsStore {
   /// chose it to break a deadlock or a serialisation conflict.
   template <typename Work>
   auto InTransaction(const char* begin, Work work);
-  /// Deletes what `where` selects ($1: `value`); `recount`: count the
-  /// aggregates again afterwards, else one player's rows are taken out first.
-  ErasedCounts EraseWhere(const std::string& where, const std::string& value, bool recount);
+  ErasedCounts Erase(store_schema::Erasure what, const std::string& value);
   void WriteReports(const std::vector<ReportBatcher::Item>& items);
 
   std::string uri_;

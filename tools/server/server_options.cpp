@@ -1,24 +1,18 @@
 #include "server_options.h"
 
-#include <charconv>
+#include "number_text.h"
 
 namespace {
 
 int ParsePort(const std::string& text) {
-  int port = -1;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
-  if (error != std::errc() || end != text.data() + text.size() || port < 0 || port > 65535)
-    throw UsageError("--port: \"" + text + "\" is not a port number from 0 to 65535");
-  return port;
+  if (auto port = NumberText(text, 0, 65535)) return *port;
+  throw UsageError("--port: \"" + text + "\" is not a port number from 0 to 65535");
 }
 
 // A whole number from 1 to `most`, for `name`.
 int ParseCount(const std::string& name, const std::string& text, int most) {
-  int count = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-  if (error != std::errc() || end != text.data() + text.size() || count < 1 || count > most)
-    throw UsageError(name + ": \"" + text + "\" is not a whole number from 1 to " + std::to_string(most));
-  return count;
+  if (auto count = NumberText(text, 1, most)) return *count;
+  throw UsageError(name + ": \"" + text + "\" is not a whole number from 1 to " + std::to_string(most));
 }
 
 }  // namespace

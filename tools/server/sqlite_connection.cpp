@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <mutex>
+
 #include "stats_store.h"
 
 void SqliteConnection::Statement::Bind(int index, const std::string& text) {
@@ -33,6 +35,11 @@ std::string SqliteConnection::Statement::Text(int column) {
 int SqliteConnection::Statement::Columns() { return sqlite3_column_count(statement_); }
 
 SqliteConnection::SqliteConnection(const std::string& path, bool readOnly) {
+  // SQLite counts every allocation under one process-wide lock, for
+  // statistics that nothing here reads: with summaries read beside the
+  // writer, that lock is what they wait for. Set before SQLite starts.
+  static std::once_flag configured;
+  std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
   int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   if (sqlite3_open_v2(path.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
     std::string why = db_ != nullptr ? sqlite3_errmsg(db_) : "out of memory";

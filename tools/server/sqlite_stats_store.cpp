@@ -321,44 +321,26 @@ std::vector<ProgressReport> SqliteStatsStore::Reports(int64_t limit) {
   });
 }
 
-namespace {
-
-// Deletes the reports (with their pairs) and events that `where` selects,
-// ?1 bound to `value`; `recount`: count the aggregates again afterwards
-// (else the caller took the rows out of them already).
-ErasedCounts EraseWhere(SqliteConnection& db, const std::string& where, const std::string& value, bool recount) {
-  ErasedCounts erased;
-  auto run = [&](const std::string& sql) {
-    auto statement = db.Prepared(sql.c_str());
-    statement.Bind(1, value);
-    statement.Run();
-    return db.Changes();
-  };
-  run("DELETE FROM report_pairs WHERE report_id IN (SELECT id FROM reports WHERE " + where + ")");
-  erased.reports = run("DELETE FROM reports WHERE " + where);
-  erased.events = run("DELETE FROM analytics_events WHERE " + where);
-  if (recount && erased.reports + erased.events > 0)
-    for (const std::string& statement : store_schema::RebuildAggregates()) db.Execute(statement);
-  return erased;
-}
-
-}  // namespace
-
 ErasedCounts SqliteStatsStore::ErasePlayer(const std::string& advertisingId) {
-  ErasedCounts erased;
-  InWriteTransaction([&](SqliteConnection& db) {
-    for (const std::string& sql : store_schema::ErasePlayerFromAggregates()) {
-      auto statement = db.Prepared(sql.c_str());
-      statement.Bind(1, advertisingId);
-      statement.Run();
-    }
-    erased = EraseWhere(db, "gaid = ?1", advertisingId, false);
-  });
-  return erased;
+  return Erase(store_schema::Erasure::kPlayer, advertisingId);
 }
 
 ErasedCounts SqliteStatsStore::EraseBefore(const std::string& cutoff) {
+  return Erase(store_schema::Erasure::kReceivedBefore, cutoff);
+}
+
+ErasedCounts SqliteStatsStore::Erase(store_schema::Erasure what, const std::string& value) {
   ErasedCounts erased;
-  InWriteTransaction([&](SqliteConnection& db) { erased = EraseWhere(db, "received_at < ?1", cutoff, true); });
+  InWriteTransaction([&](SqliteConnection& db) {
+    erased = store_schema::Erase(
+        what,
+        [&](const std::string& sql) {
+          auto statement = db.Prepared(sql.c_str());
+          statement.Bind(1, value);
+          statement.Run();
+          return db.Changes();
+        },
+        [&](const std::string& sql) { db.Execute(sql); });
+  });
   return erased;
 }

@@ -15,6 +15,7 @@
 #include "report_batcher.h"
 #include "sqlite_connection.h"
 #include "stats_store.h"
+#include "store_schema.h"
 
 class SqliteStatsStore : public StatsStore {
  public:
@@ -47,6 +48,7 @@ class SqliteStatsStore : public StatsStore {
   /// Runs `work` in one write transaction, rolled back when it throws.
   template <typename Work>
   void InWriteTransaction(Work work);
+  ErasedCounts Erase(store_schema::Erasure what, const std::string& value);
 
   std::string path_;
   int64_t logLimitBytes_;

@@ -117,4 +117,17 @@ const std::vector<std::string>& ErasePlayerFromAggregates() {
 #undef PLAYER_SCOPES
 #undef IN_SCOPE
 
+ErasedCounts Erase(Erasure what, const BoundChange& change, const PlainStatement& execute) {
+  const std::string where = what == Erasure::kPlayer ? "gaid = ?1" : "received_at < ?1";
+  if (what == Erasure::kPlayer)
+    for (const std::string& sql : ErasePlayerFromAggregates()) change(sql);
+  ErasedCounts erased;
+  change("DELETE FROM report_pairs WHERE report_id IN (SELECT id FROM reports WHERE " + where + ")");
+  erased.reports = change("DELETE FROM reports WHERE " + where);
+  erased.events = change("DELETE FROM analytics_events WHERE " + where);
+  if (what == Erasure::kReceivedBefore && erased.reports + erased.events > 0)
+    for (const std::string& sql : RebuildAggregates()) execute(sql);
+  return erased;
+}
+
 }  // namespace store_schema

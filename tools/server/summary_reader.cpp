@@ -22,18 +22,24 @@ std::vector<StatsBucket> Buckets(const SqlRows& rows) {
 }  // namespace
 
 StatsSummary ReadSummary(const SqlQuery& query, const std::optional<std::string>& gameId) {
-  const std::vector<std::string> scope = {ScopeOf(gameId)};
   StatsSummary summary;
-  for (const auto& row : query("SELECT reports, players FROM scope_totals WHERE scope = ?1", scope)) {
-    summary.reports = Number(row[0]);
-    summary.players = Number(row[1]);
+  // One query, so that it is one snapshot by itself.
+  const SqlRows rows = query(
+      "SELECT 'totals', reports, players FROM scope_totals WHERE scope = ?1"
+      " UNION ALL SELECT 'level', level, reports FROM level_counts WHERE scope = ?1 AND reports > 0"
+      " UNION ALL SELECT 'events', CAST(COALESCE(SUM(events), 0) AS BIGINT), 0 FROM event_counts WHERE scope = ?1",
+      {ScopeOf(gameId)});
+  for (const auto& row : rows) {
+    if (row[0] == "totals") {
+      summary.reports = Number(row[1]);
+      summary.players = Number(row[2]);
+    } else if (row[0] == "level") {
+      summary.levels[Number(row[1])] = Number(row[2]);
+    } else {
+      summary.analyticsEvents = Number(row[1]);
+    }
   }
-  for (const auto& row :
-       query("SELECT level, reports FROM level_counts WHERE scope = ?1 AND reports > 0 ORDER BY level", scope))
-    summary.levels[Number(row[0])] = Number(row[1]);
   if (!summary.levels.empty()) summary.maxLevel = summary.levels.rbegin()->first;
-  for (const auto& row : query("SELECT COALESCE(SUM(events), 0) FROM event_counts WHERE scope = ?1", scope))
-    summary.analyticsEvents = Number(row[0]);
   return summary;
 }
 

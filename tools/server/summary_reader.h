@@ -1,7 +1,7 @@
 #pragma once
 // The summary and the dashboard, read from the aggregates the same way in
 // both stores: a few rows per answer, whatever the number of reports. The
-// caller runs the queries inside one read snapshot.
+// caller runs the dashboard's queries inside one read snapshot.
 
 #include <functional>
 #include <optional>
@@ -15,5 +15,6 @@ using SqlRows = std::vector<std::vector<std::string>>;
 /// answers its rows, every column as text.
 using SqlQuery = std::function<SqlRows(const char* sql, const std::vector<std::string>& parameters)>;
 
+/// Asks a single query: it needs no snapshot around it.
 StatsSummary ReadSummary(const SqlQuery& query, const std::optional<std::string>& gameId);
 StatsDashboard ReadDashboard(const SqlQuery& query, const std::optional<std::string>& gameId);

@@ -53,8 +53,9 @@ function(cannonfall_browser_page)
   add_executable(cannonfall src/content/web/main.cpp)
   target_link_libraries(cannonfall PRIVATE cannonfall_content)
   set(page ${CMAKE_SOURCE_DIR}/tools/web)
-  set_target_properties(cannonfall PROPERTIES OUTPUT_NAME index SUFFIX .js LINK_DEPENDS "${page}/pre.js;${page}/save.js;${page}/library_page.js;${page}/library_functions.json")
+  set_target_properties(cannonfall PROPERTIES OUTPUT_NAME index SUFFIX .js LINK_DEPENDS "${page}/address.js;${page}/pre.js;${page}/save.js;${page}/library_page.js;${page}/library_functions.json")
   target_link_options(cannonfall PRIVATE
+    "SHELL:--pre-js ${page}/address.js"
     "SHELL:--pre-js ${page}/pre.js"
     "SHELL:--pre-js ${page}/save.js"
     "SHELL:--js-library ${page}/library_page.js"

@@ -137,6 +137,8 @@ test('the address options are read as the command line is, with its messages', a
     { query: 'autoplay&frames=ten', args: ['--autoplay', '--frames', 'ten'] },
     { query: 'size=10x10', args: ['--size', '10x10'] },
     { query: 'colour=red', args: ['--colour', 'red'] },
+    // Beside a tracking parameter, a name that only looks like one is still an option.
+    { query: 'fbclid=IwAR0abc&utmsource=x', args: ['--utmsource', 'x'] },
   ];
   for (const { query, args } of cases) {
     const desktop = spawnSync(nativeGame, ['--headless', ...args], { encoding: 'utf8' });
@@ -151,6 +153,15 @@ test('the address options are read as the command line is, with its messages', a
   }
   // A number the desktop reads is read here too: 1e3 seconds is a run, not an error.
   const page = await openPhone(`http://127.0.0.1:${server.port}/?autoplay&seconds=1e3&seed=2`);
+  await page.close();
+});
+
+test('a link shared on a social site starts the game, its tracking parameters left out and said once', async () => {
+  const page = await openPhone(`http://${lanName}:${server.port}/?fbclid=IwAR0abc&utm_source=facebook&utm_medium=social&fbclid=again`);
+  await framesAdvance(page);
+  assert.equal(await notice(page), '');
+  const notes = page.consoleLines.filter((line) => /tracking parameters/.test(line.text));
+  assert.deepEqual(notes, [{ type: 'info', text: "Cannonfall ignores the link's tracking parameters: fbclid, utm_source, utm_medium" }]);
   await page.close();
 });
 

@@ -1,24 +1,17 @@
 // The page's side of the game, run before the program starts: the options
-// from the page's address, the downloads and their failures, the console
-// and the canvas' pixel ratio (the save is save.js). Under node (the quick
-// check) none of this applies: the options come from the command line.
+// from the page's address (address.js reads them), the downloads and their
+// failures, the console and the canvas' pixel ratio (the save is save.js).
+// Under node (the quick check) none of this applies: the options come from
+// the command line.
 (function () {
   if (typeof window === 'undefined') return;
 
-  // The address holds the desktop's options: ?autoplay&seconds=60&seed=1 is
-  // --autoplay --seconds 60 --seed 1, read by the program's own parser, so a
-  // bad value gets the desktop's message. With autoplay and a length the
-  // run is headless: the bot plays on the manual clock, nothing is drawn and
-  // the summary is written into the page. Anything else is a player's game,
-  // saved in the browser.
-  var params = new URLSearchParams(location.search);
-  var args = [];
-  params.forEach(function (value, name) {
-    args.push('--' + name);
-    if (value !== '') args.push(value);
-  });
-  var headless = params.has('autoplay') && (params.has('seconds') || params.has('frames'));
-  if (headless) args.unshift('--headless');
+  // The address holds the desktop's options (address.js); anything but a
+  // headless autoplay run is a player's game, saved in the browser.
+  var address = cannonfallAddress.read(location.search);
+  var args = address.args;
+  var headless = address.headless;
+  if (address.ignored.length) console.info(cannonfallAddress.ignoredNote(address.ignored));
   if (!headless) args.push('--data-dir', '/data');
   // A player's page talks to the server that serves it: the statistics and
   // the remote configuration come from the page's own origin.

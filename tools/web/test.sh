@@ -42,6 +42,14 @@ for seed in 1 2 3; do
   fi
 done
 
+echo "web: the page's address under node (tracking parameters, unknown options)"
+if WEB_SITE="$web/site" NATIVE_GAME="$root/build/release/cannonfall" node --test --test-reporter=tap tools/web/address_test.js; then
+  passed=$((passed + 1))
+else
+  failed=$((failed + 1))
+  status=1
+fi
+
 echo "node: $passed passed, $failed failed"
 $node_only && exit $status
 

@@ -11,23 +11,19 @@
 // Every request of that BlockingHttp running then, or started later, ends
 // at once with the error "cancelled". Thread-safe.
 
-#include <atomic>
-#include <mutex>
-#include <vector>
+#include "platform/net/watched_requests.h"
 
 class RequestCanceller {
  public:
   /// Ends the running requests and refuses later ones. Any thread.
   void CancelAll();
-  bool cancelled() const { return cancelled_.load(std::memory_order_acquire); }
+  bool cancelled() const { return watched_.cancelled(); }
 
   /// For the request loop (internal to src/platform/net): a curl multi
   /// handle to wake when cancelled. False when cancelled already.
-  bool Watch(void* multi);
-  void Unwatch(void* multi);
+  bool Watch(void* multi) { return watched_.Watch(multi); }
+  void Unwatch(void* multi) { watched_.Unwatch(multi); }
 
  private:
-  std::atomic<bool> cancelled_{false};
-  std::mutex lock_;
-  std::vector<void*> watched_;
+  WatchedRequests watched_;
 };

@@ -1,18 +1,16 @@
 #include "load_options.h"
 
-#include <charconv>
 #include <regex>
+
+#include "number_text.h"
 
 namespace {
 
 template <typename Number>
 Number ParseNumber(const std::string& option, const std::string& text, Number low, Number high) {
-  Number value{};
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || !(value >= low) || !(value <= high))
-    throw LoadUsageError(option + ": \"" + text + "\" is not a number from " + std::to_string(low) + " to " +
-                         std::to_string(high));
-  return value;
+  if (auto value = NumberText(text, low, high)) return *value;
+  throw LoadUsageError(option + ": \"" + text + "\" is not a number from " + std::to_string(low) + " to " +
+                       std::to_string(high));
 }
 
 bool IsLoopback(const std::string& host) {
