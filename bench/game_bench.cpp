@@ -53,6 +53,7 @@
 #include "play/game_manager.h"
 #include "play/laser.h"
 #include "play/player.h"
+#include "sdl_software_scene.h"
 
 namespace {
 
@@ -287,6 +288,30 @@ void BM_HeavyFrameSoftwareOneThread(benchmark::State& state) {
 void BM_HeavyFrameSoftware1080OneThread(benchmark::State& state) {
   HeavyFrame(state, "software", true, true, 1080, 1920, false, 1);
 }
+// The same frames with the list drawn by SDL's own software renderer on
+// the caller's thread instead of ours: hard edges (see sdl_software_scene.h),
+// the yardstick for the one-thread frames above.
+void HeavyFrameSdl(benchmark::State& state, int width, int height) {
+  HeavyField field("null", true, true, width, height);
+  SdlSoftwareScene sdl(width, height);
+  if (!sdl.ok()) {
+    state.SkipWithError(SDL_GetError());
+    return;
+  }
+  RenderSystem& render = *field.game.systems.render;
+  long long frames = 0;
+  long long before = AllocationCount();
+  for (auto _ : state) {
+    field.Step();
+    sdl.Draw(render.drawList(), render.view());
+    ++frames;
+  }
+  state.counters["items"] = static_cast<double>(render.drawList().size());
+  state.counters["copies"] = static_cast<double>(sdl.copies());
+  state.counters["allocs_per_frame"] = static_cast<double>(AllocationCount() - before) / static_cast<double>(frames);
+}
+void BM_HeavyFrameSdlSoftwareOneThread(benchmark::State& state) { HeavyFrameSdl(state, 540, 960); }
+void BM_HeavyFrameSdlSoftware1080OneThread(benchmark::State& state) { HeavyFrameSdl(state, 1080, 1920); }
 // The heavy field changes as balls crowd over thousands of frames, so every
 // run plays the same fixed number of frames from the same start: repetitions
 // and the two sides of a comparison measure the same frames.
@@ -302,6 +327,8 @@ BENCHMARK(BM_HeavyFrameSoftware)->Unit(benchmark::kMicrosecond)->Iterations(kDra
 BENCHMARK(BM_HeavyFrameSoftware1080)->Unit(benchmark::kMicrosecond)->Iterations(kDrawnHeavyFrames);
 BENCHMARK(BM_HeavyFrameSoftwareOneThread)->Unit(benchmark::kMicrosecond)->Iterations(kDrawnHeavyFrames);
 BENCHMARK(BM_HeavyFrameSoftware1080OneThread)->Unit(benchmark::kMicrosecond)->Iterations(kDrawnHeavyFrames);
+BENCHMARK(BM_HeavyFrameSdlSoftwareOneThread)->Unit(benchmark::kMicrosecond)->Iterations(kDrawnHeavyFrames);
+BENCHMARK(BM_HeavyFrameSdlSoftware1080OneThread)->Unit(benchmark::kMicrosecond)->Iterations(kDrawnHeavyFrames);
 
 /// The heavy frame beside Box2D alone stepping the same bodies: after each
 /// frame (timed as the benchmark's time) the engine's Box2D world is copied

@@ -84,11 +84,18 @@ TEST_P(WindowPresentationTest, WindowSetsTheScreenDrawsAndReadsItsPixelsBack) {
   list.Add(box);
   RenderView view;
   view.backgroundColor = Color(1, 0, 0);
+  LogCapture log;
   window.BeginFrame();
   window.Draw(list, view);
   EXPECT_EQ(window.canvas().At(5, 5), 0xFFFF0000u);    // top left: background
   EXPECT_EQ(window.canvas().At(5, 155), 0xFF00FF00u);  // bottom left: the box
   EXPECT_FALSE(window.quitRequested());
+  // The first frame on screen is timed from the start, once.
+  EXPECT_TRUE(log.ContainsPart("First frame shown "));
+  EXPECT_TRUE(log.ContainsPart(window.presentsThroughSurface() ? "(window surface, " : "(renderer, "));
+  log.Clear();
+  window.Draw(list, view);
+  EXPECT_FALSE(log.ContainsPart("First frame shown"));
 
   // One file per case: ctest runs the cases at the same time.
   auto path = std::filesystem::temp_directory_path() /

@@ -5,7 +5,9 @@
 // sizes, on one thread and on several, and each picture's fingerprint must
 // be the one recorded from the rasteriser as it was first written. A faster
 // inner loop that rounds one pixel differently fails here; the picture it
-// drew is saved beside the test's temporary files for a look.
+// drew is saved beside the test's temporary files for a look. The same
+// scene with the blocks' numbers and the interface's labels on it checks
+// the text as well.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,6 +21,7 @@
 #include "platform/render/software_rasterizer.h"
 #include "platform/render/software_render_backend.h"
 #include "platform/render/sprite.h"
+#include "platform/render/text_cache.h"
 
 namespace {
 
@@ -131,6 +134,46 @@ DrawList Scene(const Sprites& sprites) {
   return list;
 }
 
+/// The scene with labels: numbers on blocks at sub-pixel places, some
+/// half-transparent, and left, centred and right-aligned interface text.
+DrawList SceneWithText(const Sprites& sprites) {
+  static const char* const kNumbers[] = {"7", "42", "318", "1.5K", "12.8M", "999"};
+  DrawList list = Scene(sprites);
+  SceneRandom random;
+  for (int i = 0; i < 60; ++i) {
+    DrawItem label;
+    label.kind = DrawKind::Text;
+    label.layer = 0;
+    label.order = 1;
+    label.transform.a = 0.55f;
+    label.transform.d = 0.55f;
+    label.transform.tx = random.Range(-2.6f, 2.6f);
+    label.transform.ty = random.Range(-4.6f, 4.6f);
+    label.text = kNumbers[i % 6];
+    label.fontSize = 0.2f + 0.01f * static_cast<float>(i % 7);
+    label.color = Color(1, 1, random.Unit(), i % 4 == 0 ? 0.5f : 1.0f);
+    list.Add(label);
+  }
+  const TextAlign aligns[] = {TextAlign::Left, TextAlign::Center, TextAlign::Right};
+  for (int i = 0; i < 3; ++i) {
+    DrawItem label;
+    label.kind = DrawKind::Text;
+    label.space = DrawSpace::Screen;
+    label.layer = 2;
+    label.transform.a = 300.5f;
+    label.transform.d = 48;
+    label.transform.tx = 270.25f;
+    label.transform.ty = 700.6f - 60 * static_cast<float>(i);
+    label.text = i == 1 ? "Level 12\nBoss!" : "12.5M coins";
+    label.fontSize = 30 + 4 * static_cast<float>(i);
+    label.align = aligns[i];
+    label.color = Color(0.95f, 0.9f, 0.3f, i == 2 ? 0.7f : 1.0f);
+    list.Add(label);
+  }
+  list.Sort();
+  return list;
+}
+
 /// FNV-1a over the pixels, row by row.
 uint64_t Fingerprint(const PixelCanvas& canvas) {
   uint64_t hash = 14695981039346656037ull;
@@ -168,6 +211,39 @@ TEST(RenderReference, TheFixedSceneDrawsAsItAlwaysHas) {
     if (fingerprint != c.fingerprint) {
       const auto path = std::filesystem::temp_directory_path() /
                         ("cannonfall_reference_" + std::to_string(c.width) + ".png");
+      SoftwareRenderBackend::SaveCanvasPng(canvas, path.string());
+    }
+  }
+}
+
+TEST(RenderReference, TheFixedSceneWithTextDrawsAsItAlwaysHas) {
+  struct Case {
+    int width, height, helperThreads;
+    uint64_t fingerprint;
+  };
+  const Case cases[] = {
+      {540, 960, 0, 1498164522225254666ull},
+      {540, 960, 3, 1498164522225254666ull},
+      {1080, 1920, 0, 3443546388554137772ull},
+      {1080, 1920, 5, 3443546388554137772ull},
+  };
+  TextCache text;
+  if (!text.hasFont()) GTEST_SKIP() << "no font installed";
+  const Sprites sprites;
+  const DrawList list = SceneWithText(sprites);
+  for (const Case& c : cases) {
+    PixelCanvas canvas(c.width, c.height);
+    SoftwareRasterizer rasterizer(&text, c.helperThreads);
+    RenderView view;
+    view.orthographicSize = 5;
+    view.backgroundColor = Color::FromBytes(10, 20, 30);
+    rasterizer.Draw(list, view, canvas);
+    const uint64_t fingerprint = Fingerprint(canvas);
+    EXPECT_EQ(fingerprint, c.fingerprint) << c.width << "x" << c.height << " on " << c.helperThreads + 1
+                                          << " threads";
+    if (fingerprint != c.fingerprint) {
+      const auto path = std::filesystem::temp_directory_path() /
+                        ("cannonfall_reference_text_" + std::to_string(c.width) + ".png");
       SoftwareRenderBackend::SaveCanvasPng(canvas, path.string());
     }
   }

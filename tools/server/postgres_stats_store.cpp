@@ -112,6 +112,10 @@ BEGIN
     ON CONFLICT (scope, name) DO UPDATE SET events = event_counts.events + excluded.events;
 END $$)";
 
+// A single statement is a transaction by itself: no BEGIN and COMMIT, two
+// round trips fewer.
+constexpr const char* kOneStatement = nullptr;
+
 bool IsRetryable(const std::string& state) { return state == "40P01" || state == "40001"; }
 
 }  // namespace
@@ -169,13 +173,13 @@ auto PostgresStatsStore::InTransaction(const char* begin, Work work) {
     Lease lease(*this);
     PostgresConnection& db = *lease;
     try {
-      db.Execute(begin);
+      if (begin != nullptr) db.Execute(begin);
       auto result = work(db);
-      db.Execute("COMMIT");
+      if (begin != nullptr) db.Execute("COMMIT");
       return result;
     } catch (const StoreError&) {
       std::string state = db.failure().state;
-      if (db.healthy()) {
+      if (begin != nullptr && db.healthy()) {
         try {
           db.Execute("ROLLBACK");
         } catch (const StoreError&) {
@@ -238,7 +242,7 @@ void PostgresStatsStore::WriteReports(const std::vector<ReportBatcher::Item>& it
   const std::vector<PostgresConnection::Parameter> parameters = {
       PostgresTextArray(games), PostgresTextArray(gaids), PostgresNumberArray(scores), PostgresNumberArray(levels),
       PostgresTextArray(ats),   PostgresNumberArray(counts), PostgresTextArray(names), PostgresTextArray(values)};
-  InTransaction("BEGIN", [&](PostgresConnection& db) {
+  InTransaction(kOneStatement, [&](PostgresConnection& db) {
     return db.Run(
         "SELECT cannonfall_add_reports($1::TEXT[], $2::TEXT[], $3::BIGINT[], $4::BIGINT[], $5::TEXT[],"
         " $6::INTEGER[], $7::TEXT[], $8::TEXT[])",
@@ -257,7 +261,7 @@ void PostgresStatsStore::AddAnalytics(const std::vector<AnalyticsEvent>& events,
   const std::vector<PostgresConnection::Parameter> parameters = {
       receivedAt, PostgresTextArray(games), PostgresTextArray(gaids), PostgresTextArray(names),
       PostgresTextArray(lines)};
-  InTransaction("BEGIN", [&](PostgresConnection& db) {
+  InTransaction(kOneStatement, [&](PostgresConnection& db) {
     return db.Run("SELECT cannonfall_add_events($1, $2, $3, $4, $5)", parameters);
   });
 }
@@ -275,10 +279,8 @@ const char* kSnapshot = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
 }  // namespace
 
 StatsSummary PostgresStatsStore::Summary(const std::optional<std::string>& gameId) {
-  // A single statement reads one snapshot of its own: one round trip, no
-  // transaction around it.
-  Lease lease(*this);
-  return ReadSummary(QueryOn(*lease), gameId);
+  // A single statement reads one snapshot of its own: one round trip.
+  return InTransaction(kOneStatement, [&](PostgresConnection& db) { return ReadSummary(QueryOn(db), gameId); });
 }
 
 StatsDashboard PostgresStatsStore::Dashboard(const std::optional<std::string>& gameId) {
@@ -286,25 +288,7 @@ StatsDashboard PostgresStatsStore::Dashboard(const std::optional<std::string>& g
 }
 
 std::vector<ProgressReport> PostgresStatsStore::Reports(int64_t limit) {
-  return InTransaction(kSnapshot, [&](PostgresConnection& db) {
-    std::vector<ProgressReport> out;
-    auto reports = db.Run(
-        "SELECT id, game_id, gaid, COALESCE(score::TEXT, ''), received_at FROM"
-        " (SELECT * FROM reports ORDER BY id DESC LIMIT $1::BIGINT) newest ORDER BY id",
-        {std::to_string(limit)});
-    for (const auto& row : reports) {
-      ProgressReport report;
-      report.gameId = row[1];
-      report.advertisingId = row[2];
-      if (!row[3].empty()) report.score = std::stoll(row[3]);
-      report.receivedAt = row[4];
-      for (const auto& pair :
-           db.Run("SELECT name, value FROM report_pairs WHERE report_id = $1::BIGINT ORDER BY position", {row[0]}))
-        report.pairs.emplace_back(pair[0], pair[1]);
-      out.push_back(std::move(report));
-    }
-    return out;
-  });
+  return InTransaction(kSnapshot, [&](PostgresConnection& db) { return ReadReports(QueryOn(db), limit); });
 }
 
 ErasedCounts PostgresStatsStore::Erase(store_schema::Erasure what, const std::string& value) {

@@ -4,8 +4,9 @@
 // share: each report is one transaction, so it is stored exactly once
 // whichever server took it. A report or a batch is one call of a function
 // kept in the database (one round trip); each thread works on a connection
-// of its own from a pool; summaries read in a read-only snapshot, so they
-// neither wait for writes nor hold them up.
+// of its own from a pool; a summary is one statement, in a snapshot of its
+// own, and the dashboard reads a read-only snapshot, so neither waits for
+// writes nor holds them up.
 
 #include <condition_variable>
 #include <memory>
@@ -38,8 +39,9 @@ class PostgresStatsStore : public StatsStore {
 
  private:
   class Lease;
-  /// Runs `work` in one transaction of `isolation`, again when the database
-  /// chose it to break a deadlock or a serialisation conflict.
+  /// Runs `work` in one transaction opened by `begin` (null: `work` is one
+  /// statement, a transaction by itself), again when the database chose it
+  /// to break a deadlock or a serialisation conflict.
   template <typename Work>
   auto InTransaction(const char* begin, Work work);
   ErasedCounts Erase(store_schema::Erasure what, const std::string& value);

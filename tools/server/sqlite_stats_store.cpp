@@ -300,25 +300,7 @@ StatsDashboard SqliteStatsStore::Dashboard(const std::optional<std::string>& gam
 
 std::vector<ProgressReport> SqliteStatsStore::Reports(int64_t limit) {
   ReadLease reader(*this);
-  return InSnapshot(*reader, [&](const SqlQuery& query) {
-    std::vector<ProgressReport> out;
-    SqlRows reports = query(
-        "SELECT id, game_id, gaid, COALESCE(score, ''), received_at FROM"
-        " (SELECT * FROM reports ORDER BY id DESC LIMIT ?1) ORDER BY id",
-        {std::to_string(limit)});
-    for (const auto& row : reports) {
-      ProgressReport report;
-      report.gameId = row[1];
-      report.advertisingId = row[2];
-      if (!row[3].empty()) report.score = std::stoll(row[3]);
-      report.receivedAt = row[4];
-      for (const auto& pair :
-           query("SELECT name, value FROM report_pairs WHERE report_id = ?1 ORDER BY position", {row[0]}))
-        report.pairs.emplace_back(pair[0], pair[1]);
-      out.push_back(std::move(report));
-    }
-    return out;
-  });
+  return InSnapshot(*reader, [&](const SqlQuery& query) { return ReadReports(query, limit); });
 }
 
 ErasedCounts SqliteStatsStore::ErasePlayer(const std::string& advertisingId) {

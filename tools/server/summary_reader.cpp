@@ -72,3 +72,23 @@ StatsDashboard ReadDashboard(const SqlQuery& query, const std::optional<std::str
     dashboard.events[row[0]] = Number(row[1]);
   return dashboard;
 }
+
+std::vector<ProgressReport> ReadReports(const SqlQuery& query, int64_t limit) {
+  std::vector<ProgressReport> out;
+  const SqlRows reports = query(
+      "SELECT id, game_id, gaid, CAST(score AS TEXT), received_at FROM"
+      " (SELECT * FROM reports ORDER BY id DESC LIMIT CAST(?1 AS BIGINT)) newest ORDER BY id",
+      {std::to_string(limit)});
+  for (const auto& row : reports) {
+    ProgressReport report;
+    report.gameId = row[1];
+    report.advertisingId = row[2];
+    if (!row[3].empty()) report.score = std::stoll(row[3]);
+    report.receivedAt = row[4];
+    for (const auto& pair :
+         query("SELECT name, value FROM report_pairs WHERE report_id = CAST(?1 AS BIGINT) ORDER BY position", {row[0]}))
+      report.pairs.emplace_back(pair[0], pair[1]);
+    out.push_back(std::move(report));
+  }
+  return out;
+}

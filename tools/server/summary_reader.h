@@ -1,7 +1,8 @@
 #pragma once
-// The summary and the dashboard, read from the aggregates the same way in
-// both stores: a few rows per answer, whatever the number of reports. The
-// caller runs the dashboard's queries inside one read snapshot.
+// The summary, the dashboard and the latest reports, read the same way in
+// both stores. The summary and the dashboard read a few rows of the
+// aggregates, whatever the number of reports. The caller runs the
+// dashboard's and the reports' queries inside one read snapshot.
 
 #include <functional>
 #include <optional>
@@ -18,3 +19,5 @@ using SqlQuery = std::function<SqlRows(const char* sql, const std::vector<std::s
 /// Asks a single query: it needs no snapshot around it.
 StatsSummary ReadSummary(const SqlQuery& query, const std::optional<std::string>& gameId);
 StatsDashboard ReadDashboard(const SqlQuery& query, const std::optional<std::string>& gameId);
+/// The last `limit` reports with their pairs, oldest first.
+std::vector<ProgressReport> ReadReports(const SqlQuery& query, int64_t limit);

@@ -4,12 +4,29 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
 
 #include "platform/engine/log.h"
 #include "platform/render/portrait_fit.h"
 #include "platform/engine/screen.h"
 
 namespace {
+
+// Taken while the program's statics are set up, before main: the start the
+// first frame is measured from.
+const std::chrono::steady_clock::time_point gProgramStart = std::chrono::steady_clock::now();
+
+/// Resident memory of this process in megabytes (VmRSS), 0 where unknown.
+double ResidentMegabytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  return 0;
+}
 
 // Whether this machine has a graphics device of its own (a DRM render node
 // or card). Without one the only OpenGL is a CPU driver, which costs tens of
@@ -50,6 +67,7 @@ struct SdlWindowBackend::Impl {
   bool watching = false;
   bool vsync = false;
   bool fullscreen = false;
+  bool shownOnce = false;
 
   // The streaming texture the software frame is uploaded to; remade when
   // the window's size changes.
@@ -227,12 +245,21 @@ void SdlWindowBackend::Draw(const DrawList& list, const RenderView& view) {
   rasterizer_.Draw(list, view, canvas_);
   if (!m.renderer) {
     PresentToSurface();
-    return;
+  } else {
+    if (!m.EnsureTexture(fit.width, fit.height)) return;
+    SDL_UpdateTexture(m.texture, nullptr, canvas_.pixels(), canvas_.pitch());
+    PresentFrame();
+    SDL_RenderPresent(m.renderer);
   }
-  if (!m.EnsureTexture(fit.width, fit.height)) return;
-  SDL_UpdateTexture(m.texture, nullptr, canvas_.pixels(), canvas_.pitch());
-  PresentFrame();
-  SDL_RenderPresent(m.renderer);
+  if (!m.shownOnce) {
+    // How long a player looks at an empty screen, and what the window costs.
+    m.shownOnce = true;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gProgramStart).count();
+    char line[160];
+    std::snprintf(line, sizeof line, "First frame shown %.1f ms after start (%s, %.1f MB resident)", ms,
+                  m.renderer ? "renderer" : "window surface", ResidentMegabytes());
+    Log::Info(line);
+  }
 }
 
 void SdlWindowBackend::PresentFrame() {

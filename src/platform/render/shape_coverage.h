@@ -81,6 +81,19 @@ class ShapeCoverage {
     }
   }
 
+  /// Whether the row at v lies where the sides run straight and every
+  /// pixel's alpha depends on its column alone, the same on every such row:
+  /// a box more than half a pixel inside its top and bottom edges, a
+  /// rounded box (corners of half a pixel or more) between its corners. An
+  /// unturned shape's rims can then be worked out once for all those rows.
+  bool StraightRow(float v) const {
+    if (fill_ != FillMethod::None) return false;
+    const float ay = std::fabs(v * h_);
+    if (shape_ == SpriteShape::Box) return ay - hh_ <= -0.5f;
+    if (shape_ == SpriteShape::RoundedBox) return corner_ >= 0.5f && ay - (hh_ - corner_) <= 0;
+    return false;
+  }
+
   /// The alphas of `count` pixels of a row at v, the first at u0 + du *
   /// first and each next du further: int(cover * rowAlpha * 256 + 0.5) where
   /// covered, else 0. Boxes, rounded boxes and circles without a fill take four
@@ -127,6 +140,55 @@ class ShapeCoverage {
 #endif
     for (; i < count; ++i) {
       const float cover = At(u0 + du * static_cast<float>(first + i), v);
+      out[i] = cover > 0 ? static_cast<int>(cover * rowAlpha * 256.0f + 0.5f) : 0;
+    }
+  }
+
+  /// The same for a turned shape, whose v changes along the row too: the
+  /// pixels at (u0 + du * k, v0 + dv * k) for k = first, first + 1, ...
+  void TurnedRowAlphas(float u0, float du, float v0, float dv, int first, int count, float rowAlpha,
+                       int* out) const {
+    int i = 0;
+#if defined(__SSE2__)
+    const bool circle = shape_ == SpriteShape::Circle && round();
+    if (fill_ == FillMethod::None && (shape_ == SpriteShape::Box || shape_ == SpriteShape::RoundedBox || circle)) {
+      const bool rounded = shape_ == SpriteShape::RoundedBox;
+      const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), half = _mm_set1_ps(0.5f);
+      const __m128 sign = _mm_set1_ps(-0.0f);
+      const __m128 w = _mm_set1_ps(w_), h = _mm_set1_ps(h_);
+      const __m128 vu0 = _mm_set1_ps(u0), vdu = _mm_set1_ps(du), vv0 = _mm_set1_ps(v0), vdv = _mm_set1_ps(dv);
+      const __m128 edgeX = _mm_set1_ps(rounded ? hw_ - corner_ : hw_);
+      const __m128 edgeY = _mm_set1_ps(rounded ? hh_ - corner_ : hh_);
+      const __m128 corner = _mm_set1_ps(corner_), radius = _mm_set1_ps(radius_);
+      const __m128 alpha = _mm_set1_ps(rowAlpha), scale = _mm_set1_ps(256.0f);
+      for (; i < count; i += 4) {
+        const __m128 k = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(first + i), _mm_setr_epi32(0, 1, 2, 3)));
+        const __m128 x = _mm_mul_ps(_mm_add_ps(vu0, _mm_mul_ps(vdu, k)), w);
+        const __m128 y = _mm_mul_ps(_mm_add_ps(vv0, _mm_mul_ps(vdv, k)), h);
+        __m128 d;
+        if (circle) {
+          d = _mm_sub_ps(_mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(x, x), _mm_mul_ps(y, y))), radius);
+        } else {
+          const __m128 qx = _mm_sub_ps(_mm_andnot_ps(sign, x), edgeX);
+          const __m128 qy = _mm_sub_ps(_mm_andnot_ps(sign, y), edgeY);
+          if (rounded) {
+            const __m128 ox = _mm_max_ps(qx, zero), oy = _mm_max_ps(qy, zero);
+            const __m128 length = _mm_sqrt_ps(_mm_add_ps(_mm_mul_ps(ox, ox), _mm_mul_ps(oy, oy)));
+            d = _mm_sub_ps(_mm_add_ps(length, _mm_min_ps(_mm_max_ps(qx, qy), zero)), corner);
+          } else {
+            d = _mm_max_ps(qx, qy);
+          }
+        }
+        const __m128 cover = _mm_min_ps(_mm_max_ps(_mm_sub_ps(half, d), zero), one);
+        const __m128i a = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(cover, alpha), scale), half));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                         _mm_and_si128(a, _mm_castps_si128(_mm_cmpgt_ps(cover, zero))));
+      }
+    }
+#endif
+    for (; i < count; ++i) {
+      const float k = static_cast<float>(first + i);
+      const float cover = At(u0 + du * k, v0 + dv * k);
       out[i] = cover > 0 ? static_cast<int>(cover * rowAlpha * 256.0f + 0.5f) : 0;
     }
   }

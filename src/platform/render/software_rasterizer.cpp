@@ -5,6 +5,10 @@
 #include <cmath>
 #include <thread>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/render/draw_list.h"
 #include "platform/render/pixel_blend.h"
 #include "platform/render/pixel_canvas.h"
@@ -74,15 +78,63 @@ const float* GlowFalloff() {
   return table.data();
 }
 
+// ceil and floor as ints without a library call (x86-64 has no rounding
+// instruction before SSE4.1). Steps are canvas columns, so values are held
+// within a billion either way, which changes no range below.
+constexpr float kStepLimit = 1e9f;
+int CeilToInt(float a) {
+  if (!(a > -kStepLimit)) return -static_cast<int>(kStepLimit);
+  if (a > kStepLimit) return static_cast<int>(kStepLimit);
+  const int t = static_cast<int>(a);  // towards zero
+  return static_cast<float>(t) < a ? t + 1 : t;
+}
+int FloorToInt(float a) {
+  if (!(a > -kStepLimit)) return -static_cast<int>(kStepLimit);
+  if (a > kStepLimit) return static_cast<int>(kStepLimit);
+  const int t = static_cast<int>(a);
+  return static_cast<float>(t) > a ? t - 1 : t;
+}
+
 // Range [k0, k1] of integer steps k for which lo <= v0 + dv * k <= hi.
 bool StepRange(float v0, float dv, float lo, float hi, int& k0, int& k1) {
   if (std::fabs(dv) < 1e-9f) return v0 >= lo && v0 <= hi;
   float a = (lo - v0) / dv;
   float b = (hi - v0) / dv;
   if (a > b) std::swap(a, b);
-  k0 = std::max(k0, static_cast<int>(std::ceil(a)));
-  k1 = std::min(k1, static_cast<int>(std::floor(b)));
+  k0 = std::max(k0, CeilToInt(a));
+  k1 = std::min(k1, FloorToInt(b));
   return k0 <= k1;
+}
+
+// The glow's alphas of `count` pixels of a row, the first at u0 + du *
+// first: four at a time where SSE2 is there (the same operations in the
+// same order as one at a time, so the same bits). `out` has room for
+// `count` rounded up to a multiple of four.
+void GlowRowAlphas(const float* falloff, float u0, float du, float w, float sy, float scale, float alpha256,
+                   int first, int count, int* out) {
+  const float syy = sy * sy;
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128 vu0 = _mm_set1_ps(u0), vdu = _mm_set1_ps(du), vw = _mm_set1_ps(w), vsyy = _mm_set1_ps(syy);
+  const __m128 vscale = _mm_set1_ps(scale), steps = _mm_set1_ps(static_cast<float>(kGlowSteps));
+  const __m128 valpha = _mm_set1_ps(alpha256);
+  for (; i < count; i += 4) {
+    const __m128 k = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(first + i), _mm_setr_epi32(0, 1, 2, 3)));
+    const __m128 sx = _mm_mul_ps(_mm_add_ps(vu0, _mm_mul_ps(vdu, k)), vw);
+    const __m128 index = _mm_mul_ps(_mm_add_ps(_mm_mul_ps(sx, sx), vsyy), vscale);
+    const __m128 lit = _mm_cmplt_ps(index, steps);
+    alignas(16) int slot[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(slot), _mm_and_si128(_mm_cvttps_epi32(index), _mm_castps_si128(lit)));
+    const __m128 f = _mm_setr_ps(falloff[slot[0]], falloff[slot[1]], falloff[slot[2]], falloff[slot[3]]);
+    const __m128i a = _mm_cvttps_epi32(_mm_mul_ps(f, valpha));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(a, _mm_castps_si128(lit)));
+  }
+#endif
+  for (; i < count; ++i) {
+    const float sx = (u0 + du * static_cast<float>(first + i)) * w;
+    const float index = (sx * sx + syy) * scale;
+    out[i] = index >= kGlowSteps ? 0 : static_cast<int>(falloff[static_cast<int>(index)] * alpha256);
+  }
 }
 
 void DrawShape(const DrawItem& item, const Affine2D& m, PixelCanvas& canvas, Rows rows) {
@@ -130,13 +182,39 @@ void DrawShape(const DrawItem& item, const Affine2D& m, PixelCanvas& canvas, Row
                         ? static_cast<float>(kGlowSteps) / (shape.radius() * shape.radius())
                         : 0;
 
+  // An unturned item (exact zeros off the diagonal) starts every row at the
+  // same u, so the columns it can touch are worked out once.
+  const float px0 = static_cast<float>(x0) + 0.5f;
+  const bool sameColumns = inv.b == 0 && inv.c == 0;
+  int columnsFirst = 0, columnsLast = x1 - x0;
+  if (sameColumns && !StepRange(inv.a * px0 + inv.c * (static_cast<float>(y0) + 0.5f) + inv.tx, du, -limU, limU,
+                                columnsFirst, columnsLast))
+    return;
+  // The interior's columns, kept while the interior's half-width stays the
+  // same from row to row (straight sides).
+  float lastHalf = -1;
+  int lastA = 0, lastB = -1;
+  bool lastFound = false;
+  // The rims' alphas of the straight rows, worked out on the first of them.
+  struct StraightRims {
+    bool valid;
+    float alpha;
+    int k0, ia, ib, k1;
+    int left[kAlphaRun + 3], right[kAlphaRun + 3];
+  } straight;
+  straight.valid = false;
+
   for (int y = y0; y <= y1; ++y) {
     float py = static_cast<float>(y) + 0.5f;
-    float px0 = static_cast<float>(x0) + 0.5f;
     float u0 = inv.a * px0 + inv.c * py + inv.tx;
     float v0 = inv.b * px0 + inv.d * py + inv.ty;
     int k0 = 0, k1 = x1 - x0;
-    if (!StepRange(u0, du, -limU, limU, k0, k1) || !StepRange(v0, dv, -limV, limV, k0, k1)) continue;
+    if (sameColumns) {
+      k0 = columnsFirst, k1 = columnsLast;
+      if (!StepRange(v0, dv, -limV, limV, k0, k1)) continue;
+    } else if (!StepRange(u0, du, -limU, limU, k0, k1) || !StepRange(v0, dv, -limV, limV, k0, k1)) {
+      continue;
+    }
     uint32_t* row = canvas.row(y) + x0;
 
     if (axisAligned) {
@@ -158,14 +236,10 @@ void DrawShape(const DrawItem& item, const Affine2D& m, PixelCanvas& canvas, Row
         if (r * r <= sy * sy) continue;
         float chord = std::sqrt(r * r - sy * sy) / w;
         if (!StepRange(u0, du, -chord, chord, k0, k1)) continue;
-        int alphas[kAlphaRun];
+        int alphas[kAlphaRun + 3];
         for (int first = k0; first <= k1; first += kAlphaRun) {
           const int count = std::min(kAlphaRun, k1 - first + 1);
-          for (int i = 0; i < count; ++i) {
-            float sx = (u0 + du * static_cast<float>(first + i)) * w;
-            float index = (sx * sx + sy * sy) * glowScale;
-            alphas[i] = index >= kGlowSteps ? 0 : static_cast<int>(falloff[static_cast<int>(index)] * alpha256);
-          }
+          GlowRowAlphas(falloff, u0, du, w, sy, glowScale, alpha256, first, count, alphas);
           BlendSpan(row + first, count, rgb, alphas);
         }
         continue;
@@ -173,8 +247,11 @@ void DrawShape(const DrawItem& item, const Affine2D& m, PixelCanvas& canvas, Row
       int ia = k1 + 1, ib = k1;  // interior steps, empty unless found
       float half = 0;
       if (shape.InteriorHalfWidth(sy, half)) {
-        int a = k0, b = k1;
-        if (StepRange(u0, du, -half / w, half / w, a, b)) ia = a, ib = b;
+        if (!sameColumns || half != lastHalf) {
+          lastA = k0, lastB = k1, lastHalf = half;
+          lastFound = StepRange(u0, du, -half / w, half / w, lastA, lastB);
+        }
+        if (lastFound) ia = lastA, ib = lastB;
       }
       int alpha256 = static_cast<int>(rowAlpha * 256.0f + 0.5f);
       // The rim on either side of the interior, pixel by pixel.
@@ -190,23 +267,42 @@ void DrawShape(const DrawItem& item, const Affine2D& m, PixelCanvas& canvas, Row
         rim(k0, k1);
         continue;
       }
+      // Between the corners the rims are the same on every row.
+      if (sameColumns && ia - k0 <= kAlphaRun && k1 - ib <= kAlphaRun && shape.StraightRow(v0)) {
+        if (!straight.valid || straight.alpha != rowAlpha || straight.k0 != k0 || straight.ia != ia ||
+            straight.ib != ib || straight.k1 != k1) {
+          straight.valid = true, straight.alpha = rowAlpha;
+          straight.k0 = k0, straight.ia = ia, straight.ib = ib, straight.k1 = k1;
+          if (ia > k0) shape.RowAlphas(u0, du, v0, k0, ia - k0, rowAlpha, straight.left);
+          if (k1 > ib) shape.RowAlphas(u0, du, v0, ib + 1, k1 - ib, rowAlpha, straight.right);
+        }
+        BlendSpan(row + k0, ia - k0, rgb, straight.left);
+        FillSpan(row + ia, ib - ia + 1, rgb, alpha256);
+        BlendSpan(row + ib + 1, k1 - ib, rgb, straight.right);
+        continue;
+      }
       rim(k0, ia - 1);
       FillSpan(row + ia, ib - ia + 1, rgb, alpha256);
       rim(ib + 1, k1);
       continue;
     }
 
+    if (!gradient) {
+      int alphas[kAlphaRun + 3];
+      for (int first = k0; first <= k1; first += kAlphaRun) {
+        const int count = std::min(kAlphaRun, k1 - first + 1);
+        shape.TurnedRowAlphas(u0, du, v0, dv, first, count, alpha, alphas);
+        BlendSpan(row + first, count, flat, alphas);
+      }
+      continue;
+    }
     for (int k = k0; k <= k1; ++k) {
       float u = u0 + du * static_cast<float>(k);
       float v = v0 + dv * static_cast<float>(k);
       float cover = shape.At(u, v);
       if (cover <= 0) continue;
-      if (gradient) {
-        Color c = Color::Lerp(bottom, top, v + 0.5f);
-        Blend(row[k], ToRgb(c), static_cast<int>(cover * Clamp01(c.a) * 256.0f + 0.5f));
-      } else {
-        Blend(row[k], flat, static_cast<int>(cover * alpha * 256.0f + 0.5f));
-      }
+      Color c = Color::Lerp(bottom, top, v + 0.5f);
+      Blend(row[k], ToRgb(c), static_cast<int>(cover * Clamp01(c.a) * 256.0f + 0.5f));
     }
   }
 }
@@ -293,14 +389,18 @@ void DrawText(const DrawItem& item, const Affine2D& m, const TextMask& mask, Pix
   int sx1 = std::min(mask.width, canvas.width() - ox), sy1 = std::min(mask.height, rows.last + 1 - oy);
   Rgb rgb = ToRgb(item.color);
   int alpha = static_cast<int>(Clamp01(item.color.a) * 256.0f + 0.5f);
+  int alphas[kAlphaRun];
   for (int sy = sy0; sy < sy1; ++sy) {
     const uint8_t* src = mask.coverage + static_cast<size_t>(sy) * mask.width;
     uint32_t* row = canvas.row(oy + sy) + ox;
-    for (int sx = sx0; sx < sx1; ++sx) {
-      int cover = src[sx];
-      if (cover == 0) continue;
+    for (int first = sx0; first < sx1; first += kAlphaRun) {
+      const int count = std::min(kAlphaRun, sx1 - first);
       // 0..255 coverage to 0..256 alpha: 255 maps to the item's full alpha.
-      Blend(row[sx], rgb, (alpha * (cover + (cover >> 7))) >> 8);
+      for (int i = 0; i < count; ++i) {
+        const int cover = src[first + i];
+        alphas[i] = (alpha * (cover + (cover >> 7))) >> 8;
+      }
+      BlendSpan(row + first, count, rgb, alphas);
     }
   }
 }
@@ -372,7 +472,8 @@ void SoftwareRasterizer::Draw(const DrawList& list, const RenderView& view, Pixe
                                         canvas);
   const int height = canvas.height();
   // Bands of whole rows; a few more bands than threads even out the work.
-  const int bands = fetchFirst ? std::min(height, workers_.threadCount() * 3) : 1;
+  const int threads = workers_.threadCount();
+  const int bands = fetchFirst && threads > 1 ? std::min(height, threads * 3) : 1;
   auto drawBand = [&](int band) {
     const Rows rows{height * band / bands, height * (band + 1) / bands - 1};
     const uint32_t clear = PixelCanvas::Pack(background);
