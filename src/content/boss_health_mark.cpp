@@ -44,7 +44,9 @@ void BossHealthMark::LateUpdate() {
   const Transform* root = back->transform()->parent();
   const float scale = root ? root->lossyScale().x : 1.0f;
   if (!back->gameObject()->activeSelf()) back->gameObject()->SetActive(true);
-  back->SetAnchoredPosition({screen.x / scale, screen.y / scale - kDrop});
+  float y = screen.y / scale - kDrop;
+  if (RectTransform* panel = ceiling.get()) y = std::fmin(y, panel->GetWorldCorners()[0].y / scale - back->rect().height / 2);
+  back->SetAnchoredPosition({screen.x / scale, y});
   fill->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, fullWidth_ * share);
   shown_ = share;
 }

@@ -23,6 +23,9 @@ class BossHealthMark : public Behaviour<BossHealthMark> {
   Ref<RectTransform> fill;
   Ref<Camera> view;
   Ref<BossProgression> bossBar;
+  /// The top panel: while the boss is still coming in under it, the bar
+  /// waits just below the panel's lower edge instead of over the money.
+  Ref<RectTransform> ceiling;
 
   void Start() override;
   void LateUpdate() override;

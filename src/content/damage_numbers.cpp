@@ -33,6 +33,8 @@ void DamageNumbers::Start() {
   numbers_.assign(labels.size(), Number{});
   for (const Ref<Text>& label : labels) {
     if (!label) continue;
+    if (const auto* rect = label->gameObject()->GetComponent<RectTransform>())
+      headroom_ = std::fmax(headroom_, kRise + rect->rect().height / 2);
     label->text.reserve(kLabelRoom);
     label->gameObject()->SetActive(false);
   }
@@ -62,9 +64,21 @@ void DamageNumbers::ShowNumber(const Block::Strike& strike) {
   if (!label) return;
   const Vector3 screen = view->WorldToScreenPoint(strike.position);
   const float scale = CanvasScale(label);
-  numbers_[i] = Number{{screen.x / scale, screen.y / scale}, 0};
+  // Starts low enough that the whole rise stays under the top panel.
+  const float y = ceiling ? std::fmin(screen.y, CeilingY() - headroom_ * scale) : screen.y;
+  const Vector2 from{screen.x / scale, y / scale};
+  numbers_[i] = Number{from, 0};
   label->text.assign(AmountDisplay::GetSuffix(strike.damage));
   label->gameObject()->SetActive(true);
+}
+
+float DamageNumbers::CeilingY() {
+  // A volley strikes many blocks in one frame; the panel moves at most once.
+  if (ceilingFrame_ != Time::frameCount()) {
+    ceilingFrame_ = Time::frameCount();
+    ceilingY_ = ceiling ? ceiling->GetWorldCorners()[0].y : 0;
+  }
+  return ceilingY_;
 }
 
 void DamageNumbers::ShowCombo(int run) {

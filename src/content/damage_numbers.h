@@ -17,6 +17,7 @@
 #include "platform/engine/ref.h"
 #include "platform/engine/vector2.h"
 #include "platform/render/camera.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "play/block.h"
 
@@ -35,6 +36,9 @@ class DamageNumbers : public Behaviour<DamageNumbers> {
   Ref<Camera> view;
   /// The combo caption, followed by the run's length.
   std::string comboCaption = "COMBO x";
+  /// The top panel: numbers stay below it, so that its money and level bar
+  /// stay readable while blocks come in beneath it.
+  Ref<RectTransform> ceiling;
 
   void Awake() override;
   void Start() override;
@@ -60,6 +64,13 @@ class DamageNumbers : public Behaviour<DamageNumbers> {
   int comboShown_ = 0;
   float comboLeft_ = 0;
 
+  int ceilingFrame_ = -1;
+  float ceilingY_ = 0;
+  /// Canvas units a number needs above where it starts: its rise and half its height.
+  float headroom_ = kRise;
+
   void ShowNumber(const Block::Strike& strike);
+  /// The top panel's lower edge in screen pixels, measured once a frame.
+  float CeilingY();
   void ShowCombo(int run);
 };

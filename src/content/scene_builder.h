@@ -89,14 +89,17 @@ class SceneBuilder {
   /// Reference resolution of the interface.
   static constexpr float kReferenceWidth = 540;
   static constexpr float kReferenceHeight = 960;
+  /// The video offers' row, the top panel's last: its height in the panel,
+  /// its left edge, the middle of the row below the panel's top edge, and
+  /// the height of its buttons.
+  static constexpr float kVideoOffersRow = 40;
+  static constexpr float kVideoOffersX = 20;
+  static constexpr float kVideoOffersY = -171;
+  static constexpr float kVideoOffersHeight = 38;
   /// Heights of the top panel and the bottom dock in reference pixels.
-  static constexpr float kHudHeight = 156;
+  static constexpr float kHudHeight = 156 + kVideoOffersRow;
   static constexpr float kDockHeight = 190;
   static constexpr float kTabHeight = 46;
-  /// Where the video offers' column stands, from the screen's left edge,
-  /// and its top edge, under the top panel.
-  static constexpr float kVideoOffersX = 350;
-  static constexpr float kVideoOffersY = -(kHudHeight + 8);
   /// The game-over window's video offer (clears the field's lowest third).
   static constexpr const char* kClearBottomVideo = "Clear Bottom Video";
   /// Font size of the money counter's full form, in reference pixels.
@@ -155,6 +158,9 @@ class SceneBuilder {
   struct ContinueWindow {
     GameObject* panel = nullptr;
     GameObject* effect = nullptr;
+    /// What "Continue" does: gives time back and closes the window (a video
+    /// in the window that paid does it too).
+    std::function<void()> close;
   };
   struct ContinueWindowLook {
     std::string name;

@@ -1,5 +1,5 @@
 // SceneBuilder: the advertising — the manager with the units of ads.json,
-// the ad-break popup, ADs, the video offers under the top panel (money, ball
+// the ad-break popup, ADs, the video offers in the top panel (money, ball
 // booster, tap booster) with ResolveBug alternating the offers, and the
 // banner insets of the top panel, the dock and the cannon above it.
 //
@@ -50,18 +50,21 @@ void SceneBuilder::BuildAds() {
 void SceneBuilder::BuildVideoOffers() {
   const UiTheme& theme = ui_.theme();
   const GameTexts& t = content_.texts;
-  // The offers' column hangs under the top panel, where blocks have only
-  // just come in: nothing covers the field's lower rows, where a block is
-  // about to be lost. It stands on the screen's left edge; ResolveBug moves
-  // it to its place on the right.
-  UiRect areaRect = UiRect::At({0, 1}, {0, 1}, {0, kVideoOffersY}, {0, 0});
-  GameObject* area = ui_.Node(canvas_, "Video Offer Area", areaRect);
-  UiRect columnRect = UiRect::At({0, 1}, {0, 1}, {kVideoOffersX, 0}, {170, 112});
+  // The offers stand in the top panel's last row, side by side: over no
+  // block of the field and clear of the moments' banner below the panel.
+  // ResolveBug moves their row 350 to the right when it starts, so their
+  // area begins that far to the left.
+  constexpr float kResolveBugShift = 350;
+  const float width = kReferenceWidth - 2 * kVideoOffersX;
+  const float half = (width - 10) / 2;
+  UiRect areaRect = UiRect::At({0, 1}, {0, 1}, {kVideoOffersX - kResolveBugShift, kVideoOffersY}, {0, 0});
+  GameObject* area = ui_.Node(hud_, "Video Offer Area", areaRect);
+  UiRect columnRect = UiRect::At({0, 1}, {0, 0.5f}, {kResolveBugShift, 0}, {width, kVideoOffersHeight});
   GameObject* column = ui_.Node(area->transform(), "Video Offers", columnRect);
   Transform* c = column->transform();
   Ref<ADs> ads = ads_;
 
-  Button* money = ui_.MakeButton(c, "Money video", UiRect::At({0.5f, 1}, {0, -26}, {170, 50}), theme.good, "3.50K", 20,
+  Button* money = ui_.MakeButton(c, "Money video", UiRect::At({1, 0.5f}, {1, 0.5f}, {0, 0}, {half, kVideoOffersHeight}), theme.good, "3.50K", 20,
                                  theme.text, 0.45f);
   // The caption carries the offer only (ADs writes it); the play mark is a glyph of its own.
   Text* caption = money->transform()->Find("Caption")->gameObject()->GetComponent<Text>();
@@ -72,9 +75,9 @@ void SceneBuilder::BuildVideoOffers() {
     if (ads) ads->BuyMoneyByAd();
   });
 
-  Button* boost = ui_.MakeButton(c, "Boost video", UiRect::At({0.5f, 1}, {0, -26}, {170, 50}), theme.gold,
+  Button* boost = ui_.MakeButton(c, "Boost video", UiRect::At({1, 0.5f}, {1, 0.5f}, {0, 0}, {half, kVideoOffersHeight}), theme.gold,
                                  "\u25B6 " + t.videoBoost, 17, theme.textOnGold, 0.45f);
-  Button* tap = ui_.MakeButton(c, "Tap boost video", UiRect::At({0.5f, 1}, {0, -84}, {170, 50}), theme.accent,
+  Button* tap = ui_.MakeButton(c, "Tap boost video", UiRect::At({0, 0.5f}, {0, 0.5f}, {0, 0}, {half, kVideoOffersHeight}), theme.accent,
                                "\u25B6 " + t.videoTapBoost, 15, theme.text, 0.45f);
   tap->onClick.Add([ads] {
     if (ads) ads->ShowRewardedTap();
@@ -101,9 +104,6 @@ void SceneBuilder::BuildVideoOffers() {
   bottom->top = false;
   BannerInset* cannon = cannon_->AddComponent<BannerInset>();
   cannon->top = false;
-  BannerInset* offersInset = area->AddComponent<BannerInset>();
-  offersInset->top = true;
-  offersInset->restY = kVideoOffersY;
   // The quest list covers the field: its rows' buttons never share a place with the offers.
   questPanel_->AddComponent<HidesWhileShown>()->targets = {area};
 }

@@ -4,7 +4,7 @@
 // quest credit) and then goes on. A skipped or failed video leaves the
 // window as it was.
 
-#include <vector>
+#include <functional>
 
 #include "economy/ads.h"
 #include "economy/level_bar.h"
@@ -47,19 +47,16 @@ void SceneBuilder::BuildGameOverWindow() {
     Button* video = ui_.MakeButton(w, kClearBottomVideo, UiRect::At({0.5f, 0}, {0, 124}, {300, 60}), theme.gold,
                                    "\u25B6 " + t.gameOverVideo, 20, theme.textOnGold);
     Ref<ADs> ads = ads_;
-    Ref<LevelBar> bar = levelBar_;
     Ref<GameManager> gm = gm_;
     Ref<GameObject> boundary = GameObject::Find("Bottom Boundary");
     Ref<GameObject> topPanel = hud_->gameObject();
-    std::vector<Ref<GameObject>> shown = {window.panel, window.effect};
-    video->onClick.Add([ads, bar, gm, boundary, topPanel, shown] {
+    const std::function<void()> close = window.close;
+    video->onClick.Add([ads, gm, boundary, topPanel, close] {
       if (!ads) return;
-      ads->ShowRewardedClearField([bar, gm, boundary, topPanel, shown](bool watched) {
+      ads->ShowRewardedClearField([gm, boundary, topPanel, close](bool watched) {
         if (!watched) return;
         if (gm) gm->ClearBlocksBelow(LowestThirdLine(boundary, topPanel));
-        if (bar) bar->SetTimeScaleBack();
-        for (const Ref<GameObject>& r : shown)
-          if (r) r->SetActive(false);
+        close();
       });
     });
   });

@@ -52,6 +52,9 @@ Image* Bar(UiBuilder& ui, Transform* parent, const std::string& name, const UiRe
 /// The panels that frame the field are solid: nothing shows through them.
 Color Opaque(Color c) { return Color(c.r, c.g, c.b, 1); }
 
+/// Room for an upgrade card's level caption ("999 lv") before its next value.
+constexpr float kCardLevelWidth = 40;
+
 }  // namespace
 
 Transform* SceneBuilder::MakeCanvas(const std::string& name, int sortingOrder) {
@@ -208,16 +211,19 @@ void SceneBuilder::BuildUpgradeRow(Transform* panel, int index) {
   Image* card = ui_.Gradient(panel, "Upgrade " + content_.texts.upgrades[index], place, theme.cardTop, theme.card,
                              0.18f);
   Transform* c = card->transform();
-  // Texts on the left, the buy button (60 wide) on the right.
+  // Texts on the left, the buy button (60 wide) at the upper right; below
+  // both, the level and the value now and after the next level, which
+  // needs the card's whole width.
   ui_.Label(c, "Title", UiRect::Row(1, 8, 68, -13, 16), content_.texts.upgrades[index], 11, theme.textDim,
             Text::Anchor::MiddleLeft);
   Text* value = ui_.Label(c, "Value", UiRect::Row(1, 8, 66, -32, 24), "", 18, theme.text, Text::Anchor::MiddleLeft);
   // The level caption is the value label's first child text.
-  ui_.Label(value->transform(), "Level", UiRect::Row(0, 0, 0, -9, 14), "0 lv", 11, theme.accent, Text::Anchor::MiddleLeft);
-  // Beside the level, what the next level brings (Statistics writes it).
-  ui_.Label(value->transform(), "Next", UiRect::Row(0, 34, -4, -9, 14), "", 11, theme.gold, Text::Anchor::MiddleLeft);
+  ui_.Label(value->transform(), "Level", UiRect::At({0, 0}, {0, 0.5f}, {0, -9}, {kCardLevelWidth, 14}), "0 lv", 11,
+            theme.accent, Text::Anchor::MiddleLeft);
+  ui_.Label(value->transform(), "Next", UiRect::Row(0, kCardLevelWidth + 2, 6 - 66, -9, 14), "", 11, theme.gold,
+            Text::Anchor::MiddleLeft);
   Button* buy =
-      ui_.MakeButton(c, "Buy", UiRect::At({1, 0.5f}, {1, 0.5f}, {-6, 0}, {60, 50}), theme.gold, "", 16, theme.textOnGold);
+      ui_.MakeButton(c, "Buy", UiRect::At({1, 1}, {1, 1}, {-6, -5}, {60, 40}), theme.gold, "", 16, theme.textOnGold);
   // The price label's parent carries the image that shows affordability.
   Text* price = ui_.Label(buy->transform(), "Price", UiRect::Fill(), "0", 16, theme.textOnGold);
 

@@ -3,6 +3,7 @@
 // on a canvas of their own above the game's interface (and its windows) and below the
 // splash.
 
+#include "content/banner_inset.h"
 #include "content/boss_health_mark.h"
 #include "content/damage_numbers.h"
 #include "content/moment_feedback.h"
@@ -50,10 +51,15 @@ void SceneBuilder::BuildMoments() {
     piece->raycastTarget = false;
     moment->confetti.emplace_back(piece->gameObject()->GetComponent<RectTransform>());
   }
-  // The banner stands between the top panel and the level-up window.
-  Text* banner = ui_.Label(layer, "Banner", UiRect::At({0.5f, 1}, {0, -kHudHeight - 62}, {500, 70}), t.momentBossDown,
-                           50, theme.gold);
+  // The banner stands between the top panel and the level-up window, and
+  // moves down with the top panel under an advertising banner.
+  constexpr float kBannerY = -kHudHeight - 62;
+  Text* banner = ui_.Label(layer, "Banner", UiRect::At({0.5f, 1}, {0, kBannerY}, {500, 70}), t.momentBossDown, 50,
+                           theme.gold);
   banner->raycastTarget = false;
+  BannerInset* inset = banner->gameObject()->AddComponent<BannerInset>();
+  inset->top = true;
+  inset->restY = kBannerY;
   moment->banner = banner;
   moment->levelUpCaption = t.momentLevelUp;
   moment->bossInCaption = t.momentBossIn;
@@ -83,6 +89,7 @@ void SceneBuilder::BuildMoments() {
   combo->raycastTarget = false;
   numbers->combo = combo;
   numbers->view = moment->view;
+  numbers->ceiling = hud_->gameObject()->GetComponent<RectTransform>();
 
   // The boss's hit points left, on the boss itself.
   BossHealthMark* mark = layer->gameObject()->AddComponent<BossHealthMark>();
@@ -97,6 +104,7 @@ void SceneBuilder::BuildMoments() {
   mark->fill = fill->gameObject()->GetComponent<RectTransform>();
   mark->view = moment->view;
   mark->bossBar = moment->bossBar;
+  mark->ceiling = numbers->ceiling;
 
   // The next steps for a new player, once per installation.
   NextStepHints* hints = layer->gameObject()->AddComponent<NextStepHints>();

@@ -154,7 +154,8 @@ void SceneBuilder::BuildQuestPanel() {
   area.anchorMax = {1, 1};
   area.pivot = {0.5f, 0};
   area.position = {0, kTabHeight + 2};
-  area.size = {-12, -(kTabHeight + 2 + kHudHeight + 6)};
+  // Up to the offers' row, which hides while the list is shown.
+  area.size = {-12, -(kTabHeight + 2 + kHudHeight - kVideoOffersRow + 6)};
   Image* panel = ui_.Gradient(canvas_, "Quests", area, theme.panelTop, theme.panel, 0.04f);
   questPanel_ = panel->gameObject();
   ui_.Label(panel->transform(), "Title", UiRect::TopStrip(40, 4), content_.texts.questsTitle, 22, theme.text);
@@ -176,14 +177,17 @@ SceneBuilder::ContinueWindow SceneBuilder::BuildContinueWindow(const ContinueWin
   window->transform()->SetAsLastSibling();
   Transform* w = window->transform();
   ui_.Label(w, "Title", UiRect::TopStrip(56, look.titleMargin), look.title, 40, look.color);
+  Ref<LevelBar> bar = levelBar_;
+  const std::vector<Ref<GameObject>> shown = {built.panel, built.effect};
+  built.close = [bar, shown] {
+    if (bar) bar->SetTimeScaleBack();
+    for (const Ref<GameObject>& r : shown)
+      if (r) r->SetActive(false);
+  };
   body(w, built);
   Button* resume =
       ui_.MakeButton(w, "Continue", look.continueRect, theme.accent, look.continueText, look.continueSize, theme.text);
-  Ref<LevelBar> bar = levelBar_;
-  resume->onClick.Add([bar] {
-    if (bar) bar->SetTimeScaleBack();
-  });
-  HideOnClick(resume, {built.panel, built.effect});
+  resume->onClick.Add(built.close);
   built.effect->SetActive(false);
   built.panel->SetActive(false);
   return built;
@@ -220,14 +224,11 @@ void SceneBuilder::BuildLevelUpWindow() {
                                    t.levelUpDouble, 20, theme.textOnGold);
     // The window waits for the video: once it paid, time comes back and the
     // window closes; a video that did not pay leaves it open to continue.
-    std::vector<Ref<GameObject>> shown = {window.panel, window.effect};
-    twice->onClick.Add([bar, shown] {
+    const std::function<void()> close = window.close;
+    twice->onClick.Add([bar, close] {
       if (!bar) return;
-      bar->DoubleMoney([bar, shown](bool rewarded) {
-        if (!rewarded) return;
-        if (bar) bar->SetTimeScaleBack();
-        for (const Ref<GameObject>& r : shown)
-          if (r) r->SetActive(false);
+      bar->DoubleMoney([close](bool rewarded) {
+        if (rewarded) close();
       });
     });
   });
@@ -365,7 +366,7 @@ void SceneBuilder::BuildMessages() {
   pauseButton_->pausedCaption = paused->gameObject();
 
   // Short messages: a pill in the upper field; the Toast hides itself.
-  Image* pill = ui_.Box(canvas_, "Toast", UiRect::At({0.5f, 1}, {0, -kHudHeight - 70}, {380, 52}),
+  Image* pill = ui_.Box(canvas_, "Toast", UiRect::At({0.5f, 1}, {0, -(kHudHeight - kVideoOffersRow) - 70}, {380, 52}),
                         Color(0.03f, 0.04f, 0.09f, 0.88f), 0.5f);
   pill->raycastTarget = false;
   Text* message = ui_.Label(pill->transform(), "Message", UiRect::Fill(8), "", 20, theme.text);

@@ -201,8 +201,13 @@ void Statistics::Buy(const Upgrade& upgrade) {
   onUpgradeBought.Invoke(static_cast<int>(&upgrade - kUpgrades.data()));
 }
 
-std::string Statistics::NextValueCaption(const std::string& next, bool atCap) {
-  return atCap ? std::string() : "\u2192 " + next;
+std::string Statistics::NextValueCaption(const std::string& now, const std::string& next, bool atCap) {
+  if (atCap) return std::string();
+  // A unit both values share is said once, at the end: "6.5 -> 6.7 m/s".
+  const size_t unit = next.rfind(' ');
+  const bool shared = unit != std::string::npos && now.size() > next.size() - unit &&
+                      now.compare(now.size() - (next.size() - unit), std::string::npos, next, unit) == 0;
+  return (shared ? now.substr(0, now.size() - (next.size() - unit)) : now) + " -> " + next;
 }
 
 void Statistics::Update() {
@@ -254,10 +259,11 @@ void Statistics::Show(const Upgrade& upgrade) {
   // The next level's value first: the rule sets the stat, so the current
   // level's call comes last and leaves the stat as it is.
   const std::string next = atCap ? std::string() : upgrade.valueRule(*this, L + 1);
-  SetText(valueLabel, upgrade.valueRule(*this, L));
+  const std::string now = upgrade.valueRule(*this, L);
+  SetText(valueLabel, now);
   if (valueLabel)
     if (Transform* caption = valueLabel->transform()->Find("Next"))
-      if (Text* text = caption->gameObject()->GetComponent<Text>()) text->text = NextValueCaption(next, atCap);
+      if (Text* text = caption->gameObject()->GetComponent<Text>()) text->text = NextValueCaption(now, next, atCap);
   ShowCaption(valueLabel, L, atCap && upgrade.maxShows == Upgrade::MaxShows::onCaption);
 }
 

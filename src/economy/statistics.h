@@ -2,9 +2,9 @@
 // Statistics: the single owner of the player's money and of the six upgrades
 // that money buys (ball count, ball damage, tap damage, ball speed, offline
 // income, fire rate). Loads them when the scene starts, shows money, prices,
-// values and levels on the upgrade panel (beside the level, what the next
-// level brings: "\u2192 12", until the row's cap), greys out what the player cannot
-// afford twice a second and saves money every ten seconds. It also runs the
+// values and levels on the upgrade panel (beside the level, the value now
+// and after the next level: "11 -> 12", until the row's cap), greys out what
+// the player cannot afford twice a second and saves money every ten seconds. It also runs the
 // offline reward (`GetDay`) and the loading and saving of the quest rows,
 // and steps the quest rows every frame while their panel is hidden.
 //
@@ -239,9 +239,9 @@ class Statistics : public Behaviour<Statistics> {
   /// Raised after a purchase was saved, with the row's index in kUpgrades.
   Event<int> onUpgradeBought;
   /// What a row's next-level caption (the value label's child text named
-  /// "Next") shows: the value after the next level ("\u2192 12"), nothing at
-  /// the cap.
-  static std::string NextValueCaption(const std::string& next, bool atCap);
+  /// "Next") shows: the value now and after the next level ("11 -> 12",
+  /// "6.5 -> 6.7 m/s"), nothing at the cap.
+  static std::string NextValueCaption(const std::string& now, const std::string& next, bool atCap);
 
   /// The shared display helpers, offered here under their usual names.
   static std::string GetSuffix(Amount num);

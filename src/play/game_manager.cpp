@@ -14,6 +14,7 @@
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/world.h"
 #include "platform/render/sprite_renderer.h"
 #include "play/block.h"
 #include "play/boss_progression.h"
@@ -84,6 +85,7 @@ void GameManager::Start() {
     }
   }
   blocks.clear();
+  PrepareClones();
   firstLaunch = true;
   if (!PlayerPrefs::HasKey("FIRST_LAUNCH")) {
     PlayerPrefs::SetInt("FIRST_LAUNCH", 1);
@@ -91,6 +93,21 @@ void GameManager::Start() {
   } else {
     firstLaunch = false;
   }
+}
+
+void GameManager::PrepareClones() {
+  // Waves, boss layouts and bursts are cloned all through play. Clones of a
+  // few waves, made and freed now, leave their memory in the engine's pool,
+  // so a wave that comes in later takes nothing from the heap. Templates
+  // only: nothing wakes, so no random number is drawn.
+  World& world = World::Current();
+  for (size_t i = 0; i < blocksToSpawn.size(); ++i)
+    world.Prewarm(blocksToSpawn[i].get(), i == 0 ? kCommonBlocksAhead : kRareBlocksAhead);
+  world.Prewarm(laser.get(), kLasersAhead);
+  for (const Ref<GameObject>& layout : blockMaps) world.Prewarm(layout.get(), kLayoutsAhead);
+  for (const Ref<GameObject>& effect : explosionTemplates) world.Prewarm(effect.get(), kBurstsAhead);
+  blocks.reserve(kCommonBlocksAhead + 2 * kRareBlocksAhead);
+  taken_.reserve(kMostItems);
 }
 
 void GameManager::Update() {
@@ -160,10 +177,11 @@ void GameManager::Spawn() {
   root->AddComponent<MoveDown>();
   prevWaveCenter = root->transform();
 
-  std::vector<Vector2> taken;
+  std::vector<Vector2>& taken = taken_;
+  taken.clear();
   const float average = static_cast<float>(averageHp);
   // The bound is drawn anew before every item: 39 items always, up to 52.
-  for (int i = 0; i < Random::Range(39, 53); ++i) {
+  for (int i = 0; i < Random::Range(39, kMostItems + 1); ++i) {
     const float perItem = static_cast<float>(i) * 0.5f * 0.2f;
     const Amount h = RollHp(average, perItem);
 
@@ -220,7 +238,8 @@ void GameManager::BossWave() {
   prevWaveCenter = layout->transform();
 
   const float average = static_cast<float>(averageHp);
-  for (Block* block : layout->GetComponentsInChildren<Block>()) {
+  layout->GetComponentsInChildren(layoutBlocks_);
+  for (Block* block : layoutBlocks_) {
     block->hp = RollHp(average, 0);
     blocks.emplace_back(block->gameObject());
   }

@@ -19,6 +19,7 @@
 #include "platform/engine/vector3.h"
 #include "platform/render/sprite.h"
 
+class Block;
 class GameObject;
 class Transform;
 
@@ -104,8 +105,21 @@ class GameManager : public Behaviour<GameManager> {
   Routine FirstLaunch();
   /// The background fade: out, swap the picture, in (about two seconds).
   Routine FadeBg();
+  /// Clones ahead of play (see the source): how many of each template.
+  static constexpr int kMostItems = 52;
+  static constexpr int kCommonBlocksAhead = 6 * kMostItems;
+  static constexpr int kRareBlocksAhead = 48;
+  static constexpr int kLasersAhead = 24;
+  static constexpr int kLayoutsAhead = 2;
+  static constexpr int kBurstsAhead = 96;
 
  private:
+  /// Makes and frees clones of every template play clones (see the source).
+  void PrepareClones();
+  /// The wave's taken grid cells, kept for the next wave.
+  std::vector<Vector2> taken_;
+  /// The boss layout's blocks, a list kept for the next boss.
+  std::vector<Block*> layoutBlocks_;
   /// The first-launch tutorial ran this start (its first wave comes from the top).
   bool tutorialRan_ = false;
 };

@@ -9,6 +9,7 @@
 #include "economy/amount_display.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/draw_list.h"
+#include "platform/ui/rect_transform.h"
 #include "play/block.h"
 #include "scene_fixture.h"
 
@@ -76,6 +77,36 @@ TEST_F(DamageNumbersScene, AVolleyReusesThePoolWithoutGrowingIt) {
       lastVolley = lastVolley || text == AmountDisplay::GetSuffix(Amount(static_cast<int>(1000 + k)));
     EXPECT_TRUE(lastVolley) << "label " << i << " shows " << text;
   }
+}
+
+TEST_F(DamageNumbersScene, NumbersStayBelowTheTopPanelForTheirWholeLife) {
+  const auto corners = GameObject::Find("Top Panel")->GetComponent<RectTransform>()->GetWorldCorners();
+  const float panelBottom = corners[0].y;
+  // Hits just under the panel, at its edge and beneath it, where blocks come in.
+  for (const float below : {4.0f, 0.0f, -60.0f}) {
+    Block::Strike strike = StrikeOf(1, false);
+    strike.position = numbers->view->ScreenToWorldPoint(Vector3(100, panelBottom - below, 0));
+    Block::onStrike.Invoke(strike);
+    for (int frame = 0; frame < 60 && numbers->numbersShown() > 0; ++frame) {
+      world->RunFrames(1);
+      for (const auto& label : numbers->labels) {
+        if (!label->gameObject()->activeInHierarchy()) continue;
+        const float top = label->gameObject()->GetComponent<RectTransform>()->GetWorldCorners()[2].y;
+        EXPECT_LE(top, panelBottom + 0.5f) << "a hit " << below << " px under the panel, frame " << frame;
+      }
+    }
+    EXPECT_EQ(numbers->numbersShown(), 0);
+  }
+  // A hit low in the field rises from where it was struck.
+  Block::Strike low = StrikeOf(1, false);
+  low.position = numbers->view->ScreenToWorldPoint(Vector3(100, panelBottom / 2, 0));
+  Block::onStrike.Invoke(low);
+  world->RunFrames(1);
+  for (const auto& label : numbers->labels)
+    if (label->gameObject()->activeInHierarchy()) {
+      const auto box = label->gameObject()->GetComponent<RectTransform>()->GetWorldCorners();
+      EXPECT_NEAR((box[0].y + box[2].y) / 2, panelBottom / 2, 0.1f * panelBottom);
+    }
 }
 
 TEST_F(DamageNumbersScene, QuickDestroysShowACombo) {

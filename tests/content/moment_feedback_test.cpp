@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "economy/level_bar.h"
+#include "content/boss_health_mark.h"
 #include "content/moment_feedback.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/null_audio_backend.h"
@@ -130,6 +131,48 @@ TEST_F(Moments, ABossIsAnnouncedAsItComesInAndShowsItsFallOnlyWhenItIsDestroyed)
       if (panel) panel->SetActive(false);
     LevelBar::_instance->SetTimeScaleBack();
   }
+}
+
+TEST_F(Moments, TheBossesHealthRidesUnderItAndNeverOverTheTopPanel) {
+  GameManager::_instance->bossProgress->SetActive(false);
+  GameManager::_instance->BossWave();
+  world->RunFrames(30);
+  BossHealthMark* mark = GameObject::Find("Moments")->GetComponent<BossHealthMark>();
+  ASSERT_NE(mark, nullptr);
+  BossProgression* boss = GameManager::_instance->bossProgress->GetComponent<BossProgression>();
+  ASSERT_FALSE(boss->blocks.empty());
+  const float panelBottom =
+      GameObject::Find("Top Panel")->GetComponent<RectTransform>()->GetWorldCorners()[0].y;
+  // The wave (held by the pause) is carried down from under the panel
+  // until the boss stands well in the field.
+  Transform* wave = boss->blocks.front()->transform()->parent();
+  ASSERT_NE(wave, nullptr);
+  const auto lowestOnScreen = [&] {
+    float lowest = 1e9f;
+    for (const Ref<Block>& block : boss->blocks)
+      if (block) lowest = std::min(lowest, mark->view->WorldToScreenPoint(block->transform()->position()).y);
+    return lowest;
+  };
+  const float step = 0.05f;  // world units a frame
+  wave->localPosition.y += (mark->view->ScreenToWorldPoint(Vector3(0, panelBottom + 60, 0)).y -
+                            mark->view->ScreenToWorldPoint(Vector3(0, lowestOnScreen(), 0)).y);
+  bool underThePanel = false, inTheField = false;
+  for (int frame = 0; frame < 400 && !inTheField; ++frame) {
+    world->RunFrames(1);
+    ASSERT_GT(mark->shownShare(), 0) << "frame " << frame;
+    const auto bar = mark->back->GetWorldCorners();
+    EXPECT_LE(bar[2].y, panelBottom + 0.5f) << "frame " << frame;
+    const float lowest = lowestOnScreen();
+    underThePanel = underThePanel || lowest > panelBottom;
+    if (lowest < panelBottom - 200) {
+      inTheField = true;
+      const float scale = mark->back->transform()->parent()->lossyScale().x;
+      EXPECT_NEAR((bar[0].y + bar[2].y) / 2, lowest - BossHealthMark::kDrop * scale, 1.0f) << "right under the boss";
+    }
+    wave->localPosition.y -= step;
+  }
+  EXPECT_TRUE(underThePanel) << "the boss came in under the panel";
+  EXPECT_TRUE(inTheField) << "the boss came down into the field";
 }
 
 }  // namespace

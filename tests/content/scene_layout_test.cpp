@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/moment_feedback.h"
 #include "economy/level.h"
 #include "economy/level_bar.h"
 #include "economy/statistics.h"
@@ -73,7 +74,8 @@ class SceneLayout : public MainSceneFixture, public testing::WithParamInterface<
 
   /// Every control of the game's interface that sits over the lower half of
   /// the field (between the dock and the top panel) while the field is in
-  /// view, or over another control, as "name" or "name / other".
+  /// view, over the moments' banner while it shows, or over another control,
+  /// as "name", "name / Banner" or "name / other".
   std::vector<std::string> ControlsInTheWay(bool fieldInView = true) {
     GameObject* ui = GameObject::Find("GameUI");
     const Box dock = BoxOf(GameObject::Find("Bottom Dock"));
@@ -82,10 +84,13 @@ class SceneLayout : public MainSceneFixture, public testing::WithParamInterface<
     std::vector<GameObject*> controls;
     for (Button* button : FindObjectsOfType<Button>())
       if (Under(button->gameObject(), ui)) controls.push_back(button->gameObject());
+    GameObject* banner = GameObject::Find("Banner");
     std::vector<std::string> found;
     for (size_t i = 0; i < controls.size(); ++i) {
       const Box box = BoxOf(controls[i]);
       if (fieldInView && box.Overlaps(lowerRows)) found.push_back(controls[i]->name);
+      if (banner && banner->activeInHierarchy() && box.Overlaps(BoxOf(banner)))
+        found.push_back(controls[i]->name + " / Banner");
       for (size_t j = i + 1; j < controls.size(); ++j)
         if (!Under(controls[i], controls[j]) && !Under(controls[j], controls[i]) && box.Overlaps(BoxOf(controls[j])))
           found.push_back(controls[i]->name + " / " + controls[j]->name);
@@ -104,6 +109,20 @@ TEST_P(SceneLayout, NoControlSitsOverTheFieldsLowerRowsOrOverAnotherControl) {
   offers[0]->a->SetActive(false);
   world->RunFrames(1);
   EXPECT_EQ(ControlsInTheWay(), std::vector<std::string>()) << "with the booster offer";
+  // The banner of each moment, with either offer out.
+  MomentFeedback* moments = GameObject::Find("Moments")->GetComponent<MomentFeedback>();
+  for (const bool booster : {true, false}) {
+    offers[0]->b->SetActive(booster);
+    offers[0]->a->SetActive(!booster);
+    for (const auto kind : {MomentFeedback::Kind::BossIn, MomentFeedback::Kind::BossDown, MomentFeedback::Kind::LevelUp}) {
+      moments->Show(kind, {0, 0});
+      world->RunFrames(20);
+      ASSERT_TRUE(GameObject::Find("Banner")->activeInHierarchy());
+      EXPECT_EQ(ControlsInTheWay(), std::vector<std::string>())
+          << "with the banner of moment " << static_cast<int>(kind) << (booster ? " and the booster offer" : "");
+    }
+  }
+  world->RunFrames(2 * 60);
   Press("Quests tab");
   // Every quest ready to collect: each row's COLLECT button is out.
   for (const auto& quest : Statistics::_instance->levels)
@@ -147,6 +166,38 @@ TEST_P(SceneLayout, EveryLabelFitsItsRectangle) {
   Press("Upgrades tab");
   Press("Settings");
   EXPECT_EQ(OverflowingLabels(), std::vector<std::string>()) << "in the settings";
+}
+
+TEST_P(SceneLayout, UpgradeCardsFitTheirLongestCaptions) {
+  world->RunFrames(4 * 60);
+  // The widest value, level and next value each row meets below its cap.
+  Statistics* stats = Statistics::_instance.get();
+  stats->maxBallNumLevel = Statistics::kMaxBallNumCap - 1;
+  stats->damageLevel = 999;
+  stats->tapDamageLevel = 999;
+  stats->ballSpeedLevel = Statistics::kBallSpeedCap - 1;
+  stats->offlineLevel = Statistics::kOfflineCap - 1;
+  stats->fireRateLevel = Statistics::kFireRateCap - 3;
+  stats->SetMaxBallNum();
+  stats->SetBallDamage();
+  stats->SetTapDamage();
+  stats->SetBallSpeed();
+  stats->SetOfflineIncome();
+  stats->SetFireRate();
+  world->RunFrames(1);
+  EXPECT_EQ(OverflowingLabels(), std::vector<std::string>());
+  // The level, the next value and the buy button each keep to their own place on the card.
+  for (const Statistics::Upgrade& upgrade : Statistics::kUpgrades) {
+    Transform* value = (stats->*upgrade.valueLabel)->transform();
+    const Box level = BoxOf(value->Find("Level")->gameObject());
+    const Box next = BoxOf(value->Find("Next")->gameObject());
+    const Box buy = BoxOf(value->parent()->Find("Buy")->gameObject());
+    const Box card = BoxOf(value->parent()->gameObject());
+    EXPECT_FALSE(level.Overlaps(next)) << upgrade.name;
+    EXPECT_FALSE(next.Overlaps(buy)) << upgrade.name;
+    EXPECT_LE(next.right, card.right) << upgrade.name;
+    EXPECT_GE(next.bottom, card.bottom) << upgrade.name;
+  }
 }
 
 TEST_P(SceneLayout, TheMoneyInFullAndTheLevelUpBannerFitAndStayReadable) {
