@@ -108,12 +108,55 @@ void GameManager::PrepareClones() {
   for (const Ref<GameObject>& effect : explosionTemplates) world.Prewarm(effect.get(), kBurstsAhead);
   blocks.reserve(kCommonBlocksAhead + 2 * kRareBlocksAhead);
   taken_.reserve(kMostItems);
+  // A wave's blocks are cloned one a frame ahead of it, as templates, so a
+  // spawn only moves them into the wave, where they wake as a clone does.
+  readyHolder_ = GameObject::CreateTemplate("Ready blocks");
+  ready_.clear();
+  for (size_t i = 0; i < blocksToSpawn.size(); ++i)
+    ready_.push_back({blocksToSpawn[i], i == 0 ? kCommonReady : kRareReady, {}});
+  ready_.push_back({laser, kLasersReady, {}});
+  for (Ready& r : ready_) r.clones.reserve(static_cast<size_t>(r.wanted));
+}
+
+GameObject* GameManager::TakeReady(const GameObject* source, Transform* parent) {
+  for (Ready& r : ready_) {
+    if (r.source.get() != source) continue;
+    while (!r.clones.empty()) {
+      GameObject* clone = r.clones.back().get();
+      r.clones.pop_back();
+      if (!clone) continue;
+      clone->transform()->SetParent(parent, false);
+      return clone;
+    }
+  }
+  return Instantiate(source, parent);
+}
+
+int GameManager::readyCount() const {
+  int n = 0;
+  for (const Ready& r : ready_)
+    for (const Ref<GameObject>& clone : r.clones) n += static_cast<bool>(clone);
+  return n;
+}
+
+void GameManager::MakeOneReady() {
+  if (!readyHolder_) return;
+  for (Ready& r : ready_) {
+    if (!r.source || static_cast<int>(r.clones.size()) >= r.wanted) continue;
+    r.clones.emplace_back(Instantiate(r.source.get(), readyHolder_->transform()));
+    return;
+  }
+}
+
+void GameManager::OnDestroy() {
+  if (readyHolder_) Destroy(readyHolder_.get());
 }
 
 void GameManager::Update() {
   boostTime -= Time::deltaTime();
   tapBoostTime -= Time::deltaTime();
   StartNewWave();
+  MakeOneReady();
 }
 
 Routine GameManager::FirstLaunch() {
@@ -198,7 +241,7 @@ void GameManager::Spawn() {
     // A template missing from the scene data leaves its item out.
     if (!source) continue;
 
-    GameObject* item = Instantiate(source, root->transform());
+    GameObject* item = TakeReady(source, root->transform());
     item->transform()->localScale = Vector3(0.55f, 0.55f, 0.55f);
     if (isLaser) {
       item->transform()->localScale = Vector3(0.2f, 0.2f, 0.2f);
