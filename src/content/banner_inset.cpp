@@ -37,6 +37,10 @@ void BannerInset::LateUpdate() {
   applied_ = inset;
   // The banner is measured in screen pixels, the interface in canvas units.
   const float units = inset / canvas->scaleFactor();
+  if (shrink) {
+    rect->sizeDelta.y = restHeight - units;
+    return;
+  }
   Vector2 position = rect->anchoredPosition();
   position.y = restY + (top ? -units : units);
   rect->SetAnchoredPosition(position);

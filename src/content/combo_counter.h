@@ -16,6 +16,8 @@ class ComboCounter {
   int Destroyed(float now);
   /// The run's length, or 0 when the window after its last destroy has passed.
   int Count(float now) const;
+  /// Ends the run: the next destroy starts a new one.
+  void Reset() { count_ = 0; }
 
  private:
   int count_ = 0;

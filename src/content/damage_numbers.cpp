@@ -51,6 +51,8 @@ int DamageNumbers::numbersShown() const {
 }
 
 void DamageNumbers::OnStrike(const Block::Strike& strike) {
+  // Balls go on striking under an open panel; nothing is drawn over it.
+  if (cover && cover->CoveredNow()) return;
   ShowNumber(strike);
   if (strike.destroyed) ShowCombo(counter_.Destroyed(Time::time()));
 }
@@ -92,7 +94,22 @@ void DamageNumbers::ShowCombo(int run) {
   combo->gameObject()->SetActive(true);
 }
 
+void DamageNumbers::HideAll() {
+  for (size_t i = 0; i < numbers_.size() && i < labels.size(); ++i) {
+    if (numbers_[i].age >= kNumberTime) continue;
+    numbers_[i].age = kNumberTime;
+    if (labels[i]) labels[i]->gameObject()->SetActive(false);
+  }
+  if (comboLeft_ > 0 && combo) combo->gameObject()->SetActive(false);
+  comboLeft_ = 0;
+  counter_.Reset();
+}
+
 void DamageNumbers::LateUpdate() {
+  if (cover && cover->CoveredNow()) {
+    HideAll();
+    return;
+  }
   const float dt = Time::unscaledDeltaTime();
   for (size_t i = 0; i < numbers_.size() && i < labels.size(); ++i) {
     Number& n = numbers_[i];

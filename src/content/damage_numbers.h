@@ -5,13 +5,17 @@
 //
 // The numbers are a fixed pool of labels made with the scene; a hit takes
 // the next one in turn (the oldest when all are shown), so nothing is
-// allocated per hit or per frame. Runs on real time; looks only, the game's
+// allocated per hit or per frame. While a panel covers the field (the
+// quest list, the settings...) no number or combo is drawn over it: shown
+// ones go at once and hits under the panel start none, so the field comes
+// back clean when it closes. Runs on real time; looks only, the game's
 // rules and its random numbers are untouched.
 
 #include <string>
 #include <vector>
 
 #include "content/combo_counter.h"
+#include "content/field_cover_pause.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/ref.h"
@@ -39,6 +43,8 @@ class DamageNumbers : public Behaviour<DamageNumbers> {
   /// The top panel: numbers stay below it, so that its money and level bar
   /// stay readable while blocks come in beneath it.
   Ref<RectTransform> ceiling;
+  /// The panels that cover the field: nothing shows while one is open.
+  Ref<FieldCoverPause> cover;
 
   void Awake() override;
   void Start() override;
@@ -73,4 +79,6 @@ class DamageNumbers : public Behaviour<DamageNumbers> {
   /// The top panel's lower edge in screen pixels, measured once a frame.
   float CeilingY();
   void ShowCombo(int run);
+  /// Takes every number and the combo off the screen.
+  void HideAll();
 };

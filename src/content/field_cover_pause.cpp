@@ -5,12 +5,16 @@
 #include "platform/ui/screen_cover.h"
 #include "play/game_manager.h"
 
+bool FieldCoverPause::CoveredNow() const {
+  const auto shown = [](const Ref<GameObject>& p) { return p && p->activeInHierarchy(); };
+  return std::any_of(panels.begin(), panels.end(), shown) || (vpnGate && shown(vpnGate->_panel)) ||
+         ScreenCover::AnyShown();
+}
+
 void FieldCoverPause::LateUpdate() {
   GameManager* gm = GameManager::_instance.get();
   if (!gm) return;
-  const auto shown = [](const Ref<GameObject>& p) { return p && p->activeInHierarchy(); };
-  const bool covered = std::any_of(panels.begin(), panels.end(), shown) || (vpnGate && shown(vpnGate->_panel)) ||
-                       ScreenCover::AnyShown();
+  const bool covered = CoveredNow();
   if (covered == covered_) return;
   covered_ = covered;
   if (covered) {

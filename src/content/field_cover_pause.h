@@ -29,8 +29,11 @@ class FieldCoverPause : public Behaviour<FieldCoverPause> {
   void Start() override { LateUpdate(); }
   void LateUpdate() override;
 
-  /// Whether a covering panel is shown now.
+  /// Whether a covering panel is shown now (as of this frame's last look).
   bool covered() const { return covered_; }
+  /// Whether a covering panel is shown at this moment: effects over the
+  /// field ask this, so that none starts in the frame a panel opens.
+  bool CoveredNow() const;
 
  private:
   bool covered_ = false;

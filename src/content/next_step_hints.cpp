@@ -28,15 +28,17 @@ int NextStepHints::AffordableRow() {
 }
 
 void NextStepHints::Update() {
+  const bool covered = cover && cover->CoveredNow();
   if (arrow && arrowLeft_ > 0) {
     arrowLeft_ -= Time::unscaledDeltaTime();
-    if (arrowLeft_ <= 0) arrow->SetActive(false);
+    const bool shown = arrowLeft_ > 0 && !covered;
+    if (arrow->activeSelf() != shown) arrow->SetActive(shown);
   }
   if (tapShown_ && upgradeShown_) {
     if (arrowLeft_ <= 0) SetEnabled(false);
     return;
   }
-  if (splash && splash->activeInHierarchy()) return;
+  if ((splash && splash->activeInHierarchy()) || covered) return;
   GameManager* gm = GameManager::_instance.get();
   if (!tapShown_ && gm && !gm->firstLaunch && !gm->isPaused && !gm->blocks.empty()) {
     tapShown_ = true;

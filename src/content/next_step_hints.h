@@ -4,12 +4,15 @@
 // hint that blocks can be tapped. The first time the money covers an
 // upgrade: a hint pointing at that card, its arrow over the card for a few
 // seconds. Each is remembered in the save when shown, so a later start
-// never shows it again. Looks at the game only until both are shown.
+// never shows it again. Neither starts while a panel covers the field, and
+// the arrow hides under an open panel (its time runs on). Looks at the game
+// only until both are shown.
 // Main thread.
 
 #include <string>
 #include <vector>
 
+#include "content/field_cover_pause.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ref.h"
@@ -30,6 +33,8 @@ class NextStepHints : public Behaviour<NextStepHints> {
   std::vector<Ref<Transform>> cards;
   Ref<GameObject> arrow;
   Ref<GameObject> splash;
+  /// The panels that cover the field.
+  Ref<FieldCoverPause> cover;
 
   void Start() override;
   void Update() override;

@@ -2,7 +2,9 @@
 // QuestList: lays the quest rows out in the list's order (QuestOrder):
 // ready to collect at the top, then running, then locked, then done. It
 // sits on the list, so it works while the quest tab is open, and moves a
-// row in the frame its state changes. Main thread.
+// row in the frame its state changes. When the panel around it is shorter
+// (a top banner takes its height) the rows close up, down to touching,
+// so the last stays inside the panel. Main thread.
 
 #include <cstdint>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "platform/engine/ref.h"
 
 class Level;
+class RectTransform;
 
 class QuestList : public Behaviour<QuestList> {
  public:
@@ -19,6 +22,11 @@ class QuestList : public Behaviour<QuestList> {
   /// Centre of the first row below the list's top edge, and the step to the next.
   float firstY = 20;
   float pitch = 43;
+  /// Scene data: the panel the list stands in, the panel's height the list
+  /// cannot use (above and below it), and a row's height.
+  Ref<RectTransform> frame;
+  float frameMargin = 0;
+  float rowHeight = 40;
 
   void LateUpdate() override;
 

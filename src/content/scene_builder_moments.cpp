@@ -6,6 +6,7 @@
 #include "content/banner_inset.h"
 #include "content/boss_health_mark.h"
 #include "content/damage_numbers.h"
+#include "content/field_cover_pause.h"
 #include "content/moment_feedback.h"
 #include "content/next_step_hints.h"
 #include "content/upgrade_pop.h"
@@ -90,6 +91,9 @@ void SceneBuilder::BuildMoments() {
   numbers->combo = combo;
   numbers->view = moment->view;
   numbers->ceiling = hud_->gameObject()->GetComponent<RectTransform>();
+  // Nothing is drawn over a panel the player has open.
+  FieldCoverPause* cover = managers_->GetComponent<FieldCoverPause>();
+  numbers->cover = cover;
 
   // The boss's hit points left, on the boss itself.
   BossHealthMark* mark = layer->gameObject()->AddComponent<BossHealthMark>();
@@ -115,6 +119,7 @@ void SceneBuilder::BuildMoments() {
   arrow->raycastTarget = false;
   hints->arrow = arrow->gameObject();
   hints->splash = splash_;
+  hints->cover = cover;
 
   // A purchase pops its card, with a chime.
   UpgradePop* pop = layer->gameObject()->AddComponent<UpgradePop>();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/banner_inset.h"
 #include "content/quest_list.h"
 #include "content/quest_row_text.h"
 #include "content/scene_builder.h"
@@ -121,6 +122,11 @@ void SceneBuilder::BuildQuestPanel() {
   area.size = {-12, -(kTabHeight + 2 + kHudHeight - kVideoOffersRow + 6)};
   Image* panel = ui_.Gradient(canvas_, "Quests", area, theme.panelTop, theme.panel, 0.04f);
   questPanel_ = panel->gameObject();
+  // A top banner moves the top panel down; the list's top follows it.
+  BannerInset* inset = questPanel_->AddComponent<BannerInset>();
+  inset->top = true;
+  inset->shrink = true;
+  inset->restHeight = area.size.y;
   ui_.Label(panel->transform(), "Title", UiRect::TopStrip(kQuestTitleHeight, 4), content_.texts.questsTitle, 22,
             theme.text);
   UiRect rows = UiRect::Row(1, 8, 8, -46, 700);
@@ -133,5 +139,7 @@ void SceneBuilder::BuildQuestPanel() {
   order->rows = stats_->levels;
   order->firstY = kQuestFirstRowY;
   order->pitch = kQuestRowPitch;
+  order->frame = panel->gameObject()->GetComponent<RectTransform>();
+  order->frameMargin = 46 + 8;
   questPanel_->SetActive(false);
 }

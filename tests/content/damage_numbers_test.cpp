@@ -126,6 +126,39 @@ TEST_F(DamageNumbersScene, QuickDestroysShowACombo) {
   EXPECT_FALSE(numbers->combo->gameObject()->activeSelf());
 }
 
+TEST_F(DamageNumbersScene, NothingShowsOverAnOpenPanelAndTheFieldComesBackClean) {
+  // Numbers and a combo out when the list opens.
+  Block::onStrike.Invoke(StrikeOf(7, true));
+  Block::onStrike.Invoke(StrikeOf(7, true));
+  world->RunFrames(1);
+  ASSERT_EQ(numbers->numbersShown(), 2);
+  ASSERT_EQ(numbers->comboShown(), 2);
+  Press("Quests tab", 1);
+  world->RunFrames(1);
+  ASSERT_TRUE(GameObject::Find("Quests")->activeInHierarchy());
+  EXPECT_EQ(numbers->numbersShown(), 0) << "shown numbers go when the list opens";
+  EXPECT_EQ(numbers->comboShown(), 0);
+  EXPECT_FALSE(numbers->combo->gameObject()->activeSelf());
+  // Balls go on striking under the list: nothing is drawn over it.
+  for (int i = 0; i < 5; ++i) Block::onStrike.Invoke(StrikeOf(9, true));
+  world->RunFrames(1);
+  EXPECT_EQ(numbers->numbersShown(), 0);
+  EXPECT_EQ(numbers->comboShown(), 0);
+  for (const auto& label : numbers->labels) EXPECT_FALSE(label->gameObject()->activeSelf());
+  EXPECT_FALSE(numbers->combo->gameObject()->activeSelf());
+  // Closed: no stale pile comes back, and the next hit shows again.
+  Press("Upgrades tab", 1);
+  world->RunFrames(1);
+  EXPECT_EQ(numbers->numbersShown(), 0);
+  Block::onStrike.Invoke(StrikeOf(4, true));
+  world->RunFrames(1);
+  EXPECT_EQ(numbers->numbersShown(), 1);
+  EXPECT_EQ(numbers->comboShown(), 0) << "a run does not carry on from hits under the list";
+  Block::onStrike.Invoke(StrikeOf(4, true));
+  world->RunFrames(1);
+  EXPECT_EQ(numbers->comboShown(), 2);
+}
+
 TEST(HitFeedbackBurst, BiggerBlocksBurstWithMoreSparksWithinBounds) {
   struct Case {
     Vector2 size;

@@ -73,5 +73,29 @@ TEST_F(Hints, EachHintShowsOnceAndIsRememberedInTheSave) {
   EXPECT_FALSE(hints->arrow->activeSelf());
 }
 
+TEST_F(Hints, ThePointerWaitsForAndHidesUnderAnOpenPanel) {
+  world->RunFrames(4 * 60);
+  NextStepHints* hints = Component();
+  ASSERT_NE(hints, nullptr);
+  GameManager::_instance->Pause(true);
+  // Money enough for an upgrade while the quest list is open: no hint yet.
+  Press("Quests tab");
+  Statistics::_instance->AddMoney(Amount(60) - Statistics::_instance->money);
+  world->RunFrames(2);
+  EXPECT_EQ(Said(hints->upgradeHint), 0);
+  EXPECT_FALSE(hints->arrow->activeSelf());
+  // Closed: the hint and its pointer come.
+  Press("Upgrades tab");
+  EXPECT_EQ(Said(hints->upgradeHint), 1);
+  EXPECT_TRUE(hints->arrow->activeSelf());
+  // Opened again while the pointer shows: it hides, and is back on closing.
+  Press("Quests tab");
+  EXPECT_FALSE(hints->arrow->activeSelf()) << "no pointer over the list";
+  Press("Upgrades tab");
+  EXPECT_TRUE(hints->arrow->activeSelf());
+  world->RunFrames(static_cast<int>(NextStepHints::kHintSeconds * 60) + 2);
+  EXPECT_FALSE(hints->arrow->activeSelf());
+}
+
 }  // namespace
 }  // namespace scene_test

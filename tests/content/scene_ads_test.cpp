@@ -153,6 +153,22 @@ TEST_F(SceneAds, TheBannerShowsAtStartAndTheTopPanelMakesRoomForIt) {
   world->RunFrames(1);
   RectTransform* hud = GameObject::Find("Top Panel")->GetComponent<RectTransform>();
   EXPECT_LT(hud->anchoredPosition().y, 0) << "the top panel stays under the banner";
+
+  // The quest list's top follows the top panel down; its foot stays on the tabs.
+  Press("Quests tab");
+  world->RunFrames(1);
+  GameObject* quests = GameObject::Find("Quests");
+  ASSERT_TRUE(quests->activeInHierarchy());
+  const auto edges = [](GameObject* object) { return object->GetComponent<RectTransform>()->GetWorldCorners(); };
+  const float withBanner = edges(GameObject::Find("Top Panel"))[2].y - edges(quests)[2].y;
+  const float footWithBanner = edges(quests)[0].y;
+  AdNetworks::AdNetworksManager::instance()->HideBanner();
+  world->RunFrames(2);
+  ASSERT_FALSE(systems.ads->isBannerShown());
+  const float without = edges(GameObject::Find("Top Panel"))[2].y - edges(quests)[2].y;
+  EXPECT_NEAR(withBanner, without, 0.5f) << "the list's title strip stays below the top panel's money and level bar";
+  EXPECT_GT(without, 0);
+  EXPECT_NEAR(edges(quests)[0].y, footWithBanner, 0.5f) << "the list stands on the tabs either way";
 }
 
 /// The banner is loaded well before the splash lifts, and still waits for
