@@ -4,7 +4,7 @@
 //   - one frame at its heaviest — two waves on screen, 55 balls in flight, a
 //     laser beam always running, sparks and a flash at every hit; also with
 //     the feedback of destroys and of blocks at the bottom running (Busy) —
-//     with the null renderer (as the headless
+//     with the null renderer (also with a booster's chip counting down) (as the headless
 //     app runs it: no draw list is built; and with the world and the
 //     interface turned into the null backend's list) and with the offscreen
 //     software renderer;
@@ -235,7 +235,8 @@ class BusyCues {
 };
 
 void HeavyFrame(benchmark::State& state, const char* backend, bool drawInterface, bool withAds = true,
-                int width = 540, int height = 960, bool busy = false, int renderThreads = 0) {
+                int width = 540, int height = 960, bool busy = false, int renderThreads = 0,
+                bool tapBooster = false) {
   // The rasteriser's thread count is taken when the backend is made.
   SoftwareRasterizer::SetDefaultThreadCount(renderThreads);
   HeavyField field(backend, drawInterface, withAds, width, height);
@@ -244,6 +245,8 @@ void HeavyFrame(benchmark::State& state, const char* backend, bool drawInterface
   BusyCues cues;
   if (busy)
     for (long long i = 0; i < 120; ++i, field.Step()) cues.Step(i);  // warm: every coin has flown
+  // The tap booster changes nothing without taps; its chip counts down on the top panel.
+  if (tapBooster) GameManager::_instance->tapBoostTime = 600;
   long long frames = 0, ballFrames = 0;
   long long before = AllocationCount();
   for (auto _ : state) {
@@ -267,6 +270,10 @@ void HeavyFrame(benchmark::State& state, const char* backend, bool drawInterface
 }
 
 void BM_HeavyFrameNull(benchmark::State& state) { HeavyFrame(state, "null", false); }
+// The same with a booster running: its chip counts the seconds down.
+void BM_HeavyFrameNullBoosterChip(benchmark::State& state) {
+  HeavyFrame(state, "null", false, true, 540, 960, false, 0, true);
+}
 // The same frame without the advertising manager, ADs and the banner, beside
 // the simulated network left idle: what the advertising adds to a frame.
 void BM_HeavyFrameNullWithoutAds(benchmark::State& state) { HeavyFrame(state, "null", false, false); }
@@ -318,6 +325,7 @@ void BM_HeavyFrameSdlSoftware1080OneThread(benchmark::State& state) { HeavyFrame
 constexpr int kHeavyFrames = 2000;
 constexpr int kDrawnHeavyFrames = 600;
 BENCHMARK(BM_HeavyFrameNull)->Unit(benchmark::kMicrosecond)->Iterations(kHeavyFrames);
+BENCHMARK(BM_HeavyFrameNullBoosterChip)->Unit(benchmark::kMicrosecond)->Iterations(kHeavyFrames);
 BENCHMARK(BM_HeavyFrameNullBusy)->Unit(benchmark::kMicrosecond)->Iterations(kHeavyFrames);
 BENCHMARK(BM_HeavyFrameSoftwareBusy)->Unit(benchmark::kMicrosecond)->Iterations(kDrawnHeavyFrames);
 BENCHMARK(BM_HeavyFrameSoftware1080Busy)->Unit(benchmark::kMicrosecond)->Iterations(kDrawnHeavyFrames);

@@ -1,13 +1,14 @@
 #pragma once
 // SdlSoftwareScene: draws a frame's DrawList with SDL's own software
-// renderer into a surface of its own, on the calling thread, as the yardstick
-// our rasteriser is compared with. SDL draws hard edges: shapes become
-// pictures made once per (sprite, pixel size, colour) with the gradient
-// and the colour baked in, so SDL's fast blending blit copies them (turned ones through SDL's rotating copy), as an SDL
-// game draws its sprites; a glow fades, every other edge is hard; a label
-// is a texture made once per (text, size, colour) from the same masks our text
-// cache gives; a horizontal or vertical fill shows part of the picture, a
-// dial shows whole; a beam is a quad of two triangles.
+// renderer into a surface of its own, on the calling thread, as the
+// yardstick our rasteriser is compared with. Edges are hard, as an SDL game
+// draws its sprites: every shape is a picture made once per (sprite, pixel
+// size, colour) with the gradient and the colour baked in, so SDL's blending
+// blit copies it (turned ones go through SDL's rotating copy); a glow fades.
+// A label is a texture made once per (text, size, colour) from the masks our
+// text cache gives; a horizontal or vertical fill shows part of the picture,
+// a dial shows whole; a beam is a quad of two triangles. Colours that fade
+// from frame to frame make new pictures, as they would in such a game.
 
 #include <SDL2/SDL.h>
 
@@ -85,19 +86,10 @@ class SdlSoftwareScene {
     return p;
   }
 
-  void Vertex(const Affine2D& m, float u, float v, SDL_Color colour) {
-    const Vector3 p = m.Apply({u, v, 0});
-    vertices_.push_back({{p.x, p.y}, colour, {0, 0}});
-  }
-
-
-
   void Submit() {
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
   }
-
-
 
   void Shape(const DrawItem& item, const Affine2D& m) {
     if (item.color.a <= 0) return;

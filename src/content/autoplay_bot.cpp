@@ -112,7 +112,8 @@ bool AutoplayBot::TakeVideoOffer() {
   AdNetworks::AdNetworksManager* ads = AdNetworks::AdNetworksManager::instance();
   if (!ads || !ads->IsInitialized() || !ads->RewardedVideoLoaded("")) return false;
   Button* offer = nullptr;
-  for (ResolveBug* offers : FindObjectsOfType<ResolveBug>())
+  FindObjectsOfType(offerLists_);
+  for (ResolveBug* offers : offerLists_)
     if (Shown(offers->b)) offer = offers->b->GetComponent<Button>();
   Statistics* stats = Statistics::_instance.get();
   Amount price;
@@ -207,7 +208,8 @@ bool AutoplayBot::Shop() {
   // one the game opens with, to play on.
   Vector2 middle(static_cast<float>(Screen::width()) * 0.5f, static_cast<float>(Screen::height()) * 0.5f);
   if (OverInterface(middle)) {
-    for (buttonGroup* group : FindObjectsOfType<buttonGroup>()) {
+    FindObjectsOfType(groups_);
+    for (buttonGroup* group : groups_) {
       Vector2 centre;
       Button* first = group->buttons.empty() || !group->buttons.front() ? nullptr
                                                                          : group->buttons.front()->GetComponent<Button>();
@@ -242,8 +244,10 @@ AutoplayBot::Pressed AutoplayBot::PressOrSeek(Button* button) {
     return Pressed::Button;
   }
   // The button is on a hidden tab: look at the tabs one after the other.
-  std::vector<Button*> tabs;
-  for (buttonGroup* group : FindObjectsOfType<buttonGroup>())
+  std::vector<Button*>& tabs = tabs_;
+  tabs.clear();
+  FindObjectsOfType(groups_);
+  for (buttonGroup* group : groups_)
     for (const Ref<GameObject>& tab : group->buttons)
       if (tab)
         if (Button* tabButton = tab->GetComponent<Button>()) tabs.push_back(tabButton);

@@ -40,6 +40,8 @@
 #include "platform/engine/vector3.h"
 
 class Button;
+class ResolveBug;
+class buttonGroup;
 class GameObject;
 
 class AutoplayBot : public Behaviour<AutoplayBot> {
@@ -107,6 +109,10 @@ class AutoplayBot : public Behaviour<AutoplayBot> {
   static bool OverInterface(Vector2 screen);
 
  private:
+  // Lists the bot looks through, kept so that its input allocates nothing.
+  std::vector<ResolveBug*> offerLists_;
+  std::vector<buttonGroup*> groups_;
+  std::vector<Button*> tabs_;
   enum class Finger { Up, Aiming, Tapping };
   /// What PressOrSeek tapped.
   enum class Pressed { Nothing, Button, Tab };

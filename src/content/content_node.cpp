@@ -187,6 +187,13 @@ int64_t ContentNode::AsWhole(int64_t min, int64_t max) const {
   return n;
 }
 
+std::string ContentNode::AsText() const {
+  if (!value_->is_string()) FailHere("must be a text");
+  std::string text = value_->get<std::string>();
+  if (text.empty()) FailHere("must not be empty");
+  return text;
+}
+
 Color ContentNode::AsColour() const {
   Color c;
   if (!value_->is_string() || !ParseHexColour(value_->get<std::string>(), c))

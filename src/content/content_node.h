@@ -61,6 +61,8 @@ class ContentNode {
   /// "#RRGGBB" or "#RRGGBBAA".
   Color Colour(std::string_view key) const;
   Color Colour(std::string_view key, Color fallback) const;
+  /// This node itself as a non-empty text (items of text lists).
+  std::string AsText() const;
   /// This node itself as a colour (items of colour lists).
   Color AsColour() const;
   /// This node itself as a whole number within [min, max] (items of number lists).

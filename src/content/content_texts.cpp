@@ -6,6 +6,7 @@
 
 #include "content/content_distinct_list.h"
 #include "content/content_node.h"
+#include "economy/ball_color_unlock.h"
 
 namespace {
 
@@ -41,6 +42,8 @@ constexpr TextKey kTextKeys[] = {
     {"offline", "video", &GameTexts::offlineVideo},
     {"videos", "boost", &GameTexts::videoBoost},
     {"videos", "tapBoost", &GameTexts::videoTapBoost},
+    {"boosterChips", "ball", &GameTexts::chipBoost},
+    {"boosterChips", "tap", &GameTexts::chipTapBoost},
     {"settings", "title", &GameTexts::settingsTitle},
     {"settings", "blockSpeed", &GameTexts::settingsBlockSpeed},
     {"settings", "slow", &GameTexts::settingsSlow},
@@ -50,6 +53,8 @@ constexpr TextKey kTextKeys[] = {
     {"quests", "collect", &GameTexts::questsCollect},
     {"quests", "locked", &GameTexts::questsLocked},
     {"quests", "done", &GameTexts::questsDone},
+    {"quests", "rewardMoney", &GameTexts::questsRewardMoney},
+    {"quests", "rewardBooster", &GameTexts::questsRewardBooster},
     {"hints", "tapBlocks", &GameTexts::hintTapBlocks},
     {"hints", "upgradeReady", &GameTexts::hintUpgradeReady},
     {"moments", "levelUp", &GameTexts::momentLevelUp},
@@ -63,7 +68,7 @@ constexpr std::array<std::string_view, 6> kUpgradeKeys = {"maxBallNum", "ballDam
 
 // The fields of the document: each section and top-level text once.
 std::vector<std::string_view> DocumentFields() {
-  std::vector<std::string_view> fields = {"perfectWave", "upgrades"};
+  std::vector<std::string_view> fields = {"perfectWave", "upgrades", "ballColors"};
   for (const TextKey& text : kTextKeys) {
     std::string_view field = text.section.empty() ? text.key : text.section;
     if (std::find(fields.begin(), fields.end(), field) == fields.end()) fields.push_back(field);
@@ -102,6 +107,11 @@ GameTexts GameTexts::Read(const ContentNode& document) {
   ContentNode upgrades = document.Member("upgrades");
   upgrades.ExpectOnly(std::vector<std::string_view>(kUpgradeKeys.begin(), kUpgradeKeys.end()));
   for (size_t i = 0; i < kUpgradeKeys.size(); ++i) t.upgrades[i] = upgrades.Text(kUpgradeKeys[i]);
+  // One caption per ball colour a quest can unlock, in colour order.
+  ContentNode colors = document.List("ballColors", t.ballColors.size(), t.ballColors.size());
+  for (size_t i = 0; i < t.ballColors.size(); ++i) t.ballColors[i] = colors.Item(i).AsText();
+  if (t.questsRewardMoney.find(GameTexts::kAmountMark) == std::string::npos)
+    document.Member("quests").Fail("rewardMoney", std::string("needs ") + GameTexts::kAmountMark + " where the amount goes");
   return t;
 }
 
@@ -128,7 +138,7 @@ QuestRow ReadRow(const ContentNode& node) {
       break;
     case QuestRow::Reward::BallColor:
       reward.ExpectOnly({"kind", "newMax"});
-      row.newMax = static_cast<int32_t>(reward.Whole("newMax", 0, 1000));
+      row.newMax = static_cast<int32_t>(reward.Whole("newMax", 1, BallColorUnlock::kColorCount));
       break;
   }
   return row;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/ball_color_unlock.h"
 #include "platform/engine/color.h"
 
 class ContentNode;
@@ -49,6 +50,9 @@ struct GameTexts {
   /// Captions of the booster video offers.
   std::string videoBoost;
   std::string videoTapBoost;
+  /// The chips shown while a booster runs, before its time left.
+  std::string chipBoost;
+  std::string chipTapBoost;
   std::string settingsTitle;
   std::string settingsBlockSpeed;
   std::string settingsSlow;
@@ -59,6 +63,13 @@ struct GameTexts {
   /// Followed by the unlock level.
   std::string questsLocked;
   std::string questsDone;
+  /// A quest's money reward; kAmountMark stands for the amount ("+{amount} MONEY").
+  std::string questsRewardMoney;
+  /// A quest's booster reward.
+  std::string questsRewardBooster;
+  /// The ball colours a quest can unlock, by colour number from 1 ("GOLD BALLS"...).
+  std::array<std::string, BallColorUnlock::kColorCount> ballColors;
+  static constexpr const char* kAmountMark = "{amount}";
   /// The banners of a level-up (followed by the new level) and of a boss defeated.
   std::string momentLevelUp;
   std::string hintTapBlocks;
@@ -89,7 +100,7 @@ struct QuestRow {
   Reward reward = Reward::Money;
   /// Money paid by a Money reward.
   int32_t amount = 0;
-  /// Number of the ball colour a BallColor reward unlocks.
+  /// Number of the ball colour a BallColor reward unlocks (from 1).
   int32_t newMax = 0;
 
   /// The quest types' names, in Level::Type order.

@@ -18,7 +18,10 @@ Color* ColourOf(Component* c) {
 }  // namespace
 
 void FadeAway::Start() {
-  for (Component* c : gameObject()->GetComponentsInChildren<Component>(true)) {
+  // One list for every label, keeping its room.
+  static std::vector<Component*> parts;
+  gameObject()->GetComponentsInChildren(parts, true);
+  for (Component* c : parts) {
     if (Color* colour = ColourOf(c)) {
       tinted_.emplace_back(c);
       startColors_.push_back(*colour);

@@ -33,7 +33,11 @@ void GameSummary::LateUpdate() {
                            stats->ballSpeedLevel + stats->offlineLevel + stats->fireRateLevel;
       for (const Ref<Level>& row : stats->levels) quests_.push_back({row, row && row->rewardCollected});
     }
-    blocks_.reserve(128);
+    // Room for several waves on the field and a run's bosses: watching
+    // allocates nothing during play.
+    blocks_.reserve(512);
+    lasers_.reserve(128);
+    bosses_.reserve(256);
   }
   if (gm && gm->waveNum != lastWaveNum_) {
     lastWaveNum_ = gm->waveNum;
@@ -70,7 +74,8 @@ void GameSummary::OnWaveStarted() {
       if (boss) bosses_[bossIndex].remaining += 1;
     }
   }
-  for (Laser* laser : root->gameObject()->GetComponentsInChildren<Laser>(true))
+  root->gameObject()->GetComponentsInChildren(waveLasers_, true);
+  for (Laser* laser : waveLasers_)
     lasers_.push_back({laser, laser->inUsage});
 }
 

@@ -119,5 +119,7 @@ class GameSummary : public Behaviour<GameSummary> {
   std::vector<TrackedBlock> blocks_;
   std::vector<TrackedBoss> bosses_;
   std::vector<TrackedLaser> lasers_;
+  /// The new wave's lasers, a list kept for the next wave.
+  std::vector<Laser*> waveLasers_;
   std::vector<TrackedQuest> quests_;
 };

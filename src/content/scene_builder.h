@@ -49,7 +49,14 @@
 //   field's lower rows; hidden while the quest list covers the field), the ball
 //   booster's offer alternating with the others through ResolveBug
 //   (scene_builder_ads.cpp); the banner's edge pushes the top panel (or the
-//   dock) inward (BannerInset).
+//   dock) inward (BannerInset);
+// - a banner that shows once loaded waits until the splash has gone
+//   (BannerAfterSplash), so the splash is never covered by an advertisement;
+// - the quest list keeps its rows in QuestOrder's order (QuestList), and a
+//   short message shown while it is open takes its title strip, clear of the
+//   rows (ToastPlacement);
+// - a chip under the top panel's left edge counts each running booster
+//   down (BoosterChip, scene_builder_boosters.cpp).
 
 #include <functional>
 #include <string>
@@ -100,6 +107,13 @@ class SceneBuilder {
   static constexpr float kHudHeight = 156 + kVideoOffersRow;
   static constexpr float kDockHeight = 190;
   static constexpr float kTabHeight = 46;
+  /// The quest list: the first row's centre below the list's top, and the step between rows.
+  static constexpr float kQuestFirstRowY = 20;
+  static constexpr float kQuestRowPitch = 43;
+  /// The quest panel's title strip (4 below the panel's top); the rows start under it.
+  static constexpr float kQuestTitleHeight = 40;
+  /// The booster chips under the top panel: the height each takes, gap included.
+  static constexpr float kBoosterChipStep = 38;
   /// The game-over window's video offer (clears the field's lowest third).
   static constexpr const char* kClearBottomVideo = "Clear Bottom Video";
   /// Font size of the money counter's full form, in reference pixels.
@@ -137,7 +151,8 @@ class SceneBuilder {
   void BuildAds();
   void BuildVideoOffers();
 
-  // The interface (scene_builder_hud.cpp, scene_builder_dock.cpp, scene_builder_windows.cpp).
+  // The interface (scene_builder_hud.cpp, scene_builder_dock.cpp, scene_builder_quests.cpp,
+  // scene_builder_boosters.cpp, scene_builder_windows.cpp).
   void BuildCanvas();
   void BuildHud();
   // The top panel's parts: pause and settings on the left, sound and share
@@ -150,6 +165,7 @@ class SceneBuilder {
   void BuildDock();
   void BuildUpgradeRow(Transform* panel, int index);
   void BuildQuestPanel();
+  void BuildBoosterChips();
   void BuildQuestRow(Transform* list, const QuestRow& row, int index);
   /// A window that stops the game until "Continue" (the level-up and game
   /// over windows): rays of its colour behind it, its title, what `body`
@@ -219,6 +235,8 @@ class SceneBuilder {
   PauseButton* pauseButton_ = nullptr;
   GameObject* upgradeHolder_ = nullptr;
   GameObject* questPanel_ = nullptr;
+  /// The banner units that show once the splash has gone ("" the default).
+  std::vector<std::string> bannersAfterSplash_;
   GameObject* offlinePanel_ = nullptr;
   GameObject* splash_ = nullptr;
   /// None when the scene stands without the gate (a run without a window).

@@ -39,7 +39,15 @@ void SceneBuilder::BuildAds() {
   // The desktop's simulated network answers each identifier as ads.json says.
   if (World::HasCurrent())
     if (auto* network = World::Current().GetSystem<SimulatedAdNetwork>()) network->Configure(content_.ads.network);
-  const AdNetworks::AdvertisingSettings settings = AdvertisingSettingsOf(content_.ads);
+  AdNetworks::AdvertisingSettings settings = AdvertisingSettingsOf(content_.ads);
+  // Banners that show once loaded wait for the splash instead (BannerAfterSplash).
+  bannersAfterSplash_.clear();
+  if (settings.banners.defaultUnit.isShowOnLoad) bannersAfterSplash_.push_back("");
+  settings.banners.defaultUnit.isShowOnLoad = false;
+  for (AdNetworks::BannerUnitSettings& unit : settings.banners.customUnits) {
+    if (unit.isShowOnLoad) bannersAfterSplash_.push_back(unit.name);
+    unit.isShowOnLoad = false;
+  }
   if (!LoadingScreenPopup::instance())
     LoadingScreenPopup::Create(settings.popup, ui_.theme(), {kReferenceWidth, kReferenceHeight});
   // A second manager (a reloaded scene) gives way to the one kept across loads.

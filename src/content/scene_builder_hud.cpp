@@ -84,6 +84,7 @@ void SceneBuilder::BuildHud() {
   BuildMoney();
   BuildLevelBar();
   BuildBossBar();
+  BuildBoosterChips();
 }
 
 void SceneBuilder::BuildPauseAndSettings() {

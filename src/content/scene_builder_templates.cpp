@@ -157,7 +157,8 @@ GameObject* SceneBuilder::BossTemplate(const BossLayout& layout) {
     for (const BlockKind& k : content_.blocks)
       if (k.name == cell.kind) kind = &k;
     GameObject* block = BlockTemplate(*kind, root->transform());
-    block->name.append(" ").append(std::to_string(cell.column)).append(",").append(std::to_string(cell.row));
+    // Kind and cell, short enough that a clone copies the name without the heap.
+    block->name = kind->name + " " + std::to_string(cell.column) + "," + std::to_string(cell.row);
     block->transform()->localPosition = layout.CellPosition(cell);
     block->transform()->localScale = Vector3(0.55f, 0.55f, 0.55f);
     if (cell.multiplier > 1) block->AddComponent<BossModifier>()->multiplier = cell.multiplier;
@@ -166,7 +167,9 @@ GameObject* SceneBuilder::BossTemplate(const BossLayout& layout) {
 }
 
 GameObject* SceneBuilder::ExplosionTemplate(const ExplosionLook& look) {
-  GameObject* burst = GameObject::CreateTemplate("Explosion " + look.name);
+  // Short, like every name of what play clones: a name that fits in the
+  // string itself is copied without the heap.
+  GameObject* burst = GameObject::CreateTemplate("Burst " + look.name);
   ParticleSystem* particles = burst->AddComponent<ParticleSystem>();
   particles->burstCount = look.particles;
   particles->maxParticles = look.particles;

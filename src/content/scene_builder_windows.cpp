@@ -1,4 +1,4 @@
-// SceneBuilder: the quest panel, the windows that open over the game
+// SceneBuilder: the windows that open over the game
 // (level-up, offline reward, settings; the game over has a file of its own), the short messages, the
 // tutorial, the penalty labels and the splash.
 
@@ -6,11 +6,11 @@
 #include <string>
 
 #include "economy/ads.h"
-#include "economy/amount_display.h"
 #include "economy/level.h"
 #include "economy/level_bar.h"
 #include "economy/statistics.h"
 #include "economy/toast.h"
+#include "content/banner_after_splash.h"
 #include "content/danger_feedback.h"
 #include "content/fade_away.h"
 #include "content/field_cover_pause.h"
@@ -18,7 +18,7 @@
 #include "content/panel_queue.h"
 #include "content/pause_button.h"
 #include "content/penalty_stack.h"
-#include "content/quest_row_text.h"
+#include "content/toast_placement.h"
 #include "content/scene_builder.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sound_synth.h"
@@ -54,18 +54,6 @@ void HideOnClick(Button* button, std::initializer_list<GameObject*> objects) {
   });
 }
 
-std::string RewardText(const QuestRow& row) {
-  switch (row.reward) {
-    case QuestRow::Reward::Money:
-      return std::string("+").append(AmountDisplay::GetSuffix(Amount(row.amount)));
-    case QuestRow::Reward::Booster:
-      return "BOOST 2:00";
-    case QuestRow::Reward::BallColor:
-      return "GOLD BALLS";
-  }
-  return "";
-}
-
 }  // namespace
 
 GameObject* SceneBuilder::Rays(Transform* parent, Color color) {
@@ -80,91 +68,6 @@ GameObject* SceneBuilder::Rays(Transform* parent, Color color) {
   }
   rays->AddComponent<UIRotate>();
   return rays;
-}
-
-void SceneBuilder::BuildQuestRow(Transform* list, const QuestRow& row, int index) {
-  const UiTheme& theme = ui_.theme();
-  const float pitch = 43;
-  Image* card = ui_.Gradient(list, "Quest " + std::to_string(row.id), UiRect::Row(1, 0, 0, -index * pitch - 20, 40),
-                             theme.cardTop, theme.card, 0.25f);
-  Transform* c = card->transform();
-  Level* quest = card->gameObject()->AddComponent<Level>();
-  quest->id = row.id;
-  quest->type = static_cast<Level::Type>(row.type);
-  quest->allProgression = row.target;
-  quest->levelToUnlock = row.unlockLevel;
-
-  // Left: the title over the progress bar. Right: the reward over the
-  // progress caption, then the collect button (or the done mark).
-  ui_.Label(c, "Title", UiRect::Row(1, 12, 214, -12, 18), row.title, 14, theme.text, Text::Anchor::MiddleLeft);
-  Image* back = ui_.Box(c, "Bar", UiRect::Row(0, 12, 214, 11.5f, 9), theme.barBack, 0.5f);
-  back->raycastTarget = false;
-  Image* fill = ui_.Box(back->transform(), "Fill", UiRect::Fill(1.5f), theme.accent, 0.5f);
-  fill->type = Image::Type::Filled;
-  fill->fillMethod = FillMethod::Horizontal;
-  fill->SetFillAmount(0);
-  fill->raycastTarget = false;
-  quest->fillBar = fill;
-  Text* progress = ui_.Label(c, "Progress", UiRect::At({1, 0}, {1, 0}, {-112, 3}, {96, 16}), "0 / 0", 12,
-                             theme.textDim, Text::Anchor::MiddleRight);
-  QuestRowText* caption = card->gameObject()->AddComponent<QuestRowText>();
-  caption->quest = quest;
-  caption->progressText = progress;
-  ui_.Label(c, "Reward", UiRect::At({1, 1}, {1, 1}, {-112, -3}, {96, 18}), RewardText(row), 13, theme.gold,
-            Text::Anchor::MiddleRight);
-
-  Button* collect = ui_.MakeButton(c, "Collect", UiRect::At({1, 0.5f}, {1, 0.5f}, {-8, 0}, {96, 30}), theme.good,
-                                   content_.texts.questsCollect, 13, theme.text, 0.4f);
-  quest->button = collect;
-  collect->gameObject()->SetActive(false);
-  Ref<Level> ref = quest;
-  switch (row.reward) {
-    case QuestRow::Reward::Money: {
-      int32_t amount = row.amount;
-      collect->onClick.Add([ref, amount] { if (ref) ref->CollectMoney(amount); });
-      break;
-    }
-    case QuestRow::Reward::Booster:
-      collect->onClick.Add([ref] { if (ref) ref->ActivateBooster(); });
-      break;
-    case QuestRow::Reward::BallColor: {
-      int32_t newMax = row.newMax;
-      collect->onClick.Add([ref, newMax] { if (ref) ref->UnlockProfileIcon(newMax); });
-      break;
-    }
-  }
-  Text* done = ui_.Label(c, "Done", UiRect::At({1, 0.5f}, {1, 0.5f}, {-8, 0}, {96, 30}),
-                         "\u2713 " + content_.texts.questsDone, 14, theme.good);
-  quest->completedIndicator = done->gameObject();
-  done->gameObject()->SetActive(false);
-
-  // The lock covers the row until the player's level reaches it.
-  Image* lock = ui_.Box(c, "Locked", UiRect::Fill(), Color(theme.panel.r, theme.panel.g, theme.panel.b, 1), 0.25f);
-  ui_.Label(lock->transform(), "Caption", UiRect::Fill(), content_.texts.questsLocked + std::to_string(row.unlockLevel),
-            14, theme.textDim);
-  quest->locked = lock->gameObject();
-
-  stats_->levels.emplace_back(quest);
-}
-
-void SceneBuilder::BuildQuestPanel() {
-  const UiTheme& theme = ui_.theme();
-  UiRect area;
-  area.anchorMin = {0, 0};
-  area.anchorMax = {1, 1};
-  area.pivot = {0.5f, 0};
-  area.position = {0, kTabHeight + 2};
-  // Up to the offers' row, which hides while the list is shown.
-  area.size = {-12, -(kTabHeight + 2 + kHudHeight - kVideoOffersRow + 6)};
-  Image* panel = ui_.Gradient(canvas_, "Quests", area, theme.panelTop, theme.panel, 0.04f);
-  questPanel_ = panel->gameObject();
-  ui_.Label(panel->transform(), "Title", UiRect::TopStrip(40, 4), content_.texts.questsTitle, 22, theme.text);
-  UiRect rows = UiRect::Row(1, 8, 8, -46, 700);
-  rows.pivot = {0, 1};
-  GameObject* list = ui_.Node(panel->transform(), "Rows", rows);
-  for (size_t i = 0; i < content_.quests.size(); ++i)
-    BuildQuestRow(list->transform(), content_.quests[i], static_cast<int>(i));
-  questPanel_->SetActive(false);
 }
 
 SceneBuilder::ContinueWindow SceneBuilder::BuildContinueWindow(const ContinueWindowLook& look,
@@ -366,12 +269,28 @@ void SceneBuilder::BuildMessages() {
   pauseButton_->pausedCaption = paused->gameObject();
 
   // Short messages: a pill in the upper field; the Toast hides itself.
-  Image* pill = ui_.Box(canvas_, "Toast", UiRect::At({0.5f, 1}, {0, -(kHudHeight - kVideoOffersRow) - 70}, {380, 52}),
+  const Vector2 fieldPosition{0, -(kHudHeight - kVideoOffersRow) - 70}, fieldSize{380, 52};
+  Image* pill = ui_.Box(canvas_, "Toast", UiRect::At({0.5f, 1}, fieldPosition, fieldSize),
                         Color(0.03f, 0.04f, 0.09f, 0.88f), 0.5f);
   pill->raycastTarget = false;
   Text* message = ui_.Label(pill->transform(), "Message", UiRect::Fill(8), "", 20, theme.text);
   Toast* toast = pill->gameObject()->AddComponent<Toast>();
   toast->messageTransform = message->transform();
+  // Over the quest list the message takes the title's strip, above the first row.
+  ToastPlacement* placement = canvas_->gameObject()->AddComponent<ToastPlacement>();
+  placement->toast = pill->GetComponent<RectTransform>();
+  placement->list = questPanel_;
+  placement->topPanel = hud_->gameObject()->GetComponent<RectTransform>();
+  if (Transform* chips = hud_->Find("Booster Chips"))
+    for (Transform* chip : chips->children()) placement->chips.emplace_back(chip->gameObject());
+  placement->chipStep = kBoosterChipStep;
+  if (Transform* title = questPanel_ ? questPanel_->transform()->Find("Title") : nullptr)
+    placement->listTitle = title->gameObject();
+  placement->fieldPosition = fieldPosition;
+  placement->fieldSize = fieldSize;
+  // The list reaches up to the offers' row, which hides while the list is shown.
+  placement->listPosition = {0, -(kHudHeight - kVideoOffersRow) - 6 - kQuestTitleHeight / 2 - 4};
+  placement->listSize = {380, kQuestTitleHeight + 2};
 }
 
 void SceneBuilder::BuildSplash() {
@@ -401,6 +320,11 @@ void SceneBuilder::BuildSplash() {
   loading->game = canvas_->gameObject();
   canvas_->gameObject()->SetActive(false);
   splash_ = splash->gameObject();
+  if (!bannersAfterSplash_.empty()) {
+    BannerAfterSplash* banners = managers_->AddComponent<BannerAfterSplash>();
+    banners->splash = splash_;
+    banners->units = bannersAfterSplash_;
+  }
 }
 
 void SceneBuilder::BuildPanelRules() {

@@ -7,21 +7,30 @@
 
 namespace {
 
+Color tint;
+
 void Tint(GameObject* ball) {
   if (!ball) return;
-  if (auto* sprite = ball->GetComponent<SpriteRenderer>()) sprite->color = BallColorUnlock::kColor;
+  if (auto* sprite = ball->GetComponent<SpriteRenderer>()) sprite->color = tint;
 }
 
 }  // namespace
 
-void BallColorUnlock::Unlock() {
-  PlayerPrefs::SetInt(kUnlockedKey, 1);
+void BallColorUnlock::Unlock(int32_t number) {
+  PlayerPrefs::SetInt(kUnlockedKey, number >= 1 && number <= kColorCount ? number : 1);
   Apply();
 }
 
-bool BallColorUnlock::IsUnlocked() { return PlayerPrefs::GetInt(kUnlockedKey, 0) == 1; }
+int32_t BallColorUnlock::Current() {
+  // Anything else in the save is refused with a warning naming the key.
+  return PlayerPrefs::LoadInt(kUnlockedKey, 0, 0, kColorCount);
+}
+
+bool BallColorUnlock::IsUnlocked() { return Current() >= 1; }
 
 void BallColorUnlock::Apply() {
-  if (!IsUnlocked()) return;
+  const int32_t number = Current();
+  if (number < 1) return;
+  tint = kColors[static_cast<size_t>(number - 1)];
   PlayFieldHooks::ForEachBall(Tint);
 }

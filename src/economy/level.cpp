@@ -89,11 +89,11 @@ void Level::ActivateBooster() {
   SetCompletedStatus();
 }
 
-void Level::UnlockProfileIcon(int32_t) {
+void Level::UnlockProfileIcon(int32_t newMax) {
   if (!CanCollect()) return;
   PreferenceStore::Transaction reward(PlayerPrefs::Store());
   ShowMessage("Reward Collected", 2);
-  BallColorUnlock::Unlock();
+  BallColorUnlock::Unlock(newMax);
   SetCompletedStatus();
 }
 

@@ -81,7 +81,8 @@ class Level : public Behaviour<Level> {
   void CollectMoney(int32_t amount);
   /// Reward button: starts the two-minute ball booster once the row is full.
   void ActivateBooster();
-  /// Reward button: unlocks a ball colour once the row is full (`newMax` unused).
+  /// Reward button: unlocks ball colour number `newMax` once the row is full
+  /// (each row its own colour, so no two rows pay the same).
   void UnlockProfileIcon(int32_t newMax);
 
   /// The row's fill fraction, progression / allProgression (not clamped).

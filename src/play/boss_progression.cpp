@@ -24,7 +24,10 @@ Routine BossProgression::AssignBlocks() {
   co_await WaitForSeconds(kCollectDelay);
   if (!bossHolder) co_return;
   blocks.clear();
-  for (Block* block : bossHolder->GetComponentsInChildren<Block>()) blocks.emplace_back(block);
+  // One list for every boss, keeping its room.
+  static std::vector<Block*> found;
+  bossHolder->GetComponentsInChildren(found);
+  for (Block* block : found) blocks.emplace_back(block);
   lastHp_.assign(blocks.size(), 0.0f);
   collected_ = true;
   GetHPs();

@@ -14,6 +14,7 @@
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/world.h"
 #include "platform/render/sprite_renderer.h"
 #include "play/block.h"
 #include "play/boss_progression.h"
@@ -84,6 +85,7 @@ void GameManager::Start() {
     }
   }
   blocks.clear();
+  PrepareClones();
   firstLaunch = true;
   if (!PlayerPrefs::HasKey("FIRST_LAUNCH")) {
     PlayerPrefs::SetInt("FIRST_LAUNCH", 1);
@@ -93,10 +95,68 @@ void GameManager::Start() {
   }
 }
 
+void GameManager::PrepareClones() {
+  // Waves, boss layouts and bursts are cloned all through play. Clones of a
+  // few waves, made and freed now, leave their memory in the engine's pool,
+  // so a wave that comes in later takes nothing from the heap. Templates
+  // only: nothing wakes, so no random number is drawn.
+  World& world = World::Current();
+  for (size_t i = 0; i < blocksToSpawn.size(); ++i)
+    world.Prewarm(blocksToSpawn[i].get(), i == 0 ? kCommonBlocksAhead : kRareBlocksAhead);
+  world.Prewarm(laser.get(), kLasersAhead);
+  for (const Ref<GameObject>& layout : blockMaps) world.Prewarm(layout.get(), kLayoutsAhead);
+  for (const Ref<GameObject>& effect : explosionTemplates) world.Prewarm(effect.get(), kBurstsAhead);
+  blocks.reserve(kCommonBlocksAhead + 2 * kRareBlocksAhead);
+  taken_.reserve(kMostItems);
+  // A wave's blocks are cloned one a frame ahead of it, as templates, so a
+  // spawn only moves them into the wave, where they wake as a clone does.
+  readyHolder_ = GameObject::CreateTemplate("Ready blocks");
+  ready_.clear();
+  for (size_t i = 0; i < blocksToSpawn.size(); ++i)
+    ready_.push_back({blocksToSpawn[i], i == 0 ? kCommonReady : kRareReady, {}});
+  ready_.push_back({laser, kLasersReady, {}});
+  for (Ready& r : ready_) r.clones.reserve(static_cast<size_t>(r.wanted));
+}
+
+GameObject* GameManager::TakeReady(const GameObject* source, Transform* parent) {
+  for (Ready& r : ready_) {
+    if (r.source.get() != source) continue;
+    while (!r.clones.empty()) {
+      GameObject* clone = r.clones.back().get();
+      r.clones.pop_back();
+      if (!clone) continue;
+      clone->transform()->SetParent(parent, false);
+      return clone;
+    }
+  }
+  return Instantiate(source, parent);
+}
+
+int GameManager::readyCount() const {
+  int n = 0;
+  for (const Ready& r : ready_)
+    for (const Ref<GameObject>& clone : r.clones) n += static_cast<bool>(clone);
+  return n;
+}
+
+void GameManager::MakeOneReady() {
+  if (!readyHolder_) return;
+  for (Ready& r : ready_) {
+    if (!r.source || static_cast<int>(r.clones.size()) >= r.wanted) continue;
+    r.clones.emplace_back(Instantiate(r.source.get(), readyHolder_->transform()));
+    return;
+  }
+}
+
+void GameManager::OnDestroy() {
+  if (readyHolder_) Destroy(readyHolder_.get());
+}
+
 void GameManager::Update() {
   boostTime -= Time::deltaTime();
   tapBoostTime -= Time::deltaTime();
   StartNewWave();
+  MakeOneReady();
 }
 
 Routine GameManager::FirstLaunch() {
@@ -160,10 +220,11 @@ void GameManager::Spawn() {
   root->AddComponent<MoveDown>();
   prevWaveCenter = root->transform();
 
-  std::vector<Vector2> taken;
+  std::vector<Vector2>& taken = taken_;
+  taken.clear();
   const float average = static_cast<float>(averageHp);
   // The bound is drawn anew before every item: 39 items always, up to 52.
-  for (int i = 0; i < Random::Range(39, 53); ++i) {
+  for (int i = 0; i < Random::Range(39, kMostItems + 1); ++i) {
     const float perItem = static_cast<float>(i) * 0.5f * 0.2f;
     const Amount h = RollHp(average, perItem);
 
@@ -180,7 +241,7 @@ void GameManager::Spawn() {
     // A template missing from the scene data leaves its item out.
     if (!source) continue;
 
-    GameObject* item = Instantiate(source, root->transform());
+    GameObject* item = TakeReady(source, root->transform());
     item->transform()->localScale = Vector3(0.55f, 0.55f, 0.55f);
     if (isLaser) {
       item->transform()->localScale = Vector3(0.2f, 0.2f, 0.2f);
@@ -220,7 +281,8 @@ void GameManager::BossWave() {
   prevWaveCenter = layout->transform();
 
   const float average = static_cast<float>(averageHp);
-  for (Block* block : layout->GetComponentsInChildren<Block>()) {
+  layout->GetComponentsInChildren(layoutBlocks_);
+  for (Block* block : layoutBlocks_) {
     block->hp = RollHp(average, 0);
     blocks.emplace_back(block->gameObject());
   }

@@ -19,6 +19,7 @@
 #include "platform/engine/vector3.h"
 #include "platform/render/sprite.h"
 
+class Block;
 class GameObject;
 class Transform;
 
@@ -73,8 +74,11 @@ class GameManager : public Behaviour<GameManager> {
   void Awake() override;
   /// Frame rate, a random background, and the first-launch tutorial on the very first start.
   void Start() override;
-  /// Counts the boosters down and starts the next wave when the gate allows.
+  /// Counts the boosters down, starts the next wave when the gate allows and
+  /// clones one block ahead for the waves to come.
   void Update() override;
+  /// Takes the blocks made ahead with it.
+  void OnDestroy() override;
 
   /// Entry point for the scene's controls: fades to another background picture.
   void ChangeBg();
@@ -104,8 +108,40 @@ class GameManager : public Behaviour<GameManager> {
   Routine FirstLaunch();
   /// The background fade: out, swap the picture, in (about two seconds).
   Routine FadeBg();
+  /// Clones ahead of play (see the source): how many of each template.
+  static constexpr int kMostItems = 52;
+  static constexpr int kCommonBlocksAhead = 6 * kMostItems;
+  static constexpr int kRareBlocksAhead = 48;
+  static constexpr int kLasersAhead = 24;
+  static constexpr int kLayoutsAhead = 2;
+  static constexpr int kBurstsAhead = 96;
+  /// Blocks and lasers kept ready for the next wave, of each template.
+  static constexpr int kCommonReady = kMostItems;
+  static constexpr int kRareReady = 12;
+  static constexpr int kLasersReady = 8;
+  /// How many clones wait ready for the next wave.
+  int readyCount() const;
+  /// A block made ahead, or a fresh clone when none is ready, under `parent`.
+  GameObject* TakeReady(const GameObject* source, Transform* parent);
+  /// Clones one missing ready block or laser, if any is missing.
+  void MakeOneReady();
 
  private:
+  /// Makes and frees clones of every template play clones (see the source).
+  void PrepareClones();
+  /// The wave's taken grid cells, kept for the next wave.
+  std::vector<Vector2> taken_;
+  /// The boss layout's blocks, a list kept for the next boss.
+  std::vector<Block*> layoutBlocks_;
+  /// The clones made ahead of one template; they wait as templates.
+  struct Ready {
+    Ref<GameObject> source;
+    int wanted = 0;
+    std::vector<Ref<GameObject>> clones;
+  };
+  std::vector<Ready> ready_;
+  /// The template the ready clones wait under.
+  Ref<GameObject> readyHolder_;
   /// The first-launch tutorial ran this start (its first wave comes from the top).
   bool tutorialRan_ = false;
 };

@@ -1,6 +1,7 @@
 #include "play/move_down.h"
 
 #include <string>
+#include <vector>
 
 #include "economy/amount.h"
 #include "economy/amount_display.h"
@@ -32,7 +33,10 @@ constexpr int32_t kBonusFloor = 75;
 
 void MoveDown::Start() {
   StartCoroutine(StartGravity());
-  laserNum = static_cast<int32_t>(GetComponentsInChildren<Laser>().size());
+  // One list for every wave, keeping its room.
+  static std::vector<Laser*> lasers;
+  gameObject()->GetComponentsInChildren(lasers);
+  laserNum = static_cast<int32_t>(lasers.size());
 }
 
 Routine MoveDown::StartGravity() {
@@ -66,7 +70,9 @@ void MoveDown::DestructionBonus() {
     GameObject* shown = Instantiate(display, Vector3::zero());
     shown->transform()->localScale = Vector3::one();
     // The first label is the caption; the second shows the value.
-    const auto labels = shown->GetComponentsInChildren<TextMesh>();
+    // One list for every wave's bonus, keeping its room.
+    static std::vector<TextMesh*> labels;
+    shown->GetComponentsInChildren(labels);
     if (labels.size() >= 2) {
       labels[1]->text = "+ " + AmountDisplay::GetSuffix(AmountDisplay::DMax(kBonusFloor, Amount::Round(base)));
     }

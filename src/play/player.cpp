@@ -125,7 +125,8 @@ void Player::BallsReturn() {
   if (ballReturnTimer < 1) return;
   ballReturnTimer = 0;
   Vector3 muzzle = fireTransform ? fireTransform->position() : transform()->position();
-  for (Ball* ball : FindObjectsOfType<Ball>()) {
+  FindObjectsOfType(returning_);
+  for (Ball* ball : returning_) {
     if (auto* collider = ball->GetComponent<CircleCollider2D>()) collider->SetIsTrigger(true);
     if (auto* body = ball->GetComponent<Rigidbody2D>()) {
       body->SetGravityScale(1);

@@ -15,6 +15,8 @@
 #include "platform/engine/ref.h"
 #include "platform/engine/vector2.h"
 
+class Ball;
+
 class Player : public Behaviour<Player> {
  public:
   /// The one cannon of the scene; set when it is created, none once it is gone.
@@ -61,4 +63,6 @@ class Player : public Behaviour<Player> {
   GameObject* GetBallFromPool();
   /// Hides the dots and restarts the hold timer.
   void StopAiming();
+  /// The balls being recalled, a list kept for the next recall.
+  std::vector<Ball*> returning_;
 };

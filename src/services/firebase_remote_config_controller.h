@@ -117,17 +117,11 @@ class FirebaseRemoteConfigController : public WexaKit::SingletonMono<FirebaseRem
 
 template <class T>
 T FirebaseRemoteConfigController::GetValue(const std::string& key, T defValue) {
-  LogFromAnyInstance("### getvalue " + key);
+  // The line is only made when it is logged: values are read during play.
+  if (FirebaseRemoteConfigController* controller = _instance.get(); controller && controller->_isLog)
+    controller->Log("### getvalue " + key);
   RemoteConfigService* service = Service();
-  if (!service) return defValue;
-  bool listed = false;
-  for (const std::string& known : service->Keys()) {
-    if (known == key) {
-      listed = true;
-      break;
-    }
-  }
-  if (!listed) return defValue;
+  if (!service || !service->HasKey(key)) return defValue;
   const RemoteConfigValue value = service->GetValue(key);
   if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::optional<std::string>>) {
     return T(value.StringValue());

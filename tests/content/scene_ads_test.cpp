@@ -1,7 +1,8 @@
 // Rewarded videos in the main scene, end to end: a button, the advertising
 // manager, the simulated network's full-screen ad run out on the manual
 // clock, its close pressed, and the reward paid and announced — also at a
-// level-up, where the game's time stands still.
+// level-up, where the game's time stands still. The banner waits for the
+// splash.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -152,6 +153,34 @@ TEST_F(SceneAds, TheBannerShowsAtStartAndTheTopPanelMakesRoomForIt) {
   world->RunFrames(1);
   RectTransform* hud = GameObject::Find("Top Panel")->GetComponent<RectTransform>();
   EXPECT_LT(hud->anchoredPosition().y, 0) << "the top panel stays under the banner";
+}
+
+/// The banner is loaded well before the splash lifts, and still waits for
+/// it: the splash is never covered by an advertisement.
+void ExpectTheBannerOnlyAfterTheSplash(World& world, SimulatedAdNetwork* network) {
+  ASSERT_NE(network, nullptr);
+  GameObject* splash = GameObject::Find("Splash");
+  ASSERT_NE(splash, nullptr);
+  int frames = 0;
+  for (; splash->activeInHierarchy() && frames < 10 * 60; ++frames) {
+    ASSERT_FALSE(network->isBannerShown()) << "a banner over the splash at frame " << frames;
+    world.Frame();
+  }
+  ASSERT_FALSE(splash->activeInHierarchy()) << "the splash never lifted";
+  EXPECT_TRUE(AdNetworks::AdNetworksManager::instance()->IsInitialized()) << "the advertising was ready under the splash";
+  for (int i = 0; i < 60 && !network->isBannerShown(); ++i) world.Frame();
+  EXPECT_TRUE(network->isBannerShown()) << "the banner comes within a second of the splash lifting";
+}
+
+TEST_F(SceneAds, TheBannerWaitsUntilTheSplashHasLifted) { ExpectTheBannerOnlyAfterTheSplash(*world, systems.ads); }
+
+class SceneAdsFirstLaunch : public SceneAds {
+ protected:
+  SceneAdsFirstLaunch() { firstLaunch = true; }
+};
+
+TEST_F(SceneAdsFirstLaunch, TheBannerWaitsUntilTheSplashHasLiftedOnTheFirstLaunchToo) {
+  ExpectTheBannerOnlyAfterTheSplash(*world, systems.ads);
 }
 
 /// The scene started with the service key and app id given on the command line.

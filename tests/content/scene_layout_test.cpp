@@ -1,7 +1,8 @@
 // The main scene at window sizes of every shape: the picture stays 9:16 and
 // centred in the window, the field shows the same width of the world, and
 // no interface label is wider than its rectangle at the size it asks for,
-// and no control sits over the field's lower rows or over another control.
+// no control sits over the field's lower rows or over another control,
+// and a message shown over the quest list covers none of its rows.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -11,12 +12,14 @@
 #include "economy/level.h"
 #include "economy/level_bar.h"
 #include "economy/statistics.h"
+#include "economy/toast.h"
 #include "platform/engine/game_object.h"
 #include "platform/render/camera.h"
 #include "platform/render/portrait_fit.h"
 #include "platform/render/text_cache.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "play/game_manager.h"
 #include "play/resolve_bug.h"
 #include "platform/ui/text.h"
 #include "scene_fixture.h"
@@ -129,6 +132,40 @@ TEST_P(SceneLayout, NoControlSitsOverTheFieldsLowerRowsOrOverAnotherControl) {
     if (quest && quest->button) quest->button->gameObject()->SetActive(true);
   world->RunFrames(2);
   EXPECT_EQ(ControlsInTheWay(false), std::vector<std::string>()) << "on the quest tab, which covers the field";
+}
+
+TEST_P(SceneLayout, AMessageShownOverTheQuestListCoversNoQuestRow) {
+  world->RunFrames(4 * 60);
+  Press("Quests tab");
+  Toast::instance->ShowMessage("Reward Collected", 1);
+  world->RunFrames(2);
+  GameObject* pill = Toast::instance->gameObject();
+  ASSERT_TRUE(pill->activeInHierarchy());
+  const Box message = BoxOf(pill);
+  std::vector<std::string> covered;
+  int rows = 0;
+  for (const auto& quest : Statistics::_instance->levels) {
+    if (!quest || !quest->gameObject()->activeInHierarchy()) continue;
+    ++rows;
+    if (message.Overlaps(BoxOf(quest->gameObject()))) covered.push_back(quest->gameObject()->name);
+  }
+  EXPECT_GT(rows, 0);
+  EXPECT_EQ(covered, std::vector<std::string>());
+  // Still on the screen, and back in the upper field once the list closes.
+  const Box screen = BoxOf(GameObject::Find("GameUI"));
+  EXPECT_TRUE(message.left >= screen.left && message.right <= screen.right && message.top <= screen.top);
+  Press("Upgrades tab");
+  EXPECT_GT(BoxOf(pill).bottom, BoxOf(GameObject::Find("Bottom Dock")).top) << "over the field";
+  EXPECT_LT(BoxOf(pill).top, BoxOf(GameObject::Find("Top Panel")).bottom) << "under the top panel";
+  // Both boosters running: the message stands clear of their chips.
+  GameManager::_instance->boostTime = 30;
+  GameManager::_instance->tapBoostTime = 30;
+  world->RunFrames(2);
+  for (const char* name : {"Boost chip", "Tap boost chip"}) {
+    GameObject* chip = GameObject::Find(name);
+    ASSERT_NE(chip, nullptr) << name;
+    EXPECT_FALSE(BoxOf(pill).Overlaps(BoxOf(chip))) << name;
+  }
 }
 
 TEST_P(SceneLayout, KeepsTheFieldNineBySixteenInsideTheWindow) {

@@ -361,7 +361,7 @@ TEST_F(MainScene, EachUpgradeCardBuysItsOwnUpgrade) {
   Statistics* stats = Statistics::_instance.get();
   stats->AddMoney(Amount(100000));
   // One card per upgrade, in the table's order (left to right, top to bottom).
-  const std::vector<Transform*> cards = stats->upgradeHolder->transform()->children();
+  const Transform::ChildList cards = stats->upgradeHolder->transform()->children();
   ASSERT_EQ(cards.size(), Statistics::kUpgrades.size());
   for (size_t i = 0; i < cards.size(); ++i) {
     const Statistics::Upgrade& upgrade = Statistics::kUpgrades[i];

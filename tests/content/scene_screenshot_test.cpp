@@ -79,6 +79,7 @@ TEST_F(SceneScreenshot, DrawsEveryStateOfTheScene) {
     listed[1]->HitBottom();
   }
   Toast::instance->ShowMessage("Boost activated", 2);
+  GameManager::_instance->boostTime = 27.4f;  // its chip under the top panel
   world->RunFrames(5);
   Save("action");
   SyntheticInput::Release();
@@ -88,8 +89,22 @@ TEST_F(SceneScreenshot, DrawsEveryStateOfTheScene) {
   world->RunFrames(12);
   Save("recall");
 
+  // A player at level 8 sees every row open, each with its reward.
+  const int32_t level = LevelBar::_instance->level;
+  LevelBar::_instance->level = 8;
+  world->RunFrames(150);  // its level banner comes and goes
+  GameManager::_instance->DestroyAllBlocks();  // no hit under the list
+  world->RunFrames(30);
   Press("Quests tab");
+  // One row ready to collect (at the top), one collected (at the end) with its message up.
+  for (const auto& quest : Statistics::_instance->levels)
+    if (quest && (quest->id == 2 || quest->id == 3)) quest->progression = quest->allProgression;
+  world->RunFrames(1);
+  for (const auto& quest : Statistics::_instance->levels)
+    if (quest && quest->id == 3 && quest->button) quest->button->Press();
+  world->RunFrames(3);
   Save("quests");
+  LevelBar::_instance->level = level;
   Press("Upgrades tab");
 
   Press("Settings");

@@ -276,5 +276,29 @@ TEST_F(QuestsTest, TheProfileIconUnlocksABallColourThatStays) {
   EXPECT_EQ(player->ballTemplate->GetComponent<SpriteRenderer>()->color, BallColorUnlock::kColor);
 }
 
+TEST_F(QuestsTest, EachBallColourRowUnlocksItsOwnColourAndTheBallsWearTheLastOne) {
+  QuestRow ruby = StartWithQuest(0, Level::Type::destroyBoss, 1, 0, 21);
+  QuestRow violet = AddQuest(22, Level::Type::destroyBoss, 1, 0);
+  world->RunGameSeconds(0.5);
+  GameObject* cannon = GameObject::Create("Cannon");
+  cannon->SetActive(false);
+  Player* player = cannon->AddComponent<Player>();
+  Player::_instance = player;
+  GameObject* ball = GameObject::CreateTemplate("Ball");
+  ball->AddComponent<SpriteRenderer>();
+  player->ballTemplate = ball;
+  ruby.level->progression = 1;
+  violet.level->progression = 1;
+  world->Frame();
+
+  ruby.level->UnlockProfileIcon(2);
+  EXPECT_EQ(PlayerPrefs::GetInt("BALL_COLOR_UNLOCKED"), 2);
+  EXPECT_EQ(ball->GetComponent<SpriteRenderer>()->color, BallColorUnlock::kColors[1]);
+  violet.level->UnlockProfileIcon(4);
+  EXPECT_EQ(PlayerPrefs::GetInt("BALL_COLOR_UNLOCKED"), 4);
+  EXPECT_EQ(ball->GetComponent<SpriteRenderer>()->color, BallColorUnlock::kColors[3]);
+  EXPECT_NE(BallColorUnlock::kColors[1], BallColorUnlock::kColors[3]);
+}
+
 }  // namespace
 }  // namespace economy_test

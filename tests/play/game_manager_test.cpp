@@ -151,6 +151,47 @@ TEST_F(WaveTest, NormalWavesHold39To52ItemsOnDistinctCellsOfTheGrid) {
   EXPECT_NEAR(static_cast<double>(rare) / items, 0.17, 0.008);
 }
 
+TEST_F(WaveTest, BlocksMadeAheadJoinOneWaveAwakeAndAreNeverTakenTwice) {
+  MakeGameManager();
+  AddBossLayout();
+  // Waves held back: the manager clones one block a frame for the next wave.
+  world.Frame();
+  gm->firstLaunch = true;
+  ClearWave();
+  world.RunFrames(200);
+  const int ready = gm->readyCount();
+  // The common block, the one rarer kind and the laser.
+  EXPECT_EQ(ready, GameManager::kCommonReady + GameManager::kRareReady + GameManager::kLasersReady);
+
+  // By id: a freed object's memory may well hold a later wave's block.
+  std::set<std::pair<uint32_t, uint32_t>> seen;
+  // The second and third waves; the fourth is a boss.
+  for (int wave = 0; wave < 2; ++wave) {
+    gm->firstLaunch = false;
+    world.Frame();  // the wave comes in
+    world.Frame();  // and starts
+    gm->firstLaunch = true;
+    Transform* root = gm->prevWaveCenter.get();
+    ASSERT_NE(root, nullptr);
+    ASSERT_GE(root->childCount(), 39);
+    for (int i = 0; i < root->childCount(); ++i) {
+      GameObject* item = root->GetChild(i)->gameObject();
+      EXPECT_TRUE(seen.insert({item->id().index, item->id().generation}).second)
+          << "an item of an earlier wave came back";
+      EXPECT_FALSE(item->isTemplate());
+      EXPECT_TRUE(item->activeInHierarchy());
+      if (Block* block = item->GetComponent<Block>()) {
+        EXPECT_EQ(block->gm.get(), gm) << "item " << i << " never started";
+        EXPECT_EQ(block->startColor, kStart);
+      }
+    }
+    if (wave == 0) EXPECT_LT(gm->readyCount(), ready);
+    ClearWave();
+    world.RunFrames(200);
+    EXPECT_EQ(gm->readyCount(), ready) << "the clones taken are made again";
+  }
+}
+
 TEST_F(WaveTest, AGridCellDrawsItsColumnBeforeItsRow) {
   // A fixed seed must give the same layout on every build, so the column
   // comes from the first number and the row from the second.

@@ -20,6 +20,7 @@ class ScriptedRemoteConfigService : public RemoteConfigService {
   ConfigInfo Info() const override { return tables_.Info(); }
   bool ActivateFetched() override { return tables_.Activate().has_value(); }
   std::vector<std::string> Keys() const override { return tables_.Keys(); }
+  bool HasKey(const std::string& key) const override { return tables_.HasKey(key); }
   RemoteConfigValue GetValue(const std::string& key) const override { return tables_.GetValue(key); }
 
   /// Answers the waiting dependency check (if any); false when none waited.

@@ -49,7 +49,9 @@ void GameObject::OnParentChanged() {
     // A child takes the template state of its new hierarchy.
     bool parentTemplate = parent->gameObject()->isTemplate_;
     if (parentTemplate != isTemplate_) {
-      std::vector<GameObject*> stack{this};
+      // Walked to the end before any hook runs, so one list serves every call.
+      static std::vector<GameObject*> stack;
+      stack.assign(1, this);
       while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();

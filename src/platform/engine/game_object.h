@@ -89,13 +89,21 @@ class GameObject : public Object {
     CollectInChildren(found, includeInactive);
     return found;
   }
+  /// As above into a caller's list, which keeps its room.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& found, bool includeInactive = false) const {
+    found.clear();
+    CollectInChildren(found, includeInactive);
+  }
   template <class T>
   T* GetComponentInParent() const {
     for (const Transform* t = &transform_; t; t = t->parent())
       if (T* found = t->gameObject()->GetComponent<T>()) return found;
     return nullptr;
   }
-  using ComponentList = std::vector<std::unique_ptr<Component>>;
+  // On the engine's block pool, like the objects themselves: cloning a
+  // wave takes nothing from the heap once play has warmed the pool.
+  using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
   const ComponentList& components() const { return components_; }
 
   /// Calls the registered method `method` (see message_registry.h) on every
@@ -162,6 +170,10 @@ T* FindObjectOfType(bool includeInactive = false);
 /// All components of type T in the scene.
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+/// As above into a caller's list, which keeps its room: nothing allocates
+/// once the list has grown to the scene's count.
+template <class T>
+void FindObjectsOfType(std::vector<T*>& found, bool includeInactive = false);
 /// All components of type T known to the engine, templates and inactive included.
 template <class T>
 std::vector<T*> FindObjectsOfTypeAll();
@@ -209,14 +221,20 @@ T* FindObjectOfType(bool includeInactive) {
 }
 
 template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive) {
-  std::vector<T*> found;
+void FindObjectsOfType(std::vector<T*>& found, bool includeInactive) {
+  found.clear();
   for (Component* c : World::Current().allComponents()) {
     if (!c) continue;
     GameObject* o = c->gameObject();
     if (o->isTemplate() || (!includeInactive && !o->activeInHierarchy())) continue;
     if (auto* t = dynamic_cast<T*>(c)) found.push_back(t);
   }
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive) {
+  std::vector<T*> found;
+  FindObjectsOfType(found, includeInactive);
   return found;
 }
 

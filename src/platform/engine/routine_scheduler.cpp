@@ -59,6 +59,12 @@ void SetRoutineWait(Routine::Handle handle, RoutineWait kind, double seconds, st
   World::Current().routines().SetWait(*task, handle, kind, seconds, std::move(predicate));
 }
 
+RoutineScheduler::RoutineScheduler(World& world) : world_(world) {
+  tasks_.reserve(2 * kSpareTasks);
+  spare_.reserve(2 * kSpareTasks);
+  for (size_t i = 0; i < kSpareTasks; ++i) spare_.push_back(std::make_unique<RoutineTask>());
+}
+
 RoutineScheduler::~RoutineScheduler() { Clear(); }
 
 void RoutineScheduler::Clear() {

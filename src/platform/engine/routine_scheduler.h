@@ -33,7 +33,7 @@ struct RoutineTask {
 
 class RoutineScheduler {
  public:
-  explicit RoutineScheduler(World& world) : world_(world) {}
+  explicit RoutineScheduler(World& world);
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -70,6 +70,8 @@ class RoutineScheduler {
   std::vector<std::unique_ptr<RoutineTask>> tasks_;
   /// Finished tasks, reused by the next Start.
   std::vector<std::unique_ptr<RoutineTask>> spare_;
+  /// Tasks made up front: a wave hit all at once starts a pulse on every block.
+  static constexpr size_t kSpareTasks = 256;
   uint64_t lastId_ = 0;
   bool needsCompact_ = false;
 };

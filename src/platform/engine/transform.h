@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/engine/object.h"
+#include "platform/engine/small_block_pool.h"
 #include "platform/engine/vector2.h"
 #include "platform/engine/vector3.h"
 
@@ -72,7 +73,8 @@ class Transform : public Object {
   bool SetParent(Transform* parent, bool worldPositionStays = true);
   int childCount() const { return static_cast<int>(children_.size()); }
   Transform* GetChild(int index) const { return children_.at(index); }
-  using ChildList = std::vector<Transform*>;
+  /// On the engine's block pool: a cloned hierarchy's lists come from it too.
+  using ChildList = std::vector<Transform*, PoolAllocator<Transform*>>;
   const ChildList& children() const { return children_; }
   /// Root of the hierarchy this transform is in.
   Transform* root();

@@ -32,6 +32,9 @@ World::World(std::unique_ptr<Clock> clock, uint32_t seed)
   fixedUpdaters_.hook = Component::kFixedUpdate;
   updaters_.hook = Component::kUpdate;
   lateUpdaters_.hook = Component::kLateUpdate;
+  // Room for a whole boss layout starting in one frame.
+  unstarted_.reserve(kStartRoom);
+  startSnapshot_.reserve(kStartRoom);
   startClockNow_ = lastClockNow_ = clock_->Now();
 }
 

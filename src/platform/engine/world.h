@@ -183,6 +183,11 @@ class World {
   /// copy destroyed itself while waking between frames.
   GameObject* Clone(const GameObject* original, Transform* parent, bool worldPositionStays,
                     const Vector3* position = nullptr);
+  /// Makes `copies` copies of `original` as templates (nothing wakes, no
+  /// hook runs) and frees them at once: their memory waits in the engine's
+  /// block pool, and the lists of objects and components keep the room,
+  /// so clones made later in play take nothing from the heap.
+  void Prewarm(const GameObject* original, int copies);
   /// Runs a hook, logging (not propagating) what it throws.
   template <class Call>
   static void CallHook(Component* component, const char* hook, Call&& call) {
@@ -269,6 +274,7 @@ class World {
     uint64_t order;
     Ref<Component> component;
   };
+  static constexpr size_t kStartRoom = 2048;
   std::vector<StartEntry> unstarted_;
   std::vector<StartEntry> startSnapshot_;
   /// The entry the Start stage is at, while it runs (else -1).

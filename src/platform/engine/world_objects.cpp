@@ -222,6 +222,20 @@ GameObject* World::Clone(const GameObject* original, Transform* parent, bool wor
   return copy.get();
 }
 
+void World::Prewarm(const GameObject* original, int copies) {
+  if (!original || copies <= 0) return;
+  EngineCallGuard guard(*this);
+  // Under a template holder every copy is a template: none wakes, so no
+  // Awake draws a random number and no body reaches the physics.
+  GameObject* holder = CreateObject("Prewarm", true);
+  for (int i = 0; i < copies; ++i) CopyHierarchy(original, &holder->transform_, false, nullptr);
+  // Freed at once rather than at the end of the frame: nobody knows these
+  // objects, and no stage walk may meet them. The lists are compacted with
+  // the frame's own destruction.
+  holder->destroyQueued_ = true;
+  DestroyNow(holder);
+}
+
 GameObject* World::CopyHierarchy(const GameObject* original, Transform* parent, bool worldPositionStays,
                                  const Vector3* position) {
   CloneContext context;

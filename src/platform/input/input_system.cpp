@@ -25,7 +25,10 @@ GameObject* PickWithCamera(Vector2 screenPoint) {
   if (!camera) return nullptr;
   Vector3 world = camera->ScreenToWorldPoint({screenPoint.x, screenPoint.y, 0});
   GameObject* best = nullptr;
-  for (Collider2D* collider : Physics2D::OverlapPointAll(world.xy(), ~(1u << kIgnoreRaycastLayer))) {
+  // One list for every press, keeping its room: a tap allocates nothing.
+  static std::vector<Collider2D*> under;
+  Physics2D::OverlapPointAll(world.xy(), under, ~(1u << kIgnoreRaycastLayer));
+  for (Collider2D* collider : under) {
     GameObject* object = collider->gameObject();
     if (!best || object->transform()->position().z < best->transform()->position().z) best = object;
   }

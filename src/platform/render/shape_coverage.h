@@ -81,6 +81,37 @@ class ShapeCoverage {
     }
   }
 
+  /// For an unturned shape without fill, on a row at height y (pixels from
+  /// the centre) past its straight sides: false when no pixel of the row is
+  /// covered at all, else the half-width in pixels beyond which none is
+  /// (with a pixel to spare). True with a width that cuts nothing elsewhere.
+  bool OuterHalfWidth(float y, float& halfWidth) const {
+    halfWidth = 1e30f;
+    if (fill_ != FillMethod::None) return true;
+    const float ay = std::fabs(y);
+    constexpr float kSpare = 0.01f;  // past the last covered row, to be sure
+    switch (shape_) {
+      case SpriteShape::Box:
+        return ay - hh_ < 0.5f + kSpare;
+      case SpriteShape::RoundedBox: {
+        const float qy = ay - (hh_ - corner_), reach = corner_ + 0.5f;
+        if (qy <= 0) return true;
+        if (qy >= reach + kSpare) return false;
+        halfWidth = hw_ - corner_ + std::sqrt(std::max(reach * reach - qy * qy, 0.0f)) + 1;
+        return true;
+      }
+      case SpriteShape::Circle: {
+        if (!round()) return true;
+        const float reach = radius_ + 0.5f;
+        if (ay >= reach + kSpare) return false;
+        halfWidth = std::sqrt(std::max(reach * reach - ay * ay, 0.0f)) + 1;
+        return true;
+      }
+      default:
+        return true;
+    }
+  }
+
   /// Whether the row at v lies where the sides run straight and every
   /// pixel's alpha depends on its column alone, the same on every such row:
   /// a box more than half a pixel inside its top and bottom edges, a

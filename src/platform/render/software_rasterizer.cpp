@@ -244,6 +244,10 @@ void DrawShape(const DrawItem& item, const Affine2D& m, PixelCanvas& canvas, Row
         }
         continue;
       }
+      // Past the corners fewer pixels of the row are touched.
+      float outer = 0;
+      if (!shape.OuterHalfWidth(sy, outer)) continue;
+      if (outer < 1e29f && !StepRange(u0, du, -outer / w, outer / w, k0, k1)) continue;
       int ia = k1 + 1, ib = k1;  // interior steps, empty unless found
       float half = 0;
       if (shape.InteriorHalfWidth(sy, half)) {

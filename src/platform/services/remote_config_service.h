@@ -73,6 +73,12 @@ class RemoteConfigService : public FrameSystem {
   virtual bool ActivateFetched() = 0;
   /// Every key with a value: the defaults' and the activated remote ones.
   virtual std::vector<std::string> Keys() const = 0;
+  /// Whether Keys() lists `key`; the services answer without making the list.
+  virtual bool HasKey(const std::string& key) const {
+    for (const std::string& known : Keys())
+      if (known == key) return true;
+    return false;
+  }
   /// The activated remote value, else the default, else an empty static value.
   virtual RemoteConfigValue GetValue(const std::string& key) const = 0;
 

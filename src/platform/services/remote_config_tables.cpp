@@ -49,6 +49,11 @@ RemoteConfigService::ConfigInfo RemoteConfigTables::Info() const {
   return info_;
 }
 
+bool RemoteConfigTables::HasKey(const std::string& key) const {
+  std::lock_guard hold(lock_);
+  return defaults_.contains(key) || active_.contains(key);
+}
+
 std::vector<std::string> RemoteConfigTables::Keys() const {
   std::lock_guard hold(lock_);
   std::vector<std::string> keys;

@@ -28,6 +28,7 @@ class RemoteConfigTables {
 
   RemoteConfigService::ConfigInfo Info() const;
   std::vector<std::string> Keys() const;
+  bool HasKey(const std::string& key) const;
   RemoteConfigValue GetValue(const std::string& key) const;
 
  private:

@@ -47,8 +47,16 @@ bool Hits(const Affine2D& toScreen, const Rect& rect, Vector2 screenPoint) {
 
 CanvasSystem::CanvasSystem() : events_(*this) {
   // Room up front for a full interface and what comes and goes on it.
-  lookups_.reserve(512);
+  lookups_.reserve(2 * kSpareLookups);
   spareLookups_.reserve(kSpareLookups);
+  // The spares made now, with room for a few graphics each: the objects
+  // that come and go during play (toasts, damage numbers) take one instead
+  // of the heap. The keys are placeholders, never followed.
+  for (size_t i = 0; i < kSpareLookups; ++i) {
+    auto made = lookups_.emplace(reinterpret_cast<const Transform*>(i + 1), Lookup{}).first;
+    made->second.graphics.reserve(kSpareGraphics);
+    spareLookups_.push_back(lookups_.extract(made));
+  }
 }
 CanvasSystem::~CanvasSystem() = default;
 

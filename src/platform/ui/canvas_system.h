@@ -139,6 +139,7 @@ class CanvasSystem : public FrameSystem, public ScreenPass {
   using LookupTable = std::unordered_map<const Transform*, Lookup>;
   LookupTable lookups_;
   /// Entries of objects that left the canvases, reused for new ones.
-  static constexpr size_t kSpareLookups = 256;
+  static constexpr size_t kSpareLookups = 1024;
+  static constexpr size_t kSpareGraphics = 4;
   std::vector<LookupTable::node_type> spareLookups_;
 };

@@ -54,6 +54,7 @@ class DesktopRemoteConfigService : public RemoteConfigService {
   ConfigInfo Info() const override { return tables_.Info(); }
   bool ActivateFetched() override;
   std::vector<std::string> Keys() const override { return tables_.Keys(); }
+  bool HasKey(const std::string& key) const override { return tables_.HasKey(key); }
   RemoteConfigValue GetValue(const std::string& key) const override { return tables_.GetValue(key); }
 
   /// Waits for every worker started so far (tests).
