@@ -24,78 +24,103 @@ const char* kTables =
     " id BIGSERIAL PRIMARY KEY, game_id TEXT NOT NULL DEFAULT '', gaid TEXT NOT NULL DEFAULT '',"
     " name TEXT NOT NULL DEFAULT '', line TEXT NOT NULL, received_at TEXT NOT NULL);";
 
-// One report with its aggregates, in the same order of rows for every
-// report (all games before the game; within a table, lower keys first) so
-// that concurrent reports never wait for each other in a circle.
-const char* kAddReport = R"(
-CREATE OR REPLACE FUNCTION cannonfall_add_report(p_game TEXT, p_gaid TEXT, p_score BIGINT, p_level BIGINT,
-    p_at TEXT, p_names TEXT[], p_values TEXT[]) RETURNS VOID LANGUAGE plpgsql AS $$
-DECLARE
-  v_id BIGINT;
-  v_scope TEXT;
-  v_new BIGINT;
-  v_prev BIGINT;
-  v_hour TEXT := substr(p_at, 1, 13);
-  v_day TEXT := substr(p_at, 1, 10);
-BEGIN
-  INSERT INTO reports (game_id, gaid, score, level, received_at) VALUES (p_game, p_gaid, p_score, p_level, p_at)
-    RETURNING id INTO v_id;
-  INSERT INTO report_pairs (report_id, position, name, value)
-    SELECT v_id, pair.i - 1, pair.name, p_values[pair.i] FROM unnest(p_names) WITH ORDINALITY AS pair(name, i);
-  FOREACH v_scope IN ARRAY ARRAY['*', 'g:' || p_game] LOOP
-    INSERT INTO scope_players (scope, gaid, max_level, prev_max) VALUES (v_scope, p_gaid, 0, 0)
-      ON CONFLICT DO NOTHING;
-    GET DIAGNOSTICS v_new = ROW_COUNT;
-    IF p_level IS NOT NULL THEN
-      UPDATE scope_players SET prev_max = max_level, max_level = p_level
-        WHERE scope = v_scope AND gaid = p_gaid AND max_level < p_level RETURNING prev_max INTO v_prev;
-      IF FOUND THEN
-        IF v_prev > 0 THEN
-          INSERT INTO funnel_counts (scope, level, players) VALUES (v_scope, v_prev, -1)
-            ON CONFLICT (scope, level) DO UPDATE SET players = funnel_counts.players - 1;
-        END IF;
-        INSERT INTO funnel_counts (scope, level, players) VALUES (v_scope, p_level, 1)
-          ON CONFLICT (scope, level) DO UPDATE SET players = funnel_counts.players + 1;
-      END IF;
-    END IF;
-    INSERT INTO scope_totals (scope, reports, players) VALUES (v_scope, 1, v_new)
-      ON CONFLICT (scope) DO UPDATE SET reports = scope_totals.reports + 1,
-        players = scope_totals.players + excluded.players;
-    IF p_level IS NOT NULL THEN
-      INSERT INTO level_counts (scope, level, reports) VALUES (v_scope, p_level, 1)
-        ON CONFLICT (scope, level) DO UPDATE SET reports = level_counts.reports + 1;
-    END IF;
-    INSERT INTO hour_players (scope, hour, gaid) VALUES (v_scope, v_hour, p_gaid) ON CONFLICT DO NOTHING;
-    GET DIAGNOSTICS v_new = ROW_COUNT;
-    INSERT INTO hour_buckets (scope, hour, reports, players) VALUES (v_scope, v_hour, 1, v_new)
-      ON CONFLICT (scope, hour) DO UPDATE SET reports = hour_buckets.reports + 1,
-        players = hour_buckets.players + excluded.players;
-    INSERT INTO day_players (scope, day, gaid) VALUES (v_scope, v_day, p_gaid) ON CONFLICT DO NOTHING;
-    GET DIAGNOSTICS v_new = ROW_COUNT;
-    INSERT INTO day_buckets (scope, day, reports, players) VALUES (v_scope, v_day, 1, v_new)
-      ON CONFLICT (scope, day) DO UPDATE SET reports = day_buckets.reports + 1,
-        players = day_buckets.players + excluded.players;
-  END LOOP;
-END $$)";
-
 // A batch of reports in one call (one round trip however many), one at a
 // time over all servers: batches that took the shared rows in different
 // orders would otherwise wait for each other. The pairs of all reports come
-// one after another, `p_counts` of them for each report.
+// one after another, `p_counts` of them for each report. The player rows are
+// written report by report; the few shared counters (totals, levels, funnel,
+// hours, days) are summed over the batch and each updated once, so that
+// summaries reading them do not walk a chain of versions per report.
 const char* kAddReports = R"(
 CREATE OR REPLACE FUNCTION cannonfall_add_reports(p_games TEXT[], p_gaids TEXT[], p_scores BIGINT[],
     p_levels BIGINT[], p_ats TEXT[], p_counts INTEGER[], p_names TEXT[], p_values TEXT[])
     RETURNS VOID LANGUAGE plpgsql AS $$
 DECLARE
   v_first INTEGER := 1;
+  v_id BIGINT;
+  v_scope TEXT;
+  v_level BIGINT;
+  v_new BIGINT;
+  v_prev BIGINT;
+  v_hour TEXT;
+  v_day TEXT;
+  t_scopes TEXT[] := '{}';
+  t_players BIGINT[] := '{}';
+  l_scopes TEXT[] := '{}';
+  l_levels BIGINT[] := '{}';
+  f_scopes TEXT[] := '{}';
+  f_levels BIGINT[] := '{}';
+  f_players BIGINT[] := '{}';
+  h_scopes TEXT[] := '{}';
+  h_hours TEXT[] := '{}';
+  h_players BIGINT[] := '{}';
+  d_scopes TEXT[] := '{}';
+  d_days TEXT[] := '{}';
+  d_players BIGINT[] := '{}';
 BEGIN
   PERFORM pg_advisory_xact_lock(20270103);
   FOR i IN 1 .. COALESCE(array_length(p_games, 1), 0) LOOP
-    PERFORM cannonfall_add_report(p_games[i], p_gaids[i], p_scores[i], p_levels[i], p_ats[i],
-      COALESCE(p_names[v_first : v_first + p_counts[i] - 1], '{}'),
-      COALESCE(p_values[v_first : v_first + p_counts[i] - 1], '{}'));
+    v_level := p_levels[i];
+    v_hour := substr(p_ats[i], 1, 13);
+    v_day := substr(p_ats[i], 1, 10);
+    INSERT INTO reports (game_id, gaid, score, level, received_at)
+      VALUES (p_games[i], p_gaids[i], p_scores[i], v_level, p_ats[i]) RETURNING id INTO v_id;
+    INSERT INTO report_pairs (report_id, position, name, value)
+      SELECT v_id, pair.i - 1, pair.name, p_values[v_first + pair.i - 1]
+      FROM unnest(COALESCE(p_names[v_first : v_first + p_counts[i] - 1], '{}')) WITH ORDINALITY AS pair(name, i);
     v_first := v_first + p_counts[i];
+    FOREACH v_scope IN ARRAY ARRAY['*', 'g:' || p_games[i]] LOOP
+      INSERT INTO scope_players (scope, gaid, max_level, prev_max) VALUES (v_scope, p_gaids[i], 0, 0)
+        ON CONFLICT DO NOTHING;
+      GET DIAGNOSTICS v_new = ROW_COUNT;
+      t_scopes := t_scopes || v_scope;
+      t_players := t_players || v_new;
+      IF v_level IS NOT NULL THEN
+        UPDATE scope_players SET prev_max = max_level, max_level = v_level
+          WHERE scope = v_scope AND gaid = p_gaids[i] AND max_level < v_level RETURNING prev_max INTO v_prev;
+        IF FOUND THEN
+          IF v_prev > 0 THEN
+            f_scopes := f_scopes || v_scope;
+            f_levels := f_levels || v_prev;
+            f_players := f_players || -1::BIGINT;
+          END IF;
+          f_scopes := f_scopes || v_scope;
+          f_levels := f_levels || v_level;
+          f_players := f_players || 1::BIGINT;
+        END IF;
+        l_scopes := l_scopes || v_scope;
+        l_levels := l_levels || v_level;
+      END IF;
+      INSERT INTO hour_players (scope, hour, gaid) VALUES (v_scope, v_hour, p_gaids[i]) ON CONFLICT DO NOTHING;
+      GET DIAGNOSTICS v_new = ROW_COUNT;
+      h_scopes := h_scopes || v_scope;
+      h_hours := h_hours || v_hour;
+      h_players := h_players || v_new;
+      INSERT INTO day_players (scope, day, gaid) VALUES (v_scope, v_day, p_gaids[i]) ON CONFLICT DO NOTHING;
+      GET DIAGNOSTICS v_new = ROW_COUNT;
+      d_scopes := d_scopes || v_scope;
+      d_days := d_days || v_day;
+      d_players := d_players || v_new;
+    END LOOP;
   END LOOP;
+  INSERT INTO scope_totals (scope, reports, players)
+    SELECT s, COUNT(*), SUM(p) FROM unnest(t_scopes, t_players) AS t(s, p) GROUP BY s ORDER BY s
+    ON CONFLICT (scope) DO UPDATE SET reports = scope_totals.reports + excluded.reports,
+      players = scope_totals.players + excluded.players;
+  INSERT INTO level_counts (scope, level, reports)
+    SELECT s, l, COUNT(*) FROM unnest(l_scopes, l_levels) AS t(s, l) GROUP BY s, l ORDER BY s, l
+    ON CONFLICT (scope, level) DO UPDATE SET reports = level_counts.reports + excluded.reports;
+  INSERT INTO funnel_counts (scope, level, players)
+    SELECT s, l, SUM(p) FROM unnest(f_scopes, f_levels, f_players) AS t(s, l, p) GROUP BY s, l ORDER BY s, l
+    ON CONFLICT (scope, level) DO UPDATE SET players = funnel_counts.players + excluded.players;
+  INSERT INTO hour_buckets (scope, hour, reports, players)
+    SELECT s, h, COUNT(*), SUM(p) FROM unnest(h_scopes, h_hours, h_players) AS t(s, h, p) GROUP BY s, h ORDER BY s, h
+    ON CONFLICT (scope, hour) DO UPDATE SET reports = hour_buckets.reports + excluded.reports,
+      players = hour_buckets.players + excluded.players;
+  INSERT INTO day_buckets (scope, day, reports, players)
+    SELECT s, d, COUNT(*), SUM(p) FROM unnest(d_scopes, d_days, d_players) AS t(s, d, p) GROUP BY s, d ORDER BY s, d
+    ON CONFLICT (scope, day) DO UPDATE SET reports = day_buckets.reports + excluded.reports,
+      players = day_buckets.players + excluded.players;
 END $$)";
 
 const char* kAddEvents = R"(
@@ -198,7 +223,6 @@ PostgresStatsStore::PostgresStatsStore(std::string uri)
     db.Execute("SELECT pg_advisory_xact_lock(20270102)");
     db.Execute(kTables);
     for (const std::string& statement : store_schema::AggregateTables()) db.Execute(statement);
-    db.Execute(kAddReport);
     db.Execute(kAddReports);
     db.Execute(kAddEvents);
     return 0;

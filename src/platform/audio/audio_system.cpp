@@ -1,5 +1,7 @@
 #include "platform/audio/audio_system.h"
 
+#include <utility>
+
 #include "platform/audio/null_audio_backend.h"
 #include "platform/audio/sdl_mixer_audio_backend.h"
 #include "platform/audio/sound_synth.h"
@@ -8,10 +10,17 @@
 
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {
-  RegisterClip(SoundSynth::Hit());
-  RegisterClip(SoundSynth::Bottom());
-  RegisterClip(SoundSynth::LevelUp());
-  RegisterClip(SoundSynth::BossDown());
+  // Synthesising the clips took a good part of start-up on one thread: each
+  // is made on a worker of its own and taken when first asked for, so the
+  // wait is the longest clip's, not all of them one after the other. The
+  // formulas are pure, so the samples are the same whichever thread runs them.
+  // Where no thread can be started (the browser build has none), the deferred
+  // half of the policy makes the clip on the first ask instead of failing.
+  const std::pair<const char*, AudioClipRef (*)(int)> makers[] = {
+      {"hit", &SoundSynth::Hit},         {"bottom", &SoundSynth::Bottom},     {"levelup", &SoundSynth::LevelUp},
+      {"bossdown", &SoundSynth::BossDown}, {"bossin", &SoundSynth::BossIn}, {"purchase", &SoundSynth::Purchase}};
+  for (const auto& [name, make] : makers)
+    pending_[name] = std::async(std::launch::async | std::launch::deferred, make, 44100);
 }
 
 AudioSystem::~AudioSystem() { backend_->StopAll(); }
@@ -32,10 +41,16 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
 }
 
 void AudioSystem::RegisterClip(AudioClipRef clip) {
-  if (clip) clips_[clip->name] = std::move(clip);
+  if (!clip) return;
+  pending_.erase(clip->name);  // a clip registered here wins over the one being made
+  clips_[clip->name] = std::move(clip);
 }
 
 AudioClipRef AudioSystem::FindClip(const std::string& name) const {
+  if (auto making = pending_.find(name); making != pending_.end()) {
+    clips_[name] = making->second.get();  // waits while the worker is still at it
+    pending_.erase(making);
+  }
   auto found = clips_.find(name);
   return found == clips_.end() ? nullptr : found->second;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // AudioSystem: the game's sound output, owned by the World
 // (world.AddSystem<AudioSystem>(backend)). It holds the backend that
-// AudioSources play through and the clips made at start-up ("hit").
+// AudioSources play through and the clips made at start-up ("hit", ...),
+// synthesised on worker threads and waited for when first asked for.
 // Without an AudioSystem in the world, sources stay silent.
 // Main thread only.
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,5 +41,7 @@ class AudioSystem : public FrameSystem {
 
  private:
   std::unique_ptr<AudioBackend> backend_;
-  std::map<std::string, AudioClipRef> clips_;
+  // Clips are taken from pending_ into clips_ on first look-up (main thread).
+  mutable std::map<std::string, AudioClipRef> clips_;
+  mutable std::map<std::string, std::future<AudioClipRef>> pending_;
 };

@@ -188,17 +188,18 @@ void World::DestroyNow(GameObject* object) {
 }
 
 void World::FreeObject(GameObject* object) {
+  // Searched from the back: what is freed soon after it was made (the copies
+  // made ahead at start, bursts) sits there, and each pointer is listed once,
+  // so the slot found is the same. From the front, freeing the start's copies
+  // walked the whole scene for every object.
   for (auto& c : object->components_) {
-    auto it = std::find(components_.begin(), components_.end(), c.get());
-    if (it != components_.end()) *it = nullptr;
+    auto it = std::find(components_.rbegin(), components_.rend(), c.get());
+    if (it != components_.rend()) *it = nullptr;
     UnlistFromStages(c.get());
   }
-  for (auto& slot : objects_) {
-    if (slot.get() == object) {
-      slot.reset();
-      break;
-    }
-  }
+  auto slot = std::find_if(objects_.rbegin(), objects_.rend(),
+                           [object](const std::unique_ptr<GameObject>& o) { return o.get() == object; });
+  if (slot != objects_.rend()) slot->reset();
   listsDirty_ = true;
 }
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <system_error>
 
 #include "platform/engine/log.h"
@@ -22,9 +23,11 @@ constexpr const char* kDeclined = "declined";
 
 DesktopConsentPlugin::DesktopConsentPlugin(Options options) : options_(std::move(options)) {
   if (options_.storagePath.empty()) return;
-  std::ifstream in(options_.storagePath);
+  std::ifstream in(options_.storagePath, std::ios::binary);
   if (!in) return;
-  nlohmann::json stored = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  std::ostringstream text;  // read whole, not a character at a time
+  text << in.rdbuf();
+  nlohmann::json stored = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
   if (stored.is_object() && stored.contains(kAnswerKey) && stored[kAnswerKey].is_string()) {
     const std::string answer = stored[kAnswerKey].get<std::string>();
     if (answer == kAccepted)

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -98,9 +99,13 @@ bool DesktopRemoteConfigService::ActivateFetched() {
 
 void DesktopRemoteConfigService::LoadCache() {
   if (options_.cachePath.empty()) return;
-  std::ifstream in(options_.cachePath);
+  std::ifstream in(options_.cachePath, std::ios::binary);
   if (!in) return;
-  const nlohmann::json cache = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
+  // Read whole, then parsed: the parser reading the stream itself takes it a
+  // character at a time, which showed at start-up.
+  std::ostringstream text;
+  text << in.rdbuf();
+  const nlohmann::json cache = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
   std::optional<RemoteConfigTables::Values> values;
   if (cache.is_object() && cache.contains("values")) values = ReadValues(cache["values"]);
   if (!values || !cache.contains("fetchTime") || !cache["fetchTime"].is_number_integer()) {
