@@ -8,19 +8,28 @@
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
+namespace {
+// The browser build has no threads (a future launched "async" there never
+// runs, and asking for its clip waits for ever): each clip is made on the
+// first ask instead.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr std::launch kClipLaunch = std::launch::deferred;
+#else
+constexpr std::launch kClipLaunch = std::launch::async;
+#endif
+}  // namespace
+
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<NullAudioBackend>()) {
   // Synthesising the clips took a good part of start-up on one thread: each
   // is made on a worker of its own and taken when first asked for, so the
   // wait is the longest clip's, not all of them one after the other. The
   // formulas are pure, so the samples are the same whichever thread runs them.
-  // Where no thread can be started (the browser build has none), the deferred
-  // half of the policy makes the clip on the first ask instead of failing.
   const std::pair<const char*, AudioClipRef (*)(int)> makers[] = {
       {"hit", &SoundSynth::Hit},         {"bottom", &SoundSynth::Bottom},     {"levelup", &SoundSynth::LevelUp},
       {"bossdown", &SoundSynth::BossDown}, {"bossin", &SoundSynth::BossIn}, {"purchase", &SoundSynth::Purchase}};
   for (const auto& [name, make] : makers)
-    pending_[name] = std::async(std::launch::async | std::launch::deferred, make, 44100);
+    pending_[name] = std::async(kClipLaunch, make, 44100);
 }
 
 AudioSystem::~AudioSystem() { backend_->StopAll(); }
