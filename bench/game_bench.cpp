@@ -19,7 +19,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +39,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/player_prefs.h"
 #include "platform/engine/preference_store.h"
+#include "platform/engine/resident_memory.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/world.h"
@@ -56,15 +56,6 @@
 #include "sdl_software_scene.h"
 
 namespace {
-
-/// Resident memory of this process in megabytes (VmRSS), 0 when unknown.
-double ResidentMegabytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
 
 /// The main scene in a headless World, as the app builds it.
 struct Game {
@@ -266,7 +257,7 @@ void HeavyFrame(benchmark::State& state, const char* backend, bool drawInterface
   state.counters["label_changes_per_frame"] = static_cast<double>(labelChanges) / n;
   state.counters["allocs_per_label_change"] =
       labelChanges ? static_cast<double>(allocations) / static_cast<double>(labelChanges) : 0.0;
-  state.counters["rss_mb"] = ResidentMegabytes();
+  state.counters["rss_mb"] = ResidentMemory::Megabytes();
 }
 
 void BM_HeavyFrameNull(benchmark::State& state) { HeavyFrame(state, "null", false); }
@@ -424,7 +415,7 @@ void AutoplaySpeed(benchmark::State& state, std::unique_ptr<PreferenceStore> sto
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(seconds * 60);
   state.counters["waves"] = summary->counts().waves;
   state.counters["level"] = summary->counts().level;
-  state.counters["rss_mb"] = ResidentMegabytes();
+  state.counters["rss_mb"] = ResidentMemory::Megabytes();
 }
 void BM_AutoplaySpeed(benchmark::State& state) { AutoplaySpeed(state, nullptr); }
 /// The same with the saved game in a fresh store on disk, as a player's game keeps it.

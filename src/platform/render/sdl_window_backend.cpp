@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
 #include "platform/engine/log.h"
+#include "platform/engine/resident_memory.h"
 #include "platform/render/portrait_fit.h"
 #include "platform/engine/screen.h"
 
@@ -18,15 +18,6 @@ namespace {
 // Taken while the program's statics are set up, before main: the start the
 // first frame is measured from.
 const std::chrono::steady_clock::time_point gProgramStart = std::chrono::steady_clock::now();
-
-/// Resident memory of this process in megabytes (VmRSS), 0 where unknown.
-double ResidentMegabytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
-  return 0;
-}
 
 // Whether this machine has a graphics device of its own (a DRM render node
 // or card). Without one the only OpenGL is a CPU driver, which costs tens of
@@ -257,7 +248,7 @@ void SdlWindowBackend::Draw(const DrawList& list, const RenderView& view) {
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gProgramStart).count();
     char line[160];
     std::snprintf(line, sizeof line, "First frame shown %.1f ms after start (%s, %.1f MB resident)", ms,
-                  m.renderer ? "renderer" : "window surface", ResidentMegabytes());
+                  m.renderer ? "renderer" : "window surface", ResidentMemory::Megabytes());
     Log::Info(line);
   }
 }
