@@ -185,22 +185,20 @@ uint64_t Fingerprint(const PixelCanvas& canvas) {
   return hash;
 }
 
-TEST(RenderReference, TheFixedSceneDrawsAsItAlwaysHas) {
-  struct Case {
-    int width, height, helperThreads;
-    uint64_t fingerprint;
-  };
-  const Case cases[] = {
-      {540, 960, 0, 6038505884126656604ull},
-      {540, 960, 3, 6038505884126656604ull},
-      {1080, 1920, 0, 1350770061182726633ull},
-      {1080, 1920, 5, 1350770061182726633ull},
-  };
-  const Sprites sprites;
-  const DrawList list = Scene(sprites);
-  for (const Case& c : cases) {
+/// A size, a number of drawing threads and the fingerprint of the picture.
+struct ReferenceCase {
+  int width, height, helperThreads;
+  uint64_t fingerprint;
+};
+
+/// Draws `list` for every case and compares its fingerprint; a picture that
+/// differs is saved as `<shotName>_<width>.png` in the temporary folder to be
+/// looked at.
+void ExpectFingerprints(const DrawList& list, TextCache* text, const std::vector<ReferenceCase>& cases,
+                        const std::string& shotName) {
+  for (const ReferenceCase& c : cases) {
     PixelCanvas canvas(c.width, c.height);
-    SoftwareRasterizer rasterizer(nullptr, c.helperThreads);
+    SoftwareRasterizer rasterizer(text, c.helperThreads);
     RenderView view;
     view.orthographicSize = 5;
     view.backgroundColor = Color::FromBytes(10, 20, 30);
@@ -209,44 +207,34 @@ TEST(RenderReference, TheFixedSceneDrawsAsItAlwaysHas) {
     EXPECT_EQ(fingerprint, c.fingerprint) << c.width << "x" << c.height << " on " << c.helperThreads + 1
                                           << " threads";
     if (fingerprint != c.fingerprint) {
-      const auto path = std::filesystem::temp_directory_path() /
-                        ("cannonfall_reference_" + std::to_string(c.width) + ".png");
+      const auto path = std::filesystem::temp_directory_path() / (shotName + "_" + std::to_string(c.width) + ".png");
       SoftwareRenderBackend::SaveCanvasPng(canvas, path.string());
     }
   }
 }
 
-TEST(RenderReference, TheFixedSceneWithTextDrawsAsItAlwaysHas) {
-  struct Case {
-    int width, height, helperThreads;
-    uint64_t fingerprint;
+TEST(RenderReference, TheFixedSceneDrawsAsItAlwaysHas) {
+  const Sprites sprites;
+  const std::vector<ReferenceCase> cases = {
+      {540, 960, 0, 6038505884126656604ull},
+      {540, 960, 3, 6038505884126656604ull},
+      {1080, 1920, 0, 1350770061182726633ull},
+      {1080, 1920, 5, 1350770061182726633ull},
   };
-  const Case cases[] = {
+  ExpectFingerprints(Scene(sprites), nullptr, cases, "cannonfall_reference");
+}
+
+TEST(RenderReference, TheFixedSceneWithTextDrawsAsItAlwaysHas) {
+  TextCache text;
+  if (!text.hasFont()) GTEST_SKIP() << "no font installed";
+  const Sprites sprites;
+  const std::vector<ReferenceCase> cases = {
       {540, 960, 0, 1498164522225254666ull},
       {540, 960, 3, 1498164522225254666ull},
       {1080, 1920, 0, 3443546388554137772ull},
       {1080, 1920, 5, 3443546388554137772ull},
   };
-  TextCache text;
-  if (!text.hasFont()) GTEST_SKIP() << "no font installed";
-  const Sprites sprites;
-  const DrawList list = SceneWithText(sprites);
-  for (const Case& c : cases) {
-    PixelCanvas canvas(c.width, c.height);
-    SoftwareRasterizer rasterizer(&text, c.helperThreads);
-    RenderView view;
-    view.orthographicSize = 5;
-    view.backgroundColor = Color::FromBytes(10, 20, 30);
-    rasterizer.Draw(list, view, canvas);
-    const uint64_t fingerprint = Fingerprint(canvas);
-    EXPECT_EQ(fingerprint, c.fingerprint) << c.width << "x" << c.height << " on " << c.helperThreads + 1
-                                          << " threads";
-    if (fingerprint != c.fingerprint) {
-      const auto path = std::filesystem::temp_directory_path() /
-                        ("cannonfall_reference_text_" + std::to_string(c.width) + ".png");
-      SoftwareRenderBackend::SaveCanvasPng(canvas, path.string());
-    }
-  }
+  ExpectFingerprints(SceneWithText(sprites), &text, cases, "cannonfall_reference_text");
 }
 
 }  // namespace

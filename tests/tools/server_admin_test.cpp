@@ -20,14 +20,27 @@ void WriteFile(const std::string& path, const std::string& text, mode_t mode) {
 
 const std::string kToken = "b7Jq-41xZ.operator";
 
-TEST(StatsServerAdmin, WithATokenFileTheAdminEndpointsAnswerOnlyTheBearerOfTheToken) {
+// A server on a free loopback port, in a folder of its own, whose admin token
+// file holds kToken; `port` is 0 when it did not say where it listens.
+struct TokenServer {
   TemporaryFolder folder;
-  WriteFile(folder / "token", kToken + "\n", 0600);
-  ChildProcess child(CANNONFALL_SERVER_PROGRAM,
-                     {"--port", "0", "--db", folder / "stats.db", "--admin-token-file", folder / "token"});
-  std::string line = child.ReadLine();
-  ASSERT_EQ(line.rfind("listening on 127.0.0.1:", 0), 0u) << line;
-  httplib::Client client("127.0.0.1", std::stoi(line.substr(line.rfind(':') + 1)));
+  ChildProcess child{CANNONFALL_SERVER_PROGRAM, Arguments(folder)};
+  std::string firstLine = child.ReadLine();
+  int port = firstLine.rfind("listening on 127.0.0.1:", 0) == 0
+                 ? std::stoi(firstLine.substr(firstLine.rfind(':') + 1))
+                 : 0;
+
+  static std::vector<std::string> Arguments(const TemporaryFolder& folder) {
+    WriteFile(folder / "token", kToken + "\n", 0600);
+    return {"--port", "0", "--db", folder / "stats.db", "--admin-token-file", folder / "token"};
+  }
+};
+
+TEST(StatsServerAdmin, WithATokenFileTheAdminEndpointsAnswerOnlyTheBearerOfTheToken) {
+  TokenServer server;
+  ChildProcess& child = server.child;
+  ASSERT_GT(server.port, 0) << server.firstLine;
+  httplib::Client client("127.0.0.1", server.port);
 
   struct Case {
     std::string authorization;  // empty: none sent
@@ -68,13 +81,10 @@ TEST(StatsServerAdmin, WithATokenFileTheAdminEndpointsAnswerOnlyTheBearerOfTheTo
 // The advertising id of an erased player is personal data the operator is
 // taking away: the request log keeps the erasure, not whose it was.
 TEST(StatsServerAdmin, TheRequestLogNamesNoPlayerBeingErased) {
-  TemporaryFolder folder;
-  WriteFile(folder / "token", kToken + "\n", 0600);
-  ChildProcess child(CANNONFALL_SERVER_PROGRAM,
-                     {"--port", "0", "--db", folder / "stats.db", "--admin-token-file", folder / "token"});
-  std::string line = child.ReadLine();
-  ASSERT_EQ(line.rfind("listening on 127.0.0.1:", 0), 0u) << line;
-  httplib::Client client("127.0.0.1", std::stoi(line.substr(line.rfind(':') + 1)));
+  TokenServer server;
+  ChildProcess& child = server.child;
+  ASSERT_GT(server.port, 0) << server.firstLine;
+  httplib::Client client("127.0.0.1", server.port);
   const std::string player = "38400000-8cf0-11bd-b23e-10b96e40000d";
   auto report = client.Get("/games/progress?game_id=g&gaid=" + player + "&score=3&is_new_record=True");
   ASSERT_TRUE(report);
