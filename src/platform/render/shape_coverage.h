@@ -138,7 +138,7 @@ class ShapeCoverage {
     if (fill_ == FillMethod::None && (shape_ == SpriteShape::Box || shape_ == SpriteShape::RoundedBox || circle)) {
       const bool rounded = shape_ == SpriteShape::RoundedBox;
       const float y = v * h_;
-      const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), half = _mm_set1_ps(0.5f);
+      const __m128 zero = _mm_setzero_ps();
       const __m128 sign = _mm_set1_ps(-0.0f);
       const __m128 w = _mm_set1_ps(w_), vu0 = _mm_set1_ps(u0), vdu = _mm_set1_ps(du);
       const __m128 edgeX = _mm_set1_ps(rounded ? hw_ - corner_ : hw_);
@@ -147,7 +147,7 @@ class ShapeCoverage {
       const __m128 oy = _mm_set1_ps(std::max(qy, 0.0f));
       const __m128 corner = _mm_set1_ps(corner_);
       const __m128 yy = _mm_set1_ps(y * y), radius = _mm_set1_ps(radius_);
-      const __m128 alpha = _mm_set1_ps(rowAlpha), scale = _mm_set1_ps(256.0f);
+      const __m128 alpha = _mm_set1_ps(rowAlpha);
       for (; i < count; i += 4) {
         const __m128 k = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(first + i), _mm_setr_epi32(0, 1, 2, 3)));
         const __m128 x = _mm_mul_ps(_mm_add_ps(vu0, _mm_mul_ps(vdu, k)), w);
@@ -162,10 +162,7 @@ class ShapeCoverage {
         } else {
           d = _mm_max_ps(qx, vqy);
         }
-        const __m128 cover = _mm_min_ps(_mm_max_ps(_mm_sub_ps(half, d), zero), one);
-        const __m128i a = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(cover, alpha), scale), half));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         _mm_and_si128(a, _mm_castps_si128(_mm_cmpgt_ps(cover, zero))));
+        StoreAlphas(d, alpha, out + i);
       }
     }
 #endif
@@ -184,14 +181,14 @@ class ShapeCoverage {
     const bool circle = shape_ == SpriteShape::Circle && round();
     if (fill_ == FillMethod::None && (shape_ == SpriteShape::Box || shape_ == SpriteShape::RoundedBox || circle)) {
       const bool rounded = shape_ == SpriteShape::RoundedBox;
-      const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), half = _mm_set1_ps(0.5f);
+      const __m128 zero = _mm_setzero_ps();
       const __m128 sign = _mm_set1_ps(-0.0f);
       const __m128 w = _mm_set1_ps(w_), h = _mm_set1_ps(h_);
       const __m128 vu0 = _mm_set1_ps(u0), vdu = _mm_set1_ps(du), vv0 = _mm_set1_ps(v0), vdv = _mm_set1_ps(dv);
       const __m128 edgeX = _mm_set1_ps(rounded ? hw_ - corner_ : hw_);
       const __m128 edgeY = _mm_set1_ps(rounded ? hh_ - corner_ : hh_);
       const __m128 corner = _mm_set1_ps(corner_), radius = _mm_set1_ps(radius_);
-      const __m128 alpha = _mm_set1_ps(rowAlpha), scale = _mm_set1_ps(256.0f);
+      const __m128 alpha = _mm_set1_ps(rowAlpha);
       for (; i < count; i += 4) {
         const __m128 k = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(first + i), _mm_setr_epi32(0, 1, 2, 3)));
         const __m128 x = _mm_mul_ps(_mm_add_ps(vu0, _mm_mul_ps(vdu, k)), w);
@@ -210,10 +207,7 @@ class ShapeCoverage {
             d = _mm_max_ps(qx, qy);
           }
         }
-        const __m128 cover = _mm_min_ps(_mm_max_ps(_mm_sub_ps(half, d), zero), one);
-        const __m128i a = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(cover, alpha), scale), half));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
-                         _mm_and_si128(a, _mm_castps_si128(_mm_cmpgt_ps(cover, zero))));
+        StoreAlphas(d, alpha, out + i);
       }
     }
 #endif
@@ -263,6 +257,18 @@ class ShapeCoverage {
   }
 
  private:
+#if defined(__SSE2__)
+  /// Four pixels' alphas from their signed distances `d` to the rim, as the
+  /// scalar path works them out: cover = clamp(0.5 - d, 0, 1), then
+  /// cover * rowAlpha * 256 + 0.5 cut to a whole number, 0 where uncovered.
+  static void StoreAlphas(__m128 d, __m128 rowAlpha, int* out) {
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), half = _mm_set1_ps(0.5f);
+    const __m128 cover = _mm_min_ps(_mm_max_ps(_mm_sub_ps(half, d), zero), one);
+    const __m128i a = _mm_cvttps_epi32(_mm_add_ps(_mm_mul_ps(_mm_mul_ps(cover, rowAlpha), _mm_set1_ps(256.0f)), half));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_and_si128(a, _mm_castps_si128(_mm_cmpgt_ps(cover, zero))));
+  }
+#endif
+
   // Distance from the centre, measured so an ellipse's rim reads as radius_.
   float EllipseRadius(float x, float y) const {
     if (std::fabs(hw_ - hh_) < 0.5f) return std::sqrt(x * x + y * y);
