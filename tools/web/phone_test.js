@@ -49,9 +49,10 @@ after(async () => {
   if (scratch) fs.rmSync(scratch, { recursive: true, force: true });
 });
 
-// A phone's tab at `url`; `frames` waits until the game runs.
-async function openPhone(url, { frames = true } = {}) {
-  const page = await browser.newPage();
+// A phone's tab at `url`; `frames` waits until the game runs. `context` is
+// the browser's own profile unless a test asks for a fresh one.
+async function openPhone(url, { frames = true, context = browser } = {}) {
+  const page = await context.newPage();
   await page.setViewport(phone);
   await page.setUserAgent(phoneAgent);
   page.on('pageerror', (error) => console.error(`page error: ${error.message}`));
@@ -186,10 +187,26 @@ test('a missing index.data is said on the page, with a retry', async () => {
 });
 
 // A first start asks for consent over the field, which holds the waves
-// until it is answered; the player accepts (a tap on the field otherwise).
-async function acceptConsent(page) {
+// until it is answered; the player taps Accept until the answer is stored
+// (the form comes up after the splash; a tap before it lands on the field).
+async function acceptConsent(page, timeoutMs = 60000) {
+  const end = Date.now() + timeoutMs;
   await sleep(3000);
-  await page.touchscreen.tap(270, 522);
+  for (;;) {
+    await page.touchscreen.tap(270, 522);
+    await sleep(500);
+    const stored = await page.evaluate(() => {
+      try {
+        Module.FS.stat('/data/consent.json');
+        return true;
+      } catch (error) {
+        return false;
+      }
+    });
+    if (stored) return;
+    assert.ok(Date.now() < end, `the consent form took no answer in ${timeoutMs / 1000} s`);
+    await sleep(1000);
+  }
 }
 
 // Waits until the money the game has written (in memory) passes `above`.
@@ -203,8 +220,12 @@ async function moneyWritten(page, above, timeoutMs = 120000) {
   }
 }
 
+// The save tests start from empty storage, as a new player does: what the
+// earlier tests left on this origin (their consent, save and tab lock) stays
+// out of them.
 test('a reload right after earning keeps the money earned since it was last written', async () => {
-  const page = await openPhone(`http://127.0.0.1:${server.port}/?autoplay&seed=3`);
+  const context = await browser.createBrowserContext();
+  const page = await openPhone(`http://127.0.0.1:${server.port}/?autoplay&seed=3`, { context });
   try {
     await acceptConsent(page);
     // The game writes its money at a purchase or a level's end; between
@@ -222,13 +243,14 @@ test('a reload right after earning keeps the money earned since it was last writ
     const reloaded = Number((await saveInMemory(page, scratch)).MONEY);
     assert.ok(reloaded > written, `after the reload the money is ${reloaded}, the game had last written ${written}`);
   } finally {
-    await page.close();
+    await context.close();
   }
 });
 
 test('a second tab does not write over the first one and takes over only when asked', async () => {
-  const first = await openPhone(`http://127.0.0.1:${server.port}/?autoplay&seed=4`);
-  const second = await openPhone(`http://127.0.0.1:${server.port}/`, { frames: false });
+  const context = await browser.createBrowserContext();
+  const first = await openPhone(`http://127.0.0.1:${server.port}/?autoplay&seed=4`, { context });
+  const second = await openPhone(`http://127.0.0.1:${server.port}/`, { frames: false, context });
   try {
     await second.waitForFunction(() => Module.openElsewhere === true, { timeout: 30000 });
     assert.match(await notice(second), /open in another tab/);
@@ -258,8 +280,7 @@ test('a second tab does not write over the first one and takes over only when as
     await second.screenshot({ path: path.join(shots, 'phone-second-tab-took-over.png') });
     await first.screenshot({ path: path.join(shots, 'phone-first-tab-handed-over.png') });
   } finally {
-    await first.close();
-    await second.close();
+    await context.close();
   }
 });
 
