@@ -35,14 +35,6 @@ class Moments : public MainSceneFixture {
     return shown;
   }
 
-  /// Times the clip of that name was played so far.
-  int Played(const std::string& clip) {
-    auto* null = dynamic_cast<NullAudioBackend*>(&systems.audio->backend());
-    if (!null) return -1;
-    int count = 0;
-    for (const NullAudioBackend::PlayRecord& play : null->plays()) count += play.clipName == clip ? 1 : 0;
-    return count;
-  }
 
   /// The moment is on screen: banner, flash and confetti.
   void ExpectShown(MomentFeedback::Kind kind, const std::string& banner) {

@@ -17,6 +17,8 @@
 #include "platform/engine/scene_manager.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/world.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/null_audio_backend.h"
 #include "platform/render/render_system.h"
 #include "platform/render/software_render_backend.h"
 #include "platform/ui/button.h"
@@ -47,6 +49,16 @@ class MainSceneFixture : public GameStateFixture {
   }
 
   SoftwareRenderBackend* backend() { return dynamic_cast<SoftwareRenderBackend*>(&systems.render->backend()); }
+
+  /// Times the clip of that name was played so far; -1 without the null
+  /// audio backend that records plays.
+  int Played(const std::string& clip) {
+    auto* null = dynamic_cast<NullAudioBackend*>(&systems.audio->backend());
+    if (!null) return -1;
+    int count = 0;
+    for (const NullAudioBackend::PlayRecord& play : null->plays()) count += play.clipName == clip ? 1 : 0;
+    return count;
+  }
 
   /// Presses the button on the object of that name, then lets the given
   /// frames run so the press takes effect.

@@ -17,13 +17,6 @@ namespace {
 
 class UpgradeCards : public MainSceneFixture {
  protected:
-  int Played(const std::string& clip) {
-    auto* null = dynamic_cast<NullAudioBackend*>(&systems.audio->backend());
-    if (!null) return -1;
-    int count = 0;
-    for (const NullAudioBackend::PlayRecord& play : null->plays()) count += play.clipName == clip ? 1 : 0;
-    return count;
-  }
   static std::string NextCaption(int row) {
     const Statistics::Upgrade& upgrade = Statistics::kUpgrades[static_cast<size_t>(row)];
     Text* value = (Statistics::_instance.get()->*upgrade.valueLabel).get();
